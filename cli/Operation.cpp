@@ -1,0 +1,62 @@
+#include "Operation.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace orvandel::cli {
+namespace {
+
+bool SomethingAt(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+// A percentage on the terminal, rewritten in place only when it changes.
+class TerminalProgress {
+ public:
+  ~TerminalProgress() {
+    if (shown_ >= 0) std::fputs("\r     \r", stderr);
+  }
+
+  void operator()(std::int64_t done, std::int64_t total) {
+    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    if (percent == shown_) return;
+    shown_ = percent;
+    std::fprintf(stderr, "\r%3d%%", percent);
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+}  // namespace
+
+int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out, std::ostream& err) {
+  const std::string output = arguments.RequiredValue(kOutputOption.longName);
+  if (!arguments.Has(kForceOption.longName) && SomethingAt(output)) {
+    err << "File exists: " << output << " (use --force to overwrite it)\n";
+    return kExitFailure;
+  }
+  TerminalProgress terminal;
+  OperationOptions options;
+  if (!arguments.Has(kQuietOption.longName) && ::isatty(STDERR_FILENO)) {
+    options.progress = [&terminal](std::int64_t done, std::int64_t total) { terminal(done, total); };
+  }
+  ResultText result;
+  try {
+    operation(output, result, options);
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return kExitFailure;
+  }
+  if (!result.empty()) {
+    err << result << '\n';
+    return kExitFailure;
+  }
+  out << messages::SuccessText(output) << '\n';
+  return kExitSuccess;
+}
+
+}  // namespace orvandel::cli

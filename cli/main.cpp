@@ -1,0 +1,55 @@
+// orvandel-cli: the file operations of Orvandel for scripts.
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "Arguments.h"
+#include "Command.h"
+#include "Operation.h"
+
+namespace {
+
+using namespace orvandel::cli;
+
+void PrintHelp(std::span<const std::unique_ptr<Command>> commands) {
+  std::cout << "Usage:\n";
+  for (const auto& command : commands) std::cout << "  orvandel-cli " << command->Synopsis() << '\n';
+  std::cout << "  orvandel-cli --help | --version\n\n"
+               "extract  copies the records of one calendar year (local standard time) into OUTPUT.\n"
+               "concat   merges two history files of one kind in time order; where both hold the\n"
+               "         same minute, SOURCE1's record is kept.\n\n"
+               "An existing OUTPUT is only replaced with --force, and only once the new file is\n"
+               "complete. Progress is shown on a terminal unless --quiet is given.\n"
+               "Exit status: 0 success, 1 refused or failed, 2 usage error.\n";
+}
+
+int Dispatch(std::span<const std::string_view> words) {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<ExtractCommand>());
+  commands.push_back(std::make_unique<ConcatCommand>());
+  if (words.empty()) throw UsageError("no command given");
+  if (words[0] == "--help" || words[0] == "-h") {
+    PrintHelp(commands);
+    return kExitSuccess;
+  }
+  if (words[0] == "--version") {
+    std::cout << "orvandel-cli " ORVANDEL_VERSION "\n";
+    return kExitSuccess;
+  }
+  for (const auto& command : commands) {
+    if (command->Name() == words[0]) return command->Run(words.subspan(1), std::cout, std::cerr);
+  }
+  throw UsageError("unknown command '" + std::string(words[0]) + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  try {
+    return Dispatch(words);
+  } catch (const UsageError& error) {
+    std::cerr << "orvandel-cli: " << error.what() << " (try 'orvandel-cli --help')\n";
+    return kExitUsage;
+  }
+}

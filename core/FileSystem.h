@@ -1,0 +1,50 @@
+#pragma once
+// The file access the operations use, behind a small interface so that tests can make a
+// read, a write or the final rename fail. Opening reports failure as an empty pointer (a
+// refusal); every later failure throws IoError.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace orvandel {
+
+// An existing regular file opened for reading only.
+class SourceFile {
+ public:
+  virtual ~SourceFile() = default;
+  virtual std::int64_t Size() = 0;
+  // Reads up to buffer.size() bytes; returns 0 only at the end of the file.
+  virtual std::size_t ReadSome(std::span<std::byte> buffer) = 0;
+  virtual void Seek(std::int64_t offset) = 0;
+};
+
+// A new file that replaces the file at its path only when committed. Until then the path keeps
+// whatever it held; a replacement destroyed without Commit() leaves no trace.
+class ReplacementFile {
+ public:
+  virtual ~ReplacementFile() = default;
+  virtual void WriteAll(std::span<const std::byte> bytes) = 0;
+  // Makes the written bytes durable, then moves them over the path.
+  virtual void Commit() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Empty when the path cannot be opened or is not a regular file.
+  virtual std::unique_ptr<SourceFile> OpenSource(const std::string& path) = 0;
+  // Empty when no file can be created beside the path, or the path cannot be written.
+  virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) = 0;
+};
+
+// The machine's own files.
+class NativeFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+};
+
+}  // namespace orvandel

@@ -1,0 +1,25 @@
+#pragma once
+// The texts the operations and both front ends show the user, word for word.
+
+#include <string>
+#include <string_view>
+
+namespace orvandel::messages {
+
+inline constexpr std::string_view kUnknownError = "Unknown Error";
+// Concatenation.
+inline constexpr std::string_view kCouldNotOpenFile1 = "Could not Open File #1";
+inline constexpr std::string_view kCouldNotOpenFile2 = "Could not Open File #2";
+inline constexpr std::string_view kNotCompatible = "Source files are not compatible";
+inline constexpr std::string_view kConcatOutputFailed = "Could not open file for output";
+// Year extraction.
+inline constexpr std::string_view kSourceOpenFailed = "Error: Could not open source file";
+inline constexpr std::string_view kNoData = "No data in source file";
+inline constexpr std::string_view kExtractOutputFailed = "Error: Could not open file for output";
+inline constexpr std::string_view kWrongFormat = "Error: Wrong history.dat file format";
+
+inline std::string SuccessText(std::string_view outputPath) {
+  return "SUCCESS: " + std::string(outputPath) + " has been created successfully!";
+}
+
+}  // namespace orvandel::messages

@@ -1,0 +1,206 @@
+// NativeFileSystem on POSIX systems.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "Errors.h"
+#include "FileSystem.h"
+
+namespace orvandel {
+namespace {
+
+[[noreturn]] void ThrowIoError(std::string_view what, const std::string& path, int error) {
+  throw IoError(std::string(what) + " " + path + ": " + std::strerror(error));
+}
+
+// A file descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  ~Descriptor() { Reset(); }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  // Closes and reports the result, for files whose last writes must not be lost silently.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixSourceFile final : public SourceFile {
+ public:
+  PosixSourceFile(Descriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+
+  std::int64_t Size() override {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) ThrowIoError("Could not query the size of", path_, errno);
+    return status.st_size;
+  }
+
+  std::size_t ReadSome(std::span<std::byte> buffer) override {
+    for (;;) {
+      const ssize_t count = ::read(fd_.get(), buffer.data(), buffer.size());
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) ThrowIoError("Could not read", path_, errno);
+    }
+  }
+
+  void Seek(std::int64_t offset) override {
+    if (::lseek(fd_.get(), offset, SEEK_SET) < 0) ThrowIoError("Could not seek in", path_, errno);
+  }
+
+ private:
+  Descriptor fd_;
+  std::string path_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string RandomSuffix() {
+  std::array<unsigned char, 8> bytes{};
+  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    ThrowIoError("Could not name a temporary file for", "output", errno);
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string suffix;
+  for (const unsigned char byte : bytes) {
+    suffix += kDigits[byte >> 4];
+    suffix += kDigits[byte & 15];
+  }
+  return suffix;
+}
+
+// Writes to ".<name>.<random>.tmp" beside the target and renames it over the target on Commit.
+class PosixReplacementFile final : public ReplacementFile {
+ public:
+  PosixReplacementFile(Descriptor fd, std::string temporaryPath, std::string targetPath)
+      : fd_(std::move(fd)), temporaryPath_(std::move(temporaryPath)), targetPath_(std::move(targetPath)) {}
+
+  ~PosixReplacementFile() override {
+    if (!committed_) {
+      fd_.Reset();
+      ::unlink(temporaryPath_.c_str());
+    }
+  }
+
+  void WriteAll(std::span<const std::byte> bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t count = ::write(fd_.get(), bytes.data(), bytes.size());
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        ThrowIoError("Could not write", targetPath_, errno);
+      }
+      bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+  }
+
+  void Commit() override {
+    if (::fsync(fd_.get()) != 0) ThrowIoError("Could not save", targetPath_, errno);
+    if (fd_.Close() != 0) ThrowIoError("Could not save", targetPath_, errno);
+    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+      ThrowIoError("Could not replace", targetPath_, errno);
+    }
+    committed_ = true;
+    SyncDirectory();
+  }
+
+ private:
+  // Makes the new name durable too. The data is already safe and in place, so a folder that
+  // cannot be synced (some file systems refuse) is not a failure of the save.
+  void SyncDirectory() const {
+    Descriptor directory(::open(DirectoryOf(targetPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory) ::fsync(directory.get());
+  }
+
+  Descriptor fd_;
+  std::string temporaryPath_;
+  std::string targetPath_;
+  bool committed_ = false;
+};
+
+// The file a replacement must land on: a symbolic link is followed, so the link stays a link.
+std::string ResolveTarget(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      std::string target(resolved);
+      std::free(resolved);
+      return target;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path) {
+    // Non-blocking, so that opening a named pipe cannot hang; only regular files are sources.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return nullptr;
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<PosixSourceFile>(std::move(fd), path);
+}
+
+std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string target = ResolveTarget(path);
+    std::optional<mode_t> keptMode;
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+      // Only a regular file we may write is replaced: never a folder or a device.
+      if (!S_ISREG(status.st_mode)) return nullptr;
+      if (!Descriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))) return nullptr;
+      keptMode = status.st_mode & 07777;
+    } else if (errno != ENOENT) {
+      return nullptr;
+    }
+    const std::string directory = DirectoryOf(target);
+    const std::string name = target.substr(target.find_last_of('/') + 1);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::string temporary = directory + "/." + name + "." + RandomSuffix() + ".tmp";
+      // 0666 less the umask, as for any new file; a replaced file keeps its own mode.
+      Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (!fd) {
+        if (errno == EEXIST) continue;
+        return nullptr;
+      }
+      if (keptMode && ::fchmod(fd.get(), *keptMode) != 0) {
+        fd.Reset();
+        ::unlink(temporary.c_str());
+        return nullptr;
+      }
+      return std::make_unique<PosixReplacementFile>(std::move(fd), std::move(temporary), target);
+    }
+    return nullptr;
+}
+
+}  // namespace orvandel
