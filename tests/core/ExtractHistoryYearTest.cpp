@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "core/FileIO.h"
+#include "support/HistoryFixtures.h"
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+class ExtractHistoryYearTest : public ::testing::Test {
+ protected:
+  std::string Extract(const Bytes& source, std::int32_t year) {
+    WriteFile(sourcePath, source);
+    ResultText result;
+    ExtractHistoryYear(sourcePath, outputPath, year, result);
+    return result;
+  }
+
+  TempDir dir;
+  std::string sourcePath = dir.Path("history.dat");
+  std::string outputPath = dir.Path("history2024.dat");
+  ScopedBias bias{-60};  // one hour east of Greenwich
+};
+
+TEST_F(ExtractHistoryYearTest, Records36CopiesTheYearInLocalStandardTime) {
+  const std::vector<Bytes> records = {
+      Record36(Stamp(2023, 12, 31, 22, 59), 1),  // 23:59 local: still 2023
+      Record36(Stamp(2023, 12, 31, 23, 30), 2),  // 00:30 local: 2024
+      Record36(Stamp(2024, 6, 1), 3),
+      Record36(Stamp(2024, 3, 1), 4),            // out of order: kept where it is
+      Record36(Stamp(2024, 12, 31, 23, 0), 5),   // 2025 locally
+      Record36(Stamp(2024, 12, 31, 22, 59), 6),
+  };
+  ASSERT_EQ(Extract(File36(records), 2024), "");
+
+  const Bytes output = ReadFile(outputPath);
+  const Bytes sourceTrailer = Trailer();
+  EXPECT_EQ(Bytes(output.begin(), output.end() - 28), Concat({records[1], records[2], records[3], records[5]}));
+  EXPECT_EQ(Bytes(output.end() - 28, output.end() - 12), Bytes(sourceTrailer.begin(), sourceTrailer.begin() + 16));  // kept from the source
+  const TrailerFields trailer = ReadTrailer(output);
+  EXPECT_EQ(trailer.count, 4u);
+  EXPECT_EQ(trailer.first, Stamp(2023, 12, 31, 23, 30));  // only written records count
+  EXPECT_EQ(trailer.last, Stamp(2024, 12, 31, 22, 59));
+}
+
+TEST_F(ExtractHistoryYearTest, Records56SelectsByTheStoredTime) {
+  const std::vector<Bytes> records = {
+      Record56(Date(2023, 12, 31, 23, 30), 1),  // no bias applied to stored times
+      Record56(Date(2024, 1, 1, 0, 0), 2),
+      Record56(Date(2024, 7, 7, 7, 7), 3),
+      Record56(Date(2025, 1, 1), 4),
+      Record56(Date(2024, 1, 1) - 0.4 / 86400000.0, 5),  // rounds up into 2024
+  };
+  ASSERT_EQ(Extract(File56(records), 2024), "");
+  EXPECT_EQ(ReadFile(outputPath), Concat({records[1], records[2], records[4]}));
+}
+
+TEST_F(ExtractHistoryYearTest, EveryRecordInTheYearCopiesThemAll) {
+  std::vector<Bytes> records;
+  for (int day = 1; day <= 28; ++day) records.push_back(Record36(Stamp(2024, 2, day, 12), static_cast<std::uint8_t>(day)));
+  const Bytes source = File36(records);
+  ASSERT_EQ(Extract(source, 2024), "");
+  const Bytes output = ReadFile(outputPath);
+  ASSERT_EQ(output.size(), source.size());
+  EXPECT_TRUE(std::equal(source.begin(), source.end() - 28, output.begin()));
+  EXPECT_EQ(ReadTrailer(output).count, 28u);
+
+  const std::vector<Bytes> records56 = {Record56(Date(2024, 1, 2), 1), Record56(Date(2024, 1, 3), 2)};
+  ASSERT_EQ(Extract(File56(records56), 2024), "");
+  EXPECT_EQ(ReadFile(outputPath), File56(records56));
+}
+
+TEST_F(ExtractHistoryYearTest, NoRecordInTheYearStillSucceeds) {
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2020, 5, 5)), Record36(Stamp(2021, 5, 5))}), 2024), "");
+  const Bytes output = ReadFile(outputPath);
+  ASSERT_EQ(output.size(), 28u);  // the trailer alone
+  const TrailerFields trailer = ReadTrailer(output);
+  EXPECT_EQ(trailer.count, 0u);
+  EXPECT_EQ(trailer.first, 0u);
+  EXPECT_EQ(trailer.last, 0u);
+
+  ASSERT_EQ(Extract(File56({Record56(Date(2020, 5, 5)), Record56(Date(2021, 5, 5))}), 2024), "");
+  EXPECT_EQ(ReadFile(outputPath).size(), 0u);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(const TempDir&)> prepare;  // builds "source" (and maybe "output")
+  const char* source;
+  const char* output;
+  const char* expected;
+};
+
+// Every refusal leaves an existing output byte for byte as it was, creates none, and leaves no
+// temporary file behind.
+TEST(ExtractHistoryYearRefusals, LeaveTheOutputAsItWas) {
+  const Bytes good = File36({Record36(Stamp(2024, 1, 1))});
+  const auto write = [](const char* name, Bytes bytes) {
+    return [=](const TempDir& dir) { WriteFile(dir.Path(name), bytes); };
+  };
+  const RefusalCase cases[] = {
+      {"missing source", [](const TempDir&) {}, "source", "output", messages::kSourceOpenFailed.data()},
+      {"source is a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir.Path("source")); },
+       "source", "output", messages::kSourceOpenFailed.data()},
+      {"source is a named pipe", [](const TempDir& dir) { ::mkfifo(dir.Path("source").c_str(), 0600); }, "source",
+       "output", messages::kSourceOpenFailed.data()},
+      {"40-byte source", write("source", Bytes(40)), "source", "output", messages::kNoData.data()},
+      {"63-byte source", write("source", Bytes(63)), "source", "output", messages::kNoData.data()},
+      {"65-byte source", write("source", Bytes(65)), "source", "output", messages::kWrongFormat.data()},
+      {"output in a missing folder", write("source", good), "source", "missing/output",
+       messages::kExtractOutputFailed.data()},
+      {"output is a folder",
+       [&](const TempDir& dir) {
+         WriteFile(dir.Path("source"), good);
+         std::filesystem::create_directory(dir.Path("output"));
+       },
+       "source", "output", messages::kExtractOutputFailed.data()},
+  };
+  for (const RefusalCase& c : cases) {
+    for (const bool outputExists : {false, true}) {
+      TempDir dir;
+      c.prepare(dir);
+      const std::string output = dir.Path(c.output);
+      const Bytes before = {std::byte{1}, std::byte{2}, std::byte{3}};
+      const bool plainOutput = std::filesystem::is_directory(std::filesystem::path(output).parent_path()) &&
+                               !std::filesystem::exists(output);
+      if (outputExists && plainOutput) WriteFile(output, before);
+      const auto entriesBefore = dir.Entries();
+
+      ResultText result;
+      ExtractHistoryYear(dir.Path(c.source), output, 2024, result);
+      EXPECT_EQ(result, c.expected) << c.name;
+      EXPECT_EQ(dir.Entries(), entriesBefore) << c.name;
+      if (outputExists && plainOutput) {
+        EXPECT_EQ(ReadFile(output), before) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(ExtractHistoryYearTest, OutputNamingTheSourceReplacesItSafely) {
+  const std::vector<Bytes> records = {Record36(Stamp(2023, 6, 1), 1), Record36(Stamp(2024, 6, 1), 2)};
+  WriteFile(sourcePath, File36(records));
+  ResultText result;
+  ExtractHistoryYear(sourcePath, sourcePath, 2024, result);
+  ASSERT_EQ(result, "");
+  const Bytes output = ReadFile(sourcePath);
+  EXPECT_EQ(Bytes(output.begin(), output.end() - 28), records[1]);
+  EXPECT_EQ(ReadTrailer(output).count, 1u);
+}
+
+TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndKeepsTheOldOutput) {
+  const Bytes old = File56({Record56(Date(2024, 2, 2), 9)});
+  WriteFile(outputPath, old);
+  WriteFile(sourcePath, File56({Record56(Date(2024, 1, 1)), Record56(std::numeric_limits<double>::quiet_NaN())}));
+  ResultText result;
+  EXPECT_THROW(ExtractHistoryYear(sourcePath, outputPath, 2024, result), TimeError);
+  EXPECT_EQ(ReadFile(outputPath), old);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+}
+
+TEST_F(ExtractHistoryYearTest, OutputGetsTheModeOfANewFileOrKeepsItsOwn) {
+  const mode_t savedMask = ::umask(022);
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  struct stat status {};
+  ASSERT_EQ(::stat(outputPath.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+
+  ::chmod(outputPath.c_str(), 0640);
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  ASSERT_EQ(::stat(outputPath.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  ::umask(savedMask);
+}
+
+TEST_F(ExtractHistoryYearTest, ReadOnlySourceIsAccepted) {
+  WriteFile(sourcePath, File36({Record36(Stamp(2024, 1, 1))}));
+  ::chmod(sourcePath.c_str(), 0444);
+  ResultText result;
+  ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+  EXPECT_EQ(result, "");
+}
+
+TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {
+  const std::string target = dir.Path("real.dat");
+  WriteFile(target, Bytes{std::byte{7}});
+  std::filesystem::create_symlink(target, outputPath);
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1), 1)}), 2024), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(outputPath));
+  EXPECT_EQ(ReadFile(target).size(), 36u + 28u);
+}
+
+}  // namespace
+}  // namespace orvandel
