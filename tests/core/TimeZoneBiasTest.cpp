@@ -17,8 +17,10 @@ class ScopedTZ {
     ::setenv("TZ", tz, 1);
   }
   ~ScopedTZ() {
-    if (saved_) ::setenv("TZ", saved_->c_str(), 1);
-    else ::unsetenv("TZ");
+    if (saved_)
+      ::setenv("TZ", saved_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
   }
 
