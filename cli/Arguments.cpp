@@ -46,7 +46,8 @@ Arguments::Arguments(std::span<const std::string_view> words, std::span<const Op
 }
 
 bool Arguments::Has(std::string_view longName) const {
-  return std::any_of(options_.begin(), options_.end(), [&](const auto& option) { return option.first == longName; });
+  return std::any_of(options_.begin(), options_.end(),
+                     [&](const auto& option) { return option.first == longName; });
 }
 
 std::optional<std::string> Arguments::Value(std::string_view longName) const {
@@ -65,8 +66,8 @@ std::string Arguments::RequiredValue(std::string_view longName) const {
 
 const std::vector<std::string>& Arguments::Operands(std::size_t count, std::string_view names) const {
   if (operands_.size() != count) {
-    throw UsageError("expected " + std::string(names) + ", got " + std::to_string(operands_.size()) + " file" +
-                     (operands_.size() == 1 ? "" : "s"));
+    throw UsageError("expected " + std::string(names) + ", got " + std::to_string(operands_.size()) +
+                     " file" + (operands_.size() == 1 ? "" : "s"));
   }
   return operands_;
 }

@@ -33,7 +33,8 @@ class TerminalProgress {
 
 }  // namespace
 
-int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out, std::ostream& err) {
+int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out,
+                 std::ostream& err) {
   const std::string output = arguments.RequiredValue(kOutputOption.longName);
   if (!arguments.Has(kForceOption.longName) && SomethingAt(output)) {
     err << "File exists: " << output << " (use --force to overwrite it)\n";

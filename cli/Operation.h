@@ -20,8 +20,10 @@ inline constexpr OptionSpec kOutputOption{'o', "output", true};
 inline constexpr OptionSpec kForceOption{'f', "force", false};
 inline constexpr OptionSpec kQuietOption{'q', "quiet", false};
 
-using Operation = std::function<void(const std::string& output, ResultText& result, const OperationOptions& options)>;
+using Operation =
+    std::function<void(const std::string& output, ResultText& result, const OperationOptions& options)>;
 
-int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out, std::ostream& err);
+int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out,
+                 std::ostream& err);
 
 }  // namespace orvandel::cli

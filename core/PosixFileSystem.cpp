@@ -159,48 +159,48 @@ std::string ResolveTarget(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path) {
-    // Non-blocking, so that opening a named pipe cannot hang; only regular files are sources.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) return nullptr;
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<PosixSourceFile>(std::move(fd), path);
+  // Non-blocking, so that opening a named pipe cannot hang; only regular files are sources.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return nullptr;
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::make_unique<PosixSourceFile>(std::move(fd), path);
 }
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
-    if (path.empty()) return nullptr;
-    const std::string target = ResolveTarget(path);
-    std::optional<mode_t> keptMode;
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0) {
-      // Only a regular file we may write is replaced: never a folder or a device.
-      if (!S_ISREG(status.st_mode)) return nullptr;
-      if (!Descriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))) return nullptr;
-      keptMode = status.st_mode & 07777;
-    } else if (errno != ENOENT) {
+  if (path.empty()) return nullptr;
+  const std::string target = ResolveTarget(path);
+  std::optional<mode_t> keptMode;
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0) {
+    // Only a regular file we may write is replaced: never a folder or a device.
+    if (!S_ISREG(status.st_mode)) return nullptr;
+    if (!Descriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))) return nullptr;
+    keptMode = status.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return nullptr;
+  }
+  const std::string directory = DirectoryOf(target);
+  const std::string name = target.substr(target.find_last_of('/') + 1);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string temporary = directory + "/." + name + "." + RandomSuffix() + ".tmp";
+    // 0666 less the umask, as for any new file; a replaced file keeps its own mode.
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) {
+      if (errno == EEXIST) continue;
       return nullptr;
     }
-    const std::string directory = DirectoryOf(target);
-    const std::string name = target.substr(target.find_last_of('/') + 1);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      std::string temporary = directory + "/." + name + "." + RandomSuffix() + ".tmp";
-      // 0666 less the umask, as for any new file; a replaced file keeps its own mode.
-      Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (!fd) {
-        if (errno == EEXIST) continue;
-        return nullptr;
-      }
-      if (keptMode && ::fchmod(fd.get(), *keptMode) != 0) {
-        fd.Reset();
-        ::unlink(temporary.c_str());
-        return nullptr;
-      }
-      return std::make_unique<PosixReplacementFile>(std::move(fd), std::move(temporary), target);
+    if (keptMode && ::fchmod(fd.get(), *keptMode) != 0) {
+      fd.Reset();
+      ::unlink(temporary.c_str());
+      return nullptr;
     }
-    return nullptr;
+    return std::make_unique<PosixReplacementFile>(std::move(fd), std::move(temporary), target);
+  }
+  return nullptr;
 }
 
 }  // namespace orvandel

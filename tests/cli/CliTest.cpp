@@ -1,6 +1,6 @@
 // End-to-end runs of the orvandel-cli binary, each under a chosen TZ.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -82,7 +82,8 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
     const Bytes record = Record36(c.stamp, 9);
     WriteFile(source, File36({record, Record36(Stamp(2010, 1, 1))}));
     for (const int year : {c.yearSelected, c.yearSelected + 1}) {
-      const CliRun run = RunCli({"extract", "--force", "-y", std::to_string(year), "-o", output, source}, c.tz);
+      const CliRun run =
+          RunCli({"extract", "--force", "-y", std::to_string(year), "-o", output, source}, c.tz);
       ASSERT_EQ(run.status, 0) << c.tz << run.err;
       EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
       EXPECT_EQ(run.err, "");

@@ -33,7 +33,10 @@ const MergeCase kMergeCases[] = {
     {"source 2 later", {{1, 0, 1}, {2, 0, 2}}, {{3, 0, 101}, {4, 0, 102}}, {1, 2, 101, 102}},
     {"source 2 earlier", {{3, 0, 1}, {4, 0, 2}}, {{1, 0, 101}, {2, 0, 102}}, {101, 102, 1, 2}},
     {"interleaved", {{1, 0, 1}, {5, 0, 2}}, {{3, 0, 101}, {4, 0, 102}}, {1, 101, 102, 2}},
-    {"overlapping", {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}}, {{2, 0, 101}, {3, 0, 102}, {4, 0, 103}}, {1, 2, 3, 103}},
+    {"overlapping",
+     {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}},
+     {{2, 0, 101}, {3, 0, 102}, {4, 0, 103}},
+     {1, 2, 3, 103}},
     {"one each, different minutes", {{7, 0, 1}}, {{6, 0, 101}}, {101, 1}},
     {"one each, same minute", {{7, 10, 1}}, {{7, 50, 101}}, {1}},
     {"same minute, source 2 earlier second", {{7, 50, 1}}, {{7, 10, 101}}, {1}},
@@ -47,7 +50,8 @@ class Merge : public ::testing::TestWithParam<std::tuple<MergeCase, HistoryForma
 
 std::string MergeCaseName(const ::testing::TestParamInfo<Merge::ParamType>& info) {
   std::string name = std::get<0>(info.param).name;
-  for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name + (std::get<1>(info.param) == HistoryFormat::Records36 ? "_36" : "_56");
 }
 
@@ -60,8 +64,10 @@ TEST_P(Merge, ByMinutePreferringSource1) {
   for (const At& at : c.source1) records1.push_back(make(at));
   for (const At& at : c.source2) records2.push_back(make(at));
   for (const std::uint8_t tag : c.expectedTags) {
-    for (const At& at : c.source1) if (at.tag == tag) expected.push_back(make(at));
-    for (const At& at : c.source2) if (at.tag == tag) expected.push_back(make(at));
+    for (const At& at : c.source1)
+      if (at.tag == tag) expected.push_back(make(at));
+    for (const At& at : c.source2)
+      if (at.tag == tag) expected.push_back(make(at));
   }
 
   TempDir dir;
@@ -106,14 +112,16 @@ TEST_P(Merge, ByMinutePreferringSource1) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Merge,
                          ::testing::Combine(::testing::ValuesIn(kMergeCases),
-                                            ::testing::Values(HistoryFormat::Records36, HistoryFormat::Records56)),
+                                            ::testing::Values(HistoryFormat::Records36,
+                                                              HistoryFormat::Records56)),
                          MergeCaseName);
 
 TEST(Concatenate, AFileWithItselfOrAnIdenticalCopyGivesItBack) {
   const ScopedBias bias(0);
   TempDir dir;
   std::vector<Bytes> records;
-  for (int minute = 0; minute < 50; ++minute) records.push_back(Make36({minute, minute % 60, static_cast<std::uint8_t>(minute)}));
+  for (int minute = 0; minute < 50; ++minute)
+    records.push_back(Make36({minute, minute % 60, static_cast<std::uint8_t>(minute)}));
   const Bytes source = File36(records);
   WriteFile(dir.Path("a.dat"), source);
   WriteFile(dir.Path("copy.dat"), source);

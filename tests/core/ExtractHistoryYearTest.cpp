@@ -33,16 +33,18 @@ TEST_F(ExtractHistoryYearTest, Records36CopiesTheYearInLocalStandardTime) {
       Record36(Stamp(2023, 12, 31, 22, 59), 1),  // 23:59 local: still 2023
       Record36(Stamp(2023, 12, 31, 23, 30), 2),  // 00:30 local: 2024
       Record36(Stamp(2024, 6, 1), 3),
-      Record36(Stamp(2024, 3, 1), 4),            // out of order: kept where it is
-      Record36(Stamp(2024, 12, 31, 23, 0), 5),   // 2025 locally
+      Record36(Stamp(2024, 3, 1), 4),           // out of order: kept where it is
+      Record36(Stamp(2024, 12, 31, 23, 0), 5),  // 2025 locally
       Record36(Stamp(2024, 12, 31, 22, 59), 6),
   };
   ASSERT_EQ(Extract(File36(records), 2024), "");
 
   const Bytes output = ReadFile(outputPath);
   const Bytes sourceTrailer = Trailer();
-  EXPECT_EQ(Bytes(output.begin(), output.end() - 28), Concat({records[1], records[2], records[3], records[5]}));
-  EXPECT_EQ(Bytes(output.end() - 28, output.end() - 12), Bytes(sourceTrailer.begin(), sourceTrailer.begin() + 16));  // kept from the source
+  EXPECT_EQ(Bytes(output.begin(), output.end() - 28),
+            Concat({records[1], records[2], records[3], records[5]}));
+  EXPECT_EQ(Bytes(output.end() - 28, output.end() - 12),
+            Bytes(sourceTrailer.begin(), sourceTrailer.begin() + 16));  // kept from the source
   const TrailerFields trailer = ReadTrailer(output);
   EXPECT_EQ(trailer.count, 4u);
   EXPECT_EQ(trailer.first, Stamp(2023, 12, 31, 23, 30));  // only written records count
@@ -63,7 +65,8 @@ TEST_F(ExtractHistoryYearTest, Records56SelectsByTheStoredTime) {
 
 TEST_F(ExtractHistoryYearTest, EveryRecordInTheYearCopiesThemAll) {
   std::vector<Bytes> records;
-  for (int day = 1; day <= 28; ++day) records.push_back(Record36(Stamp(2024, 2, day, 12), static_cast<std::uint8_t>(day)));
+  for (int day = 1; day <= 28; ++day)
+    records.push_back(Record36(Stamp(2024, 2, day, 12), static_cast<std::uint8_t>(day)));
   const Bytes source = File36(records);
   ASSERT_EQ(Extract(source, 2024), "");
   const Bytes output = ReadFile(outputPath);
@@ -106,10 +109,11 @@ TEST(ExtractHistoryYearRefusals, LeaveTheOutputAsItWas) {
   };
   const RefusalCase cases[] = {
       {"missing source", [](const TempDir&) {}, "source", "output", messages::kSourceOpenFailed.data()},
-      {"source is a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir.Path("source")); },
+      {"source is a folder",
+       [](const TempDir& dir) { std::filesystem::create_directory(dir.Path("source")); }, "source", "output",
+       messages::kSourceOpenFailed.data()},
+      {"source is a named pipe", [](const TempDir& dir) { ::mkfifo(dir.Path("source").c_str(), 0600); },
        "source", "output", messages::kSourceOpenFailed.data()},
-      {"source is a named pipe", [](const TempDir& dir) { ::mkfifo(dir.Path("source").c_str(), 0600); }, "source",
-       "output", messages::kSourceOpenFailed.data()},
       {"40-byte source", write("source", Bytes(40)), "source", "output", messages::kNoData.data()},
       {"63-byte source", write("source", Bytes(63)), "source", "output", messages::kNoData.data()},
       {"65-byte source", write("source", Bytes(65)), "source", "output", messages::kWrongFormat.data()},
@@ -158,7 +162,8 @@ TEST_F(ExtractHistoryYearTest, OutputNamingTheSourceReplacesItSafely) {
 TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndKeepsTheOldOutput) {
   const Bytes old = File56({Record56(Date(2024, 2, 2), 9)});
   WriteFile(outputPath, old);
-  WriteFile(sourcePath, File56({Record56(Date(2024, 1, 1)), Record56(std::numeric_limits<double>::quiet_NaN())}));
+  WriteFile(sourcePath,
+            File56({Record56(Date(2024, 1, 1)), Record56(std::numeric_limits<double>::quiet_NaN())}));
   ResultText result;
   EXPECT_THROW(ExtractHistoryYear(sourcePath, outputPath, 2024, result), TimeError);
   EXPECT_EQ(ReadFile(outputPath), old);

@@ -41,8 +41,7 @@ TEST_P(StampKeys, KeyAndYearInLocalStandardTime) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StampKeys,
     ::testing::Values(StampCase{0, -60, "190001010100", 1900},  // the epoch, one hour east
-                      StampCase{0, 0, "190001010000", 1900},
-                      StampCase{0, 60, "189912312300", 1899},
+                      StampCase{0, 0, "190001010000", 1900}, StampCase{0, 60, "189912312300", 1899},
                       StampCase{0, -330, "190001010530", 1900},
                       StampCase{Stamp(2023, 12, 31, 23, 30), -60, "202401010030", 2024},  // next year locally
                       StampCase{Stamp(2023, 12, 31, 23, 30), 0, "202312312330", 2023},
@@ -77,9 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DateTimeCase{Date(2024, 1, 1) - 0.4 * kMillisecond, "202401010000", 2024},
                       DateTimeCase{Date(2023, 12, 31, 23, 59, 59), "202312312359", 2023},
                       DateTimeCase{0.0, "189912300000", 1899},
-                      DateTimeCase{-0.5, "189912301200", 1899},   // negative days keep a positive time
+                      DateTimeCase{-0.5, "189912301200", 1899},  // negative days keep a positive time
                       DateTimeCase{-1.25, "189912290600", 1899},
-                      DateTimeCase{Date(10000, 1, 1, 1, 2), "100000101010" "2", 10000},
+                      DateTimeCase{Date(10000, 1, 1, 1, 2),
+                                   "100000101010"
+                                   "2",
+                                   10000},
                       DateTimeCase{Date(999, 5, 6, 7, 8), "099905060708", 999}));
 
 // A DateTime whose millisecond count is exactly k + 0.5.
@@ -138,7 +140,8 @@ TEST(CompareMinuteKeys, AgreesWithTextOrder) {
     std::uniform_int_distribution<std::int32_t> anyMinute(0, 1439);
     for (int i = 0; i < 20000; ++i) {
       const RecordMinute a{anyDay(random), anyMinute(random)};
-      const RecordMinute b = i % 4 == 0 ? RecordMinute{a.day, anyMinute(random)} : RecordMinute{anyDay(random), anyMinute(random)};
+      const RecordMinute b = i % 4 == 0 ? RecordMinute{a.day, anyMinute(random)}
+                                        : RecordMinute{anyDay(random), anyMinute(random)};
       const int text = MinuteKey(a).compare(MinuteKey(b));
       const auto fast = CompareMinuteKeys(a, b);
       ASSERT_EQ(text < 0, fast < 0) << MinuteKey(a) << " vs " << MinuteKey(b);
