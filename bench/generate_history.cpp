@@ -30,10 +30,11 @@
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the generator writes little-endian files as they lie in memory");
+static_assert(std::endian::native == std::endian::little,
+              "the generator writes little-endian files as they lie in memory");
 
 constexpr std::int64_t kSecondsPerDay = 86'400;
-constexpr std::int64_t kUnixDayOf1900 = -25'567;        // 1900-01-01
+constexpr std::int64_t kUnixDayOf1900 = -25'567;          // 1900-01-01
 constexpr std::int64_t kDateTimeDayOfUnixEpoch = 25'569;  // DateTime day 0 is 1899-12-30
 constexpr std::int64_t kSeriesEndUnixSeconds = orvandel::DaysFromCivil(2030, 1, 1) * kSecondsPerDay;
 constexpr int kOneYear = 2020;
@@ -49,9 +50,12 @@ struct KindShape {
 
 KindShape ShapeOf(Kind kind) {
   switch (kind) {
-    case Kind::Records36: return {36, 0, 28};
-    case Kind::Records56: return {56, 0, 0};
-    case Kind::Capture: return {36, 24, 0};
+    case Kind::Records36:
+      return {36, 0, 28};
+    case Kind::Records56:
+      return {56, 0, 0};
+    case Kind::Capture:
+      return {36, 24, 0};
   }
   return {};
 }
@@ -85,7 +89,8 @@ class Weather {
 // Seconds since 1970 of each record, in file order.
 class Timeline {
  public:
-  Timeline(std::int64_t firstSecond, std::int64_t count, std::int64_t stepNumerator, std::int64_t stepDenominator)
+  Timeline(std::int64_t firstSecond, std::int64_t count, std::int64_t stepNumerator,
+           std::int64_t stepDenominator)
       : first_(firstSecond), count_(count), numerator_(stepNumerator), denominator_(stepDenominator) {}
 
   std::int64_t count() const { return count_; }
@@ -99,7 +104,8 @@ class Timeline {
 // Writes one file through a large buffer: a few system calls per megabyte of records.
 class FileWriter {
  public:
-  explicit FileWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb"), &std::fclose), path_(path) {
+  explicit FileWriter(const std::string& path)
+      : file_(std::fopen(path.c_str(), "wb"), &std::fclose), path_(path) {
     if (!file_) throw std::runtime_error("cannot create " + path);
     buffer_.resize(std::size_t{4} << 20);
   }
@@ -119,7 +125,8 @@ class FileWriter {
 
  private:
   void Flush() {
-    if (std::fwrite(buffer_.data(), 1, used_, file_.get()) != used_) throw std::runtime_error("cannot write " + path_);
+    if (std::fwrite(buffer_.data(), 1, used_, file_.get()) != used_)
+      throw std::runtime_error("cannot write " + path_);
     used_ = 0;
   }
 
@@ -132,7 +139,8 @@ class FileWriter {
 // Seconds since 1900-01-01 UTC, as the 36-byte records store them.
 std::uint32_t Stamp36(std::int64_t unixSeconds) {
   const std::int64_t stamp = unixSeconds - kUnixDayOf1900 * kSecondsPerDay;
-  if (stamp < 0) throw std::runtime_error("36-byte records cannot hold times before 1900: choose a smaller size");
+  if (stamp < 0)
+    throw std::runtime_error("36-byte records cannot hold times before 1900: choose a smaller size");
   return static_cast<std::uint32_t>(stamp);
 }
 
@@ -166,7 +174,8 @@ void WriteRecord56(std::byte* at, std::int64_t unixSeconds, Weather& w) {
 }
 
 void WriteCaptureRecord(std::byte* at, std::int64_t index, std::int64_t unixSeconds) {
-  if (unixSeconds < 0) throw std::runtime_error("capture files cannot hold times before 1970: choose a smaller size");
+  if (unixSeconds < 0)
+    throw std::runtime_error("capture files cannot hold times before 1970: choose a smaller size");
   Put(at + 0, static_cast<std::uint32_t>(unixSeconds));
   Put(at + 4, std::uint32_t{0});    // microseconds
   Put(at + 8, std::uint32_t{20});   // bytes captured
@@ -204,9 +213,15 @@ void WriteFile(const std::string& path, Kind kind, const Timeline& times) {
   for (std::int64_t i = 0; i < times.count(); ++i) {
     std::byte* at = out.Reserve(shape.recordLength);
     switch (kind) {
-      case Kind::Records36: WriteRecord36(at, i, times.At(i), weather); break;
-      case Kind::Records56: WriteRecord56(at, times.At(i), weather); break;
-      case Kind::Capture: WriteCaptureRecord(at, i, times.At(i)); break;
+      case Kind::Records36:
+        WriteRecord36(at, i, times.At(i), weather);
+        break;
+      case Kind::Records56:
+        WriteRecord56(at, times.At(i), weather);
+        break;
+      case Kind::Capture:
+        WriteCaptureRecord(at, i, times.At(i));
+        break;
     }
   }
   if (kind == Kind::Records36) {
@@ -221,7 +236,8 @@ std::int64_t SeriesStart(std::int64_t minutes) { return kSeriesEndUnixSeconds - 
 
 std::vector<Timeline> PlanFiles(Layout layout, std::int64_t count) {
   switch (layout) {
-    case Layout::Minutes: return {Timeline(SeriesStart(count), count, 60, 1)};
+    case Layout::Minutes:
+      return {Timeline(SeriesStart(count), count, 60, 1)};
     case Layout::OneYear: {
       const std::int64_t begin = orvandel::DaysFromCivil(kOneYear, 1, 1) * kSecondsPerDay;
       const std::int64_t end = orvandel::DaysFromCivil(kOneYear + 1, 1, 1) * kSecondsPerDay;
@@ -243,10 +259,20 @@ std::int64_t ParseBytes(std::string_view text) {
   std::int64_t scale = 1;
   if (!text.empty()) {
     switch (text.back()) {
-      case 'K': case 'k': scale = 1'000; break;
-      case 'M': case 'm': scale = 1'000'000; break;
-      case 'G': case 'g': scale = 1'000'000'000; break;
-      default: break;
+      case 'K':
+      case 'k':
+        scale = 1'000;
+        break;
+      case 'M':
+      case 'm':
+        scale = 1'000'000;
+        break;
+      case 'G':
+      case 'g':
+        scale = 1'000'000'000;
+        break;
+      default:
+        break;
     }
   }
   if (scale != 1) text.remove_suffix(1);

@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "FileIO.h"
 #include "RecordStream.h"
 #include "Trailer.h"
@@ -7,77 +5,98 @@
 namespace orvandel {
 namespace {
 
-// One source's side of the merge: the record read but not yet written, if any.
-class MergeSlot {
+// One source of the merge: its reader, the records not yet read, and the record read but not yet
+// written. Written once per kind, so that a record's length and time field are known when
+// compiling. Every record read counts towards the stamp range, written or not.
+template <HistoryFormat kFormat>
+class MergeSource {
  public:
-  MergeSlot(SourceReader& reader, std::int64_t recordCount, const RecordClock& clock, std::size_t length)
-      : reader_(reader), unread_(recordCount), clock_(clock), length_(length) {}
+  static constexpr std::size_t kLength = kRecordLength<kFormat>;
+  using FixedRecord = std::span<const std::byte, kLength>;
 
-  bool Holding() const { return holding_; }
-  bool CanLoad() const { return !holding_ && unread_ > 0; }
-  Record record() const { return record_; }
+  MergeSource(SourceReader& reader, std::int64_t recordCount, const RecordClock& clock, StampRange& stamps)
+      : reader_(reader), unread_(recordCount), clock_(clock), stamps_(stamps) {}
 
-  void Load() {
-    record_ = reader_.Next(length_);
+  // Reads the next record; false when the source has none left.
+  bool Load() {
+    if (unread_ == 0) return false;
+    record_ = reader_.Next(kLength).data();
     --unread_;
-    holding_ = true;
-    minute_.reset();
+    if constexpr (kFormat == HistoryFormat::Records36) stamps_.Fold(RecordStamp(record()));
+    return true;
   }
 
-  void Release() { holding_ = false; }
-
-  // Built only when two records are compared, so a record that is never compared is never
-  // asked for a time it may not have.
-  RecordMinute Minute() {
-    if (!minute_) minute_ = clock_.Minute(record_);
-    return *minute_;
-  }
+  FixedRecord record() const { return FixedRecord(record_, kLength); }
+  MinuteOrder Minute() const { return MinuteOrder(clock_.Milliseconds<kFormat>(record())); }
 
  private:
   SourceReader& reader_;
   std::int64_t unread_;
   const RecordClock& clock_;
-  std::size_t length_;
-  Record record_;
-  bool holding_ = false;
-  std::optional<RecordMinute> minute_;
+  StampRange& stamps_;
+  const std::byte* record_ = nullptr;
 };
 
 // A stable two-way merge by minute that prefers source 1. Records of one source are never
-// reordered; a pair collapses only when the two meet here with equal minutes. Every record read
-// counts towards the stamp range, written or not.
-void Merge(MergeSlot& slot1, MergeSlot& slot2, OutputWriter& writer, HistoryFormat format, std::int64_t& count,
-           StampRange& stamps) {
-  const auto load = [&](MergeSlot& slot) {
-    slot.Load();
-    if (format == HistoryFormat::Records36) stamps.Fold(RecordStamp(slot.record()));
-  };
-  const auto write = [&](MergeSlot& slot) {
-    writer.Write(slot.record());
-    slot.Release();
+// reordered; a pair collapses only when the two meet here with equal minutes. A record's time is
+// taken only when it is compared, so a record that never meets one from the other source is
+// never asked for a time it may not have. Records are read in the same order as one record per
+// source at a time, source 1 first, would read them.
+template <HistoryFormat kFormat>
+std::int64_t Merge(MergeSource<kFormat>& source1, MergeSource<kFormat>& source2, OutputWriter& writer) {
+  std::int64_t count = 0;
+  const auto write = [&](const MergeSource<kFormat>& source) {
+    writer.Write(source.record());
     ++count;
   };
-  while (slot1.CanLoad() || slot2.CanLoad() || slot1.Holding() || slot2.Holding()) {
-    if (slot1.CanLoad()) load(slot1);
-    if (slot2.CanLoad()) load(slot2);
-    if (slot1.Holding() && slot2.Holding()) {
-      const auto order = CompareMinuteKeys(slot1.Minute(), slot2.Minute());
-      if (order == 0) {
-        write(slot1);
-        slot2.Release();
-      } else {
-        write(order < 0 ? slot1 : slot2);
+  bool holding1 = source1.Load();
+  bool holding2 = source2.Load();
+  if (holding1 && holding2) {
+    MinuteOrder minute1 = source1.Minute();
+    MinuteOrder minute2 = source2.Minute();
+    for (;;) {
+      const auto order = CompareMinuteKeys(minute1, minute2);
+      if (order > 0) {
+        write(source2);
+        holding2 = source2.Load();
+        if (!holding2) break;
+        minute2 = source2.Minute();
+        continue;
       }
-    } else {
-      write(slot1.Holding() ? slot1 : slot2);
+      write(source1);  // on equal minutes, source 2's record is dropped
+      holding1 = source1.Load();
+      if (order == 0) holding2 = source2.Load();
+      if (!holding1 || !holding2) break;
+      minute1 = source1.Minute();
+      if (order == 0) minute2 = source2.Minute();
     }
   }
+  // One source is used up: the other's remaining records follow as they are.
+  if (holding1) {
+    do write(source1);
+    while (source1.Load());
+  }
+  if (holding2) {
+    do write(source2);
+    while (source2.Load());
+  }
+  return count;
+}
+
+template <HistoryFormat kFormat>
+std::int64_t MergeSources(SourceReader& reader1, std::int64_t count1, SourceReader& reader2,
+                          std::int64_t count2, OutputWriter& writer, StampRange& stamps) {
+  const RecordClock clock(kFormat);
+  MergeSource<kFormat> source1(reader1, count1, clock, stamps);
+  MergeSource<kFormat> source2(reader2, count2, clock, stamps);
+  return Merge(source1, source2, writer);
 }
 
 }  // namespace
 
 void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view source2Path,
-                             std::string_view outputPath, ResultText& result, const OperationOptions& options) {
+                             std::string_view outputPath, ResultText& result,
+                             const OperationOptions& options) {
   result = messages::kUnknownError;
   NativeFileSystem nativeFiles;
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
@@ -106,16 +125,18 @@ void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view sour
   ProgressMeter progress(options.progress, source1.size + source2.size);
   SourceReader reader1(*source1.source, name1, source1.size, length, progress);
   SourceReader reader2(*source2.source, name2, source2.size, length, progress);
-  const RecordClock clock(format);
-  MergeSlot slot1(reader1, RecordCount(format, source1.size), clock, length);
-  MergeSlot slot2(reader2, RecordCount(format, source2.size), clock, length);
   OutputWriter writer(*output.output);
 
-  std::int64_t count = 0;
   StampRange stamps;
-  Merge(slot1, slot2, writer, format, count, stamps);
+  const std::int64_t count1 = RecordCount(format, source1.size);
+  const std::int64_t count2 = RecordCount(format, source2.size);
+  const std::int64_t count =
+      format == HistoryFormat::Records36
+          ? MergeSources<HistoryFormat::Records36>(reader1, count1, reader2, count2, writer, stamps)
+          : MergeSources<HistoryFormat::Records56>(reader1, count1, reader2, count2, writer, stamps);
   // Source 1's trailer follows its last record, where its reader now stands.
-  if (format == HistoryFormat::Records36) writer.Write(MakeTrailer(reader1.Next(kTrailerLength), count, stamps));
+  if (format == HistoryFormat::Records36)
+    writer.Write(MakeTrailer(reader1.Next(kTrailerLength), count, stamps));
   writer.Finish();
   result.clear();
 }

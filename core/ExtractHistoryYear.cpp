@@ -5,21 +5,41 @@
 namespace orvandel {
 namespace {
 
+// Copies the selected records of one block, each unbroken run of them in one piece (a whole block
+// when every record is selected), and returns how many it copied.
+template <HistoryFormat kFormat>
+std::int64_t CopySelected(Record block, const DaySelector<kFormat> selector, OutputWriter& writer,
+                          StampRange& stamps) {
+  constexpr std::size_t kLength = kRecordLength<kFormat>;
+  const auto at = [&](std::size_t offset) { return Record(block.data() + offset, kLength); };
+  std::int64_t count = 0;
+  std::size_t offset = 0;
+  while (offset < block.size()) {
+    const std::size_t runStart = offset;
+    for (; offset < block.size() && selector.Contains(at(offset)); offset += kLength) {
+      ++count;
+      if constexpr (kFormat == HistoryFormat::Records36) stamps.Fold(RecordStamp(at(offset)));
+    }
+    if (runStart < offset) writer.Write(block.subspan(runStart, offset - runStart));
+    while (offset < block.size() && !selector.Contains(at(offset))) offset += kLength;
+  }
+  return count;
+}
+
 // Copies every record whose local day falls in `days`, then the trailer for Records36.
-void CopyYear(SourceReader& reader, OutputWriter& writer, HistoryFormat format, std::int64_t size,
-              DayRange days) {
-  const RecordClock clock(format);
-  const std::size_t length = RecordLength(format);
+template <HistoryFormat kFormat>
+void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
+  constexpr std::size_t kLength = kRecordLength<kFormat>;
+  const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
   StampRange stamps;
-  for (std::int64_t remaining = RecordCount(format, size); remaining > 0; --remaining) {
-    const Record record = reader.Next(length);
-    if (!days.Contains(clock.Minute(record).day)) continue;
-    writer.Write(record);
-    ++count;
-    if (format == HistoryFormat::Records36) stamps.Fold(RecordStamp(record));
+  for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
+    const Record block = reader.NextRecords(kLength, remaining);
+    remaining -= static_cast<std::int64_t>(block.size() / kLength);
+    count += CopySelected<kFormat>(block, selector, writer, stamps);
   }
-  if (format == HistoryFormat::Records36) writer.Write(MakeTrailer(reader.Next(kTrailerLength), count, stamps));
+  if (kFormat == HistoryFormat::Records36)
+    writer.Write(MakeTrailer(reader.Next(kTrailerLength), count, stamps));
   writer.Finish();
 }
 
@@ -56,7 +76,11 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   ProgressMeter progress(options.progress, size);
   SourceReader reader(*source, sourceName, size, RecordLength(format), progress);
   OutputWriter writer(*output);
-  CopyYear(reader, writer, format, size, DaysOfYear(year));
+  if (format == HistoryFormat::Records36) {
+    CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year));
+  } else {
+    CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
+  }
   result.clear();
 }
 

@@ -1,10 +1,33 @@
 #include "RecordClock.h"
 
 namespace orvandel {
+namespace {
+
+// The smallest stamp whose local day is `day` or later, or 2^32 when no stamp reaches it.
+std::uint64_t FirstStampFrom(const RecordClock& clock, std::int64_t day) {
+  std::uint64_t low = 0;
+  std::uint64_t high = std::uint64_t{1} << 32;
+  while (low < high) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    if (clock.StampMinute(static_cast<std::uint32_t>(middle)).day >= day) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+}  // namespace
 
 DateTime RecordDateTime(HistoryFormat format, Record record) {
   if (format == HistoryFormat::Records36) return SecondsToLocalDateTime(RecordStamp(record));
   return LoadF64(record, kDateTimeOffset);
+}
+
+StampWindow StampsOfDays(const RecordClock& clock, DayRange days) {
+  const std::uint64_t first = FirstStampFrom(clock, days.first);
+  return {first, FirstStampFrom(clock, days.end) - first};
 }
 
 }  // namespace orvandel

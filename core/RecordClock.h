@@ -14,6 +14,11 @@ namespace orvandel {
 
 using Record = std::span<const std::byte>;
 
+// The record length of a kind, for loops written once per kind.
+template <HistoryFormat kFormat>
+inline constexpr std::size_t kRecordLength =
+    kFormat == HistoryFormat::Records36 ? kRecords36Length : kRecords56Length;
+
 inline std::uint32_t RecordStamp(Record record) { return LoadU32(record, kStampOffset); }
 
 // The record's time as a DateTime, computed the plain way (reference for RecordClock).
@@ -23,18 +28,70 @@ DateTime RecordDateTime(HistoryFormat format, Record record);
 // the DateTime route would; a stored DateTime goes through the rounding of the split.
 class RecordClock {
  public:
-  explicit RecordClock(HistoryFormat format) : format_(format), epochMilliseconds_(LocalEpochMilliseconds()) {}
+  explicit RecordClock(HistoryFormat format)
+      : format_(format), epochMilliseconds_(LocalEpochMilliseconds()) {}
 
   std::int64_t Milliseconds(Record record) const {
-    if (format_ == HistoryFormat::Records36) return StampToLocalMilliseconds(RecordStamp(record), epochMilliseconds_);
-    return DateTimeToMilliseconds(LoadF64(record, kDateTimeOffset));
+    return format_ == HistoryFormat::Records36 ? Milliseconds<HistoryFormat::Records36>(record)
+                                               : Milliseconds<HistoryFormat::Records56>(record);
+  }
+
+  // For loops written once per kind: the kind is known when compiling, and must be this clock's.
+  template <HistoryFormat kFormat>
+  std::int64_t Milliseconds(Record record) const {
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      return StampToLocalMilliseconds(RecordStamp(record), epochMilliseconds_);
+    } else {
+      return DateTimeToMilliseconds(LoadF64(record, kDateTimeOffset));
+    }
   }
 
   RecordMinute Minute(Record record) const { return MinuteOfMilliseconds(Milliseconds(record)); }
 
+  template <HistoryFormat kFormat>
+  RecordMinute Minute(Record record) const {
+    return MinuteOfMilliseconds(Milliseconds<kFormat>(record));
+  }
+
+  RecordMinute StampMinute(std::uint32_t stamp) const {
+    return MinuteOfMilliseconds(StampToLocalMilliseconds(stamp, epochMilliseconds_));
+  }
+
  private:
   HistoryFormat format_;
   std::int64_t epochMilliseconds_;
+};
+
+// The stamps [first, first + count) whose local day lies in a range of days. The day never
+// decreases as a stamp grows, so the stamps of a range of days are a range too.
+struct StampWindow {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+};
+StampWindow StampsOfDays(const RecordClock& clock, DayRange days);
+
+// Whether a record's local day lies in a range of days, as the year extraction asks of every
+// record. For stamps the days are turned once into a window of stamps: each record then costs one
+// comparison and no division.
+template <HistoryFormat kFormat>
+class DaySelector {
+ public:
+  explicit DaySelector(DayRange days) : clock_(kFormat), days_(days) {
+    if constexpr (kFormat == HistoryFormat::Records36) stamps_ = StampsOfDays(clock_, days);
+  }
+
+  bool Contains(Record record) const {
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      return RecordStamp(record) - stamps_.first < stamps_.count;  // below first wraps to far above
+    } else {
+      return days_.Contains(clock_.Minute<kFormat>(record).day);
+    }
+  }
+
+ private:
+  RecordClock clock_;
+  DayRange days_;
+  StampWindow stamps_;
 };
 
 }  // namespace orvandel

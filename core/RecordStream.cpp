@@ -1,7 +1,6 @@
 #include "RecordStream.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Errors.h"
 
@@ -9,48 +8,50 @@ namespace orvandel {
 
 SourceReader::SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
                            ProgressMeter& progress)
-    // A whole number of records per block, so a record never straddles two reads.
+    // A whole number of records per block, so a record never straddles two reads. The buffer is
+    // left uninitialised: every byte is read into before it is used.
     : file_(file),
       name_(std::move(name)),
       unread_(size),
       progress_(progress),
-      buffer_(kBlockBytes / recordLength * recordLength) {}
-
-std::span<const std::byte> SourceReader::Next(std::size_t length) {
-  if (end_ - begin_ < length) Refill(length);
-  const std::span<const std::byte> piece(buffer_.data() + begin_, length);
-  begin_ += length;
-  return piece;
-}
+      capacity_(kBlockBytes / recordLength * recordLength),
+      buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)) {}
 
 void SourceReader::Refill(std::size_t length) {
   const std::size_t kept = end_ - begin_;
-  std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+  std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   begin_ = 0;
   end_ = kept;
-  const auto wanted = static_cast<std::size_t>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size() - kept), unread_));
+  const auto wanted =
+      static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(capacity_ - kept), unread_));
   const std::size_t target = kept + wanted;
   while (end_ < target) {
-    const std::size_t count = file_.ReadSome(std::span(buffer_).subspan(end_, target - end_));
+    const std::size_t count = file_.ReadSome(std::span(buffer_.get() + end_, target - end_));
     if (count == 0) break;
     end_ += count;
   }
   unread_ -= static_cast<std::int64_t>(end_ - kept);
   progress_.Advance(static_cast<std::int64_t>(end_ - kept));
-  if (end_ < length) throw IoError("Could not read " + name_ + ": the file ended early (was it changed meanwhile?)");
+  if (end_ < length)
+    throw IoError("Could not read " + name_ + ": the file ended early (was it changed meanwhile?)");
 }
 
-OutputWriter::OutputWriter(ReplacementFile& file) : file_(file), buffer_(kBlockBytes) {}
+OutputWriter::OutputWriter(ReplacementFile& file)
+    : file_(file), capacity_(kBlockBytes), buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)) {}
 
-void OutputWriter::Write(std::span<const std::byte> bytes) {
-  if (buffer_.size() - used_ < bytes.size()) Flush();
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
+void OutputWriter::WriteLarge(std::span<const std::byte> bytes) {
+  Flush();
+  if (bytes.size() >= kDirectBytes) {
+    file_.WriteAll(bytes);
+    return;
+  }
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  used_ = bytes.size();
 }
 
 void OutputWriter::Flush() {
-  file_.WriteAll(std::span(buffer_).first(used_));
+  if (used_ == 0) return;
+  file_.WriteAll(std::span(buffer_.get(), used_));
   used_ = 0;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
-// Block-buffered reading and writing of records: one system call per megabyte, not per record.
+// Block-buffered reading and writing of records: one system call per block, not per record.
+// The per-record calls are inline, so a loop over records compiles to plain loads and copies.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "FileSystem.h"
 #include "Progress.h"
 
 namespace orvandel {
 
-inline constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 // Reads the first `size` bytes of a source, in order, in pieces of the caller's choosing.
 class SourceReader {
@@ -22,7 +24,23 @@ class SourceReader {
 
   // The next `length` bytes, valid until the following call. Throws IoError if the file
   // ends before them (it shrank after it was measured).
-  std::span<const std::byte> Next(std::size_t length);
+  std::span<const std::byte> Next(std::size_t length) {
+    if (end_ - begin_ < length) [[unlikely]]
+      Refill(length);
+    const std::span<const std::byte> piece(buffer_.get() + begin_, length);
+    begin_ += length;
+    return piece;
+  }
+
+  // The next whole records already read, at least one and at most `most`, so that a caller can
+  // work through a block in one loop. Valid until the following call.
+  std::span<const std::byte> NextRecords(std::size_t length, std::int64_t most) {
+    if (end_ - begin_ < length) Refill(length);
+    const std::size_t ready = (end_ - begin_) / length;
+    const std::size_t count =
+        most < static_cast<std::int64_t>(ready) ? static_cast<std::size_t>(most) : ready;
+    return Next(count * length);
+  }
 
  private:
   void Refill(std::size_t length);
@@ -31,26 +49,46 @@ class SourceReader {
   std::string name_;
   std::int64_t unread_;  // bytes of the file not yet in the buffer
   ProgressMeter& progress_;
-  std::vector<std::byte> buffer_;
+  std::size_t capacity_;
+  std::unique_ptr<std::byte[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
 };
 
-// Collects records and hands them to a replacement file in blocks.
+// Collects records and hands them to a replacement file in blocks. Pieces of half a block or
+// more (runs of records copied as they were read) go to the file directly, without a copy.
 class OutputWriter {
  public:
   explicit OutputWriter(ReplacementFile& file);
 
-  // bytes is one record or a trailer, far smaller than a block.
-  void Write(std::span<const std::byte> bytes);
+  void Write(std::span<const std::byte> bytes) {
+    if (capacity_ - used_ < bytes.size() || bytes.size() >= kDirectBytes) [[unlikely]]
+      return WriteLarge(bytes);
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+
+  // One record of a length known when compiling: copied without a call.
+  template <std::size_t kLength>
+  void Write(std::span<const std::byte, kLength> record) {
+    if (capacity_ - used_ < kLength) [[unlikely]]
+      Flush();
+    std::memcpy(buffer_.get() + used_, record.data(), kLength);
+    used_ += kLength;
+  }
+
   // Writes what is buffered, then commits the replacement.
   void Finish();
 
  private:
+  static constexpr std::size_t kDirectBytes = kBlockBytes / 2;
+
+  void WriteLarge(std::span<const std::byte> bytes);
   void Flush();
 
   ReplacementFile& file_;
-  std::vector<std::byte> buffer_;
+  std::size_t capacity_;
+  std::unique_ptr<std::byte[]> buffer_;
   std::size_t used_ = 0;
 };
 
