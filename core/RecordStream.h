@@ -14,7 +14,13 @@
 
 namespace orvandel {
 
+// A build for testing may make blocks tiny, so that small inputs cross many block boundaries.
+// 256 KiB keeps a block in the processor's cache between the read and the records' loop.
+#ifdef ORVANDEL_BLOCK_BYTES
+inline constexpr std::size_t kBlockBytes = ORVANDEL_BLOCK_BYTES;
+#else
 inline constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+#endif
 
 // Reads the first `size` bytes of a source, in order, in pieces of the caller's choosing.
 class SourceReader {
