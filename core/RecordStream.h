@@ -14,8 +14,8 @@
 
 namespace orvandel {
 
-// A build for testing may make blocks tiny, so that small inputs cross many block boundaries.
-// 256 KiB keeps a block in the processor's cache between the read and the records' loop.
+// 256 KiB keeps a block in the processor's cache between its read and the loop over its records.
+// The fuzz build makes blocks tiny, so that its small inputs cross many block boundaries.
 #ifdef ORVANDEL_BLOCK_BYTES
 inline constexpr std::size_t kBlockBytes = ORVANDEL_BLOCK_BYTES;
 #else
