@@ -1,0 +1,184 @@
+// Files of many read blocks: both operations give exactly what the record-by-record rules give,
+// however runs of selected records, merged pairs and the trailer fall across block boundaries.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/FileIO.h"
+#include "core/RecordStream.h"
+#include "support/HistoryFixtures.h"
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+constexpr std::size_t kSourceBytes = 5 * kBlockBytes + 12'345;
+
+// Record times that mostly move forward by a minute or so, sometimes jump ahead by days and now
+// and then step back (a year and a half in all), so that years start and end mid-block and two
+// sources overlap in places.
+std::vector<std::uint32_t> Stamps(std::size_t count, std::uint32_t start, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::discrete_distribution<int> kind({700, 200, 60, 3, 1});
+  std::vector<std::uint32_t> stamps;
+  std::uint32_t stamp = start;
+  for (std::size_t i = 0; i < count; ++i) {
+    switch (kind(random)) {
+      case 0:
+        stamp += 60;
+        break;
+      case 1:
+        stamp += static_cast<std::uint32_t>(random() % 120);
+        break;  // sometimes the same minute again
+      case 2:
+        stamp += 3600;
+        break;
+      case 3:
+        stamp += static_cast<std::uint32_t>(86'400 * (random() % 10));
+        break;
+      default:
+        stamp -= static_cast<std::uint32_t>(86'400 * (random() % 5));
+        break;
+    }
+    stamps.push_back(stamp);
+  }
+  return stamps;
+}
+
+std::vector<Bytes> Records(HistoryFormat format, const std::vector<std::uint32_t>& stamps) {
+  std::vector<Bytes> records;
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    const auto tag = static_cast<std::uint8_t>(i * 7);
+    records.push_back(format == HistoryFormat::Records36 ? Record36(stamps[i], tag)
+                                                         : Record56(SecondsToLocalDateTime(stamps[i]), tag));
+  }
+  return records;
+}
+
+Bytes FileOf(HistoryFormat format, const std::vector<Bytes>& records, std::uint8_t trailerTag) {
+  return format == HistoryFormat::Records36 ? File36(records, Trailer(trailerTag)) : File56(records);
+}
+
+// The record-by-record rules, on the plain routes: DateTimes, key texts and years read from them.
+DateTime TimeOf(HistoryFormat format, const Bytes& record) { return RecordDateTime(format, record); }
+
+Bytes WithTrailer(HistoryFormat format, std::vector<Bytes> written, std::uint8_t trailerTag,
+                  std::uint32_t first, std::uint32_t last) {
+  if (format == HistoryFormat::Records56) return Concat(written);
+  Bytes trailer = Trailer(trailerTag);
+  StoreU32(trailer, kTrailerCountOffset, static_cast<std::uint32_t>(written.size()));
+  StoreU32(trailer, kTrailerFirstOffset, first);
+  StoreU32(trailer, kTrailerLastOffset, last);
+  written.push_back(trailer);
+  return Concat(written);
+}
+
+void Fold(std::uint32_t stamp, std::uint32_t& first, std::uint32_t& last) {
+  if (first == 0 || stamp < first) first = stamp;
+  if (stamp > last) last = stamp;
+}
+
+Bytes ExpectedYear(HistoryFormat format, const std::vector<Bytes>& records, std::int64_t year) {
+  std::vector<Bytes> written;
+  std::uint32_t first = 0, last = 0;
+  for (const Bytes& record : records) {
+    if (YearOf(TimeOf(format, record)) != year) continue;
+    written.push_back(record);
+    if (format == HistoryFormat::Records36) Fold(RecordStamp(record), first, last);
+  }
+  return WithTrailer(format, written, 0x31, first, last);
+}
+
+Bytes ExpectedMerge(HistoryFormat format, const std::vector<Bytes>& records1,
+                    const std::vector<Bytes>& records2, std::uint8_t trailerTag) {
+  std::vector<Bytes> written;
+  std::uint32_t first = 0, last = 0;
+  std::size_t i = 0, j = 0;
+  const auto read = [&](const Bytes& record) {
+    if (format == HistoryFormat::Records36) Fold(RecordStamp(record), first, last);
+    return &record;
+  };
+  const Bytes* held1 = nullptr;
+  const Bytes* held2 = nullptr;
+  while (i < records1.size() || j < records2.size() || held1 || held2) {
+    if (!held1 && i < records1.size()) held1 = read(records1[i++]);
+    if (!held2 && j < records2.size()) held2 = read(records2[j++]);
+    if (held1 && held2) {
+      const int order = MinuteKey(TimeOf(format, *held1)).compare(MinuteKey(TimeOf(format, *held2)));
+      written.push_back(order <= 0 ? *held1 : *held2);
+      if (order <= 0) held1 = nullptr;
+      if (order >= 0) held2 = nullptr;
+    } else {
+      written.push_back(held1 ? *held1 : *held2);
+      held1 = held2 = nullptr;
+    }
+  }
+  return WithTrailer(format, written, trailerTag, first, last);
+}
+
+class ManyBlocks : public ::testing::TestWithParam<HistoryFormat> {
+ protected:
+  std::size_t RecordCount() const {
+    return kSourceBytes / (GetParam() == HistoryFormat::Records36 ? kRecords36Length : kRecords56Length);
+  }
+
+  TempDir dir;
+  ScopedBias bias{-60};
+};
+
+TEST_P(ManyBlocks, ExtractGivesWhatTheRulesGive) {
+  const HistoryFormat format = GetParam();
+  const std::vector<Bytes> records = Records(format, Stamps(RecordCount(), Stamp(2018, 10, 1), 1));
+  WriteFile(dir.Path("history.dat"), FileOf(format, records, 0x31));
+  const auto yearOf = [&](std::size_t index) { return YearOf(TimeOf(format, records[index])); };
+  // The first record's year, a middle one, the last one's, and a year without records.
+  for (const std::int64_t year :
+       {yearOf(0), yearOf(records.size() / 2), yearOf(records.size() - 1), std::int64_t{2035}}) {
+    ResultText result;
+    ExtractHistoryYear(dir.Path("history.dat"), dir.Path("year.dat"), static_cast<std::int32_t>(year),
+                       result);
+    ASSERT_EQ(result, "") << year;
+    EXPECT_EQ(ReadFile(dir.Path("year.dat")), ExpectedYear(format, records, year)) << year;
+  }
+}
+
+TEST_P(ManyBlocks, EveryRecordInTheYearIsCopiedWhole) {
+  const HistoryFormat format = GetParam();
+  std::vector<std::uint32_t> minutes;
+  for (std::size_t i = 0; i < RecordCount(); ++i)
+    minutes.push_back(Stamp(2024, 1, 1) + static_cast<std::uint32_t>(i * 60));
+  const std::vector<Bytes> inYear = Records(format, minutes);
+  ASSERT_EQ(YearOf(TimeOf(format, inYear.back())), 2024) << "the generated times left the year";
+  WriteFile(dir.Path("history.dat"), FileOf(format, inYear, 0x31));
+  ResultText result;
+  ExtractHistoryYear(dir.Path("history.dat"), dir.Path("year.dat"), 2024, result);
+  ASSERT_EQ(result, "");
+  EXPECT_EQ(ReadFile(dir.Path("year.dat")), ExpectedYear(format, inYear, 2024));
+}
+
+TEST_P(ManyBlocks, ConcatGivesWhatTheRulesGive) {
+  const HistoryFormat format = GetParam();
+  const std::vector<Bytes> records1 = Records(format, Stamps(RecordCount(), Stamp(2019, 3, 1), 3));
+  const std::vector<Bytes> records2 =
+      Records(format, Stamps(RecordCount() - 1000, Stamp(2019, 3, 1, 0, 30), 4));
+  WriteFile(dir.Path("a.dat"), FileOf(format, records1, 0x31));
+  WriteFile(dir.Path("b.dat"), FileOf(format, records2, 0x77));
+  ResultText result;
+  ConcatenateHistoryFiles(dir.Path("a.dat"), dir.Path("b.dat"), dir.Path("out.dat"), result);
+  ASSERT_EQ(result, "");
+  EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(format, records1, records2, 0x31));
+
+  ConcatenateHistoryFiles(dir.Path("b.dat"), dir.Path("a.dat"), dir.Path("out.dat"), result);
+  ASSERT_EQ(result, "");
+  EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(format, records2, records1, 0x77));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ManyBlocks,
+                         ::testing::Values(HistoryFormat::Records36, HistoryFormat::Records56),
+                         [](const auto& info) {
+                           return info.param == HistoryFormat::Records36 ? "Records36" : "Records56";
+                         });
+
+}  // namespace
+}  // namespace orvandel
