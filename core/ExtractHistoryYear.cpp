@@ -6,24 +6,29 @@ namespace orvandel {
 namespace {
 
 // Copies the selected records of one block, each unbroken run of them in one piece (a whole block
-// when every record is selected), and returns how many it copied.
+// when every record is selected), and returns how many it copied. The stamp range is worked on in
+// a local copy, so that the loop keeps it in registers.
 template <HistoryFormat kFormat>
 std::int64_t CopySelected(Record block, const DaySelector<kFormat> selector, OutputWriter& writer,
                           StampRange& stamps) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const auto at = [&](std::size_t offset) { return Record(block.data() + offset, kLength); };
-  std::int64_t count = 0;
+  StampRange range = stamps;
+  std::size_t copied = 0;
   std::size_t offset = 0;
   while (offset < block.size()) {
     const std::size_t runStart = offset;
     for (; offset < block.size() && selector.Contains(at(offset)); offset += kLength) {
-      ++count;
-      if constexpr (kFormat == HistoryFormat::Records36) stamps.Fold(RecordStamp(at(offset)));
+      if constexpr (kFormat == HistoryFormat::Records36) range.Fold(RecordStamp(at(offset)));
     }
-    if (runStart < offset) writer.Write(block.subspan(runStart, offset - runStart));
+    if (runStart < offset) {
+      writer.Write(block.subspan(runStart, offset - runStart));
+      copied += offset - runStart;
+    }
     while (offset < block.size() && !selector.Contains(at(offset))) offset += kLength;
   }
-  return count;
+  stamps = range;
+  return static_cast<std::int64_t>(copied / kLength);
 }
 
 // Copies every record whose local day falls in `days`, then the trailer for Records36.
