@@ -12,7 +12,12 @@
 
 namespace orvandel {
 
+// The fuzz build makes blocks tiny, so that its small inputs cross many block boundaries.
+#ifdef ORVANDEL_BLOCK_BYTES
+inline constexpr std::size_t kBlockBytes = ORVANDEL_BLOCK_BYTES;
+#else
 inline constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+#endif
 
 // Reads the first `size` bytes of a source, in order, in pieces of the caller's choosing.
 class SourceReader {
