@@ -23,9 +23,16 @@ const QString kWebAddress = QStringLiteral("https://orvandel.example.org");
 const QStringList kHistoryFilters = {QStringLiteral("History File (*.dat)"), QStringLiteral("All Files (*)")};
 const QString kDefaultSuffix = QStringLiteral("dat");
 
-// The look every control inherits: a 13-pixel sans-serif, taken from the system where the
-// designed face is missing.
+// The look every control inherits: a 13-pixel sans-serif. Where the designed face is missing, a
+// face of the same widths (Arial's) keeps the captions inside their places; failing that, the
+// system's own sans-serif.
 QFont FormFont() {
+  static const bool substituted = [] {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    return true;
+  }();
+  Q_UNUSED(substituted);
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(kFontPixelSize);
@@ -51,7 +58,7 @@ QPushButton* MakeButton(QWidget* form, const char* name, const QRect& geometry, 
   return button;
 }
 
-// Labels that show a path grow and shrink with it, from their designed place.
+// Labels whose text the design did not know size themselves to it, from their designed place.
 void ShowFitted(QLabel& label, const QString& text) {
   label.setText(text);
   label.resize(label.fontMetrics().horizontalAdvance(text), kLabelHeight);
@@ -144,8 +151,9 @@ void TForm1::CreateComponents() {
   Label6 =
       MakeLabel(this, "Label6", {360, 72, 206, 16}, QStringLiteral("Always BACKUP your original files!"));
   Label5 = MakeLabel(this, "Label5", {360, 88, 233, 16}, QStringLiteral("Orvandel Version v0.1 BETA"));
-  Label7 = Place(new orvandel::ui::LinkLabel(kWebAddress, this), "Label7", {376, 148, 144, 16});
+  Label7 = Place(new orvandel::ui::LinkLabel(this), "Label7", {376, 148, 144, 16});
   Label7->setTextFormat(Qt::PlainText);
+  ShowFitted(*Label7, kWebAddress);  // the address is longer than the designed place
   QPalette link = Label7->palette();
   link.setColor(QPalette::WindowText, Qt::blue);
   Label7->setPalette(link);
