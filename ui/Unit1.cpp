@@ -118,6 +118,8 @@ void TForm1::CreateComponents() {
   colours.setColor(QPalette::Window, colours.color(QPalette::Button));
   setPalette(colours);
   setAutoFillBackground(true);
+  // The corner is the frame's; the size is that of the contents, because the frame's own size is
+  // known only once a window manager has framed the window.
   move(kFormGeometry.topLeft());
   resize(kFormGeometry.size());
 

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "FileDialog.h"
 #include "LinkLabel.h"
