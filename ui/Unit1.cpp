@@ -27,12 +27,9 @@ const QString kDefaultSuffix = QStringLiteral("dat");
 // face of the same widths (Arial's) keeps the captions inside their places; failing that, the
 // system's own sans-serif.
 QFont FormFont() {
-  static const bool substituted = [] {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    return true;
-  }();
-  Q_UNUSED(substituted);
+  // Qt keeps each substitute once, however often this runs.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(kFontPixelSize);
