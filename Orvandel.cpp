@@ -1,5 +1,6 @@
 // Orvandel: the window for concatenating history files and extracting a year from them.
 #include <QApplication>
+#include <csignal>
 
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
@@ -9,6 +10,9 @@
 int main(int argc, char** argv) {
   // The modules are initialised before main: orvandel::LocalEpoch already holds the local
   // standard offset, fixed for the whole run.
+  // Past a file size limit a write fails and is reported like a full disk, instead of ending
+  // the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
   const std::unique_ptr<QTranslator> qtTexts = orvandel::ui::InstallQtTranslator(QLocale::system());
 
