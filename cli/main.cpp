@@ -1,4 +1,5 @@
 // orvandel-cli: the file operations of Orvandel for scripts.
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -45,6 +46,9 @@ int Dispatch(std::span<const std::string_view> words) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit, a write should fail (EFBIG) and be reported like a full disk, not
+  // end the program and leave its temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> words(argv + 1, argv + argc);
   try {
     return Dispatch(words);

@@ -117,7 +117,7 @@ Bytes ReadFile(const std::string& path) {
   if (!in) throw std::runtime_error("cannot read " + path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Bytes bytes(text.size());
-  std::memcpy(bytes.data(), text.data(), text.size());
+  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());  // no null pointer for an empty file
   return bytes;
 }
 

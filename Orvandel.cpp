@@ -1,0 +1,23 @@
+// Orvandel: the window for concatenating history files and extracting a year from them.
+#include <QApplication>
+#include <csignal>
+
+#include "QtPlatformServices.h"
+#include "QtTranslation.h"
+#include "Unit1.h"
+#include "core/UnixTime.h"
+
+int main(int argc, char** argv) {
+  // The modules are initialised before main: orvandel::LocalEpoch already holds the local
+  // standard offset, fixed for the whole run.
+  // Past a file size limit a write fails and is reported like a full disk, instead of ending
+  // the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  QApplication application(argc, argv);
+  const std::unique_ptr<QTranslator> qtTexts = orvandel::ui::InstallQtTranslator(QLocale::system());
+
+  orvandel::ui::QtPlatformServices services;
+  TForm1 Form1(services);
+  Form1.show();
+  return application.exec();
+}

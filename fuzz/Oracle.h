@@ -1,0 +1,34 @@
+#pragma once
+// What the fuzz targets check after every run: the outcome against the reference, the folder
+// against the one before, and the output's own promises.
+
+#include <functional>
+#include <string>
+
+#include "Reference.h"
+#include "Workspace.h"
+#include "core/FileIO.h"
+
+namespace orvandel::fuzz {
+
+struct Actual {
+  Expected::Outcome outcome;
+  ResultText result;
+};
+
+// Runs an operation and tells how it ended. Any failure other than a refusal or a bad record time
+// is itself a finding: these inputs meet no faulty disk.
+Actual RunOperation(const std::function<void(ResultText&)>& operation);
+
+// The same outcome as the reference. Refused or ended by a bad time: the folder is exactly as it
+// was. Written: only the output's path changed, and it holds the reference's bytes.
+void CheckOutcome(const Expected& expected, const Actual& actual, const Snapshot& before,
+                  const Snapshot& after, const std::string& outputName);
+
+// A written output consists of whole records copied from the sources, L x count bytes, plus for
+// Records36 a trailer whose first 16 bytes are source 1's and whose count, first and last stamp
+// agree with the records: for an extraction (source2 null) the fold of the records written; for
+// a concatenation the largest stamp read, and the smallest where no stamp is 0.
+void CheckOutputShape(const Bytes& output, const Bytes& source1, const Bytes* source2);
+
+}  // namespace orvandel::fuzz

@@ -1,0 +1,106 @@
+#include "FaultyFileSystem.h"
+
+#include <algorithm>
+
+#include "core/Errors.h"
+
+namespace orvandel::testing {
+namespace {
+
+class FaultySource final : public SourceFile {
+ public:
+  FaultySource(std::unique_ptr<SourceFile> inner, const Faults& faults, FaultyFileSystem& owner)
+      : inner_(std::move(inner)), faults_(faults), owner_(owner) {}
+
+  std::int64_t Size() override { return inner_->Size(); }
+
+  std::size_t ReadSome(std::span<std::byte> buffer) override {
+    if (faults_.readFailsAt && position_ >= *faults_.readFailsAt) {
+      owner_.Strike();
+      throw IoError("Could not read source: Input/output error");
+    }
+    std::size_t wanted = buffer.size();
+    if (faults_.readPiece != 0) wanted = std::min(wanted, faults_.readPiece);
+    if (faults_.readFailsAt) wanted = Below(*faults_.readFailsAt, wanted);
+    if (faults_.readEndsAt) {
+      wanted = Below(*faults_.readEndsAt, wanted);
+      if (wanted == 0 && !buffer.empty()) owner_.Strike();
+    }
+    const std::size_t count = wanted == 0 ? 0 : inner_->ReadSome(buffer.first(wanted));
+    position_ += static_cast<std::int64_t>(count);
+    return count;
+  }
+
+  void Seek(std::int64_t offset) override {
+    inner_->Seek(offset);
+    position_ = offset;
+  }
+
+ private:
+  // At most `wanted`, and never past `limit`.
+  std::size_t Below(std::int64_t limit, std::size_t wanted) const {
+    return static_cast<std::size_t>(
+        std::clamp<std::int64_t>(limit - position_, 0, static_cast<std::int64_t>(wanted)));
+  }
+
+  std::unique_ptr<SourceFile> inner_;
+  const Faults& faults_;
+  FaultyFileSystem& owner_;
+  std::int64_t position_ = 0;
+};
+
+class FaultyReplacement final : public ReplacementFile {
+ public:
+  FaultyReplacement(std::unique_ptr<ReplacementFile> inner, const Faults& faults, FaultyFileSystem& owner)
+      : inner_(std::move(inner)), faults_(faults), owner_(owner) {}
+
+  void WriteAll(std::span<const std::byte> bytes) override {
+    if (faults_.writeFailsAfter) {
+      const auto room =
+          static_cast<std::size_t>(std::max<std::int64_t>(*faults_.writeFailsAfter - written_, 0));
+      if (bytes.size() > room) {
+        inner_->WriteAll(bytes.first(room));  // what fits lands in the file, as on a real disk
+        written_ += static_cast<std::int64_t>(room);
+        owner_.Strike();
+        throw IoError("Could not write output: No space left on device");
+      }
+    }
+    inner_->WriteAll(bytes);
+    written_ += static_cast<std::int64_t>(bytes.size());
+  }
+
+  void Commit() override {
+    if (faults_.commitFails) {
+      owner_.Strike();
+      throw IoError("Could not replace output: Input/output error");
+    }
+    inner_->Commit();
+  }
+
+ private:
+  std::unique_ptr<ReplacementFile> inner_;
+  const Faults& faults_;
+  FaultyFileSystem& owner_;
+  std::int64_t written_ = 0;
+};
+
+}  // namespace
+
+FaultyFileSystem::FaultyFileSystem(Faults faults) : faults_(std::move(faults)), inner_(native_) {}
+
+FaultyFileSystem::FaultyFileSystem(Faults faults, FileSystem& inner)
+    : faults_(std::move(faults)), inner_(inner) {}
+
+std::unique_ptr<SourceFile> FaultyFileSystem::OpenSource(const std::string& path) {
+  std::unique_ptr<SourceFile> source = inner_.OpenSource(path);
+  if (!source || (!faults_.faultySource.empty() && path != faults_.faultySource)) return source;
+  return std::make_unique<FaultySource>(std::move(source), faults_, *this);
+}
+
+std::unique_ptr<ReplacementFile> FaultyFileSystem::CreateReplacement(const std::string& path) {
+  std::unique_ptr<ReplacementFile> output = inner_.CreateReplacement(path);
+  if (!output) return output;
+  return std::make_unique<FaultyReplacement>(std::move(output), faults_, *this);
+}
+
+}  // namespace orvandel::testing

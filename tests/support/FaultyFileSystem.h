@@ -1,0 +1,77 @@
+#pragma once
+// A FileSystem that passes everything on to another one, except the faults a test asks for: a
+// disk that fills up part-way through the output, a source that ends early (it shrank after it
+// was measured) or whose reads fail, reads that come back in small pieces, and a final rename
+// that fails. Failures are thrown as IoError, as the machine's own files do.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/FileSystem.h"
+
+namespace orvandel::testing {
+
+struct Faults {
+  // Bytes the output may take before the disk is full; the write that crosses the limit stores
+  // what fits and then fails.
+  std::optional<std::int64_t> writeFailsAfter;
+  // A source reads as if it ended at this offset, though its measured size is larger.
+  std::optional<std::int64_t> readEndsAt;
+  // A read at or past this offset of a source fails.
+  std::optional<std::int64_t> readFailsAt;
+  // When not 0, no read returns more than this many bytes (a legal short read, not an error).
+  std::size_t readPiece = 0;
+  // Moving the finished output over its path fails.
+  bool commitFails = false;
+  // The source the read faults apply to; every source when empty.
+  std::string faultySource;
+};
+
+inline Faults DiskFullAfter(std::int64_t bytes) {
+  Faults faults;
+  faults.writeFailsAfter = bytes;
+  return faults;
+}
+inline Faults SourceEndsAt(std::int64_t offset) {
+  Faults faults;
+  faults.readEndsAt = offset;
+  return faults;
+}
+inline Faults ReadFailsAt(std::int64_t offset) {
+  Faults faults;
+  faults.readFailsAt = offset;
+  return faults;
+}
+inline Faults ReadsInPieces(std::size_t bytes) {
+  Faults faults;
+  faults.readPiece = bytes;
+  return faults;
+}
+inline Faults RenameFails() {
+  Faults faults;
+  faults.commitFails = true;
+  return faults;
+}
+
+class FaultyFileSystem final : public FileSystem {
+ public:
+  explicit FaultyFileSystem(Faults faults);
+  FaultyFileSystem(Faults faults, FileSystem& inner);
+
+  std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+
+  // Whether a fault actually struck, so that a test cannot pass without reaching it.
+  bool Struck() const { return struck_; }
+  void Strike() { struck_ = true; }
+
+ private:
+  Faults faults_;
+  NativeFileSystem native_;
+  FileSystem& inner_;
+  bool struck_ = false;
+};
+
+}  // namespace orvandel::testing

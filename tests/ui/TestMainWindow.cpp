@@ -1,0 +1,484 @@
+// The window as the user drives it: real clicks on the real TForm1 and real history files, with
+// the dialogs and messages answered by the test.
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "HistoryFixtures.h"
+#include "ScriptedServices.h"
+#include "Unit1.h"
+#include "core/FileIO.h"
+
+using orvandel::test::ScriptedServices;
+using orvandel::ui::FileDialogOptions;
+using orvandel::ui::MessageRequest;
+namespace fixtures = orvandel::test;
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+const QString kOverwriteQuestion = QStringLiteral("File exists. Overwrite?");
+const QStringList kHistoryFilters = {QStringLiteral("History File (*.dat)"), QStringLiteral("All Files (*)")};
+
+int CurrentYear() { return QDate::currentDate().year(); }
+
+QString SuccessText(const QString& path) {
+  return QStringLiteral("SUCCESS: ") + path + QStringLiteral(" has been created successfully!");
+}
+
+void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+// One window on the screen with its scripted desktop, and a folder for its files.
+struct Session {
+  ScriptedServices desktop;
+  TForm1 form{desktop};
+  QTemporaryDir folder;
+
+  Session() {
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
+  }
+
+  QString Path(const QString& name) const { return folder.filePath(name); }
+
+  QString MakeFile(const QString& name, const QByteArray& bytes) const {
+    fixtures::WriteFile(Path(name), bytes);
+    return Path(name);
+  }
+
+  void ChooseSource1(const QString& path) {
+    desktop.fileAnswers.push_back(path);
+    Click(form.Button1);
+  }
+
+  void ChooseSource2(const QString& path) {
+    desktop.fileAnswers.push_back(path);
+    Click(form.Button2);
+  }
+};
+
+std::vector<std::uint32_t> NoonStamps(std::initializer_list<QDate> dates) {
+  std::vector<std::uint32_t> stamps;
+  for (const QDate& date : dates) stamps.push_back(fixtures::StampAtNoon(date));
+  return stamps;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // Record times must not depend on the machine's zone: one hour east of Greenwich.
+    orvandel::LocalEpoch = orvandel::LocalEpochForBias(-60);
+  }
+
+  void startsWithBothCommandsDisabled() {
+    Session session;
+    TForm1& form = session.form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Orvandel for WS-2300/WS-3600"));
+    QCOMPARE(form.Label2->text(), QString());
+    QCOMPARE(form.Label4->text(), QString());
+    QVERIFY(!form.Button3->isEnabled());
+    QVERIFY(!form.Button4->isEnabled());
+    QCOMPARE(form.SpinEdit1->minimum(), 2000);
+    QCOMPARE(form.SpinEdit1->maximum(), CurrentYear());
+    QCOMPARE(form.SpinEdit1->value(), CurrentYear());
+    QCOMPARE(form.SpinEdit1->singleStep(), 1);
+    Click(form.Button3);
+    Click(form.Button4);
+    QVERIFY(session.desktop.fileDialogs.empty());
+  }
+
+  void showsTheDesign_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");  // width -1: the label fits its text
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Form1") << "Form1" << QRect(68, 219, 669, 219) << "Orvandel for WS-2300/WS-3600";
+    QTest::newRow("Label1") << "Label1" << QRect(40, 22, 156, 16) << "Sourcefile-1 / Quelldatei-1:";
+    QTest::newRow("Label2") << "Label2" << QRect(40, 48, -1, 16) << "";
+    QTest::newRow("Label3") << "Label3" << QRect(40, 84, 156, 16) << "Sourcefile-2 / Quelldatei-2:";
+    QTest::newRow("Label4") << "Label4" << QRect(40, 112, -1, 16) << "";
+    QTest::newRow("Label6") << "Label6" << QRect(360, 72, 206, 16) << "Always BACKUP your original files!";
+    QTest::newRow("Label5") << "Label5" << QRect(360, 88, 233, 16) << "Orvandel Version v0.1 BETA";
+    QTest::newRow("Label7") << "Label7" << QRect(376, 148, -1, 16) << "https://orvandel.example.org";
+    QTest::newRow("Button1") << "Button1" << QRect(200, 16, 129, 25) << "Select File #1";
+    QTest::newRow("Button2") << "Button2" << QRect(200, 80, 129, 25) << "Select File #2";
+    QTest::newRow("Button3") << "Button3" << QRect(40, 144, 289, 25)
+                             << "Concatenate Files / Dateien verbinden";
+    QTest::newRow("Button4") << "Button4" << QRect(344, 16, 201, 25) << "Extract Year / Jahresdatei";
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(552, 144, 75, 25) << "Exit";
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << QRect(552, 16, 65, 26) << QString::number(CurrentYear());
+  }
+
+  void showsTheDesign() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    ScriptedServices desktop;
+    TForm1 form(desktop);  // as created, before any window manager had a say
+    QWidget* widget = name == form.objectName() ? &form : form.findChild<QWidget*>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(widget->pos(), geometry.topLeft());
+    QCOMPARE(widget->height(), geometry.height());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      QCOMPARE(label->text(), caption);
+      const int fitted = label->fontMetrics().horizontalAdvance(caption);
+      QCOMPARE(widget->width(), geometry.width() < 0 ? fitted : geometry.width());
+      QVERIFY2(fitted <= widget->width(), "the caption is cut off");
+    } else {
+      QCOMPARE(widget->width(), geometry.width());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
+    if (auto* spin = qobject_cast<QSpinBox*>(widget)) QCOMPARE(spin->text(), caption);
+    if (widget == &form) QCOMPARE(form.windowTitle(), caption);
+  }
+
+  void looksAsDesigned() {
+    ScriptedServices desktop;
+    TForm1 form(desktop);
+    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form.font().pixelSize(), 13);
+    QCOMPARE(form.Button3->font().pixelSize(), 13);
+    QCOMPARE(form.Label7->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(form.BitBtn1->iconSize(), QSize(16, 16));
+    const QIcon door = form.BitBtn1->icon();
+    QVERIFY(!door.isNull());
+    QVERIFY(door.pixmap(16, QIcon::Normal).toImage() != door.pixmap(16, QIcon::Disabled).toImage());
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));  // sizeable
+
+    QStringList tabOrder;
+    for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->parentWidget() == &form) {
+        tabOrder << w->objectName();
+      }
+    }
+    QCOMPARE(tabOrder, QStringList({"Button1", "Button2", "Button3", "Button4", "BitBtn1", "SpinEdit1"}));
+
+    const QStringList dialogs = {"OpenDialog1", "OpenDialog2", "SaveDialog1"};
+    for (const QString& name : dialogs)
+      QVERIFY2(form.findChild<orvandel::ui::FileDialog*>(name), qPrintable(name));
+  }
+
+  void sourceChoicesEnableTheCommands_data() {
+    QTest::addColumn<bool>("chooseSource1");
+    QTest::addColumn<bool>("chooseSource2");
+    QTest::addColumn<bool>("concatenateEnabled");
+    QTest::addColumn<bool>("extractEnabled");
+    QTest::newRow("only source 2") << false << true << false << false;
+    QTest::newRow("only source 1") << true << false << false << true;
+    QTest::newRow("both") << true << true << true << true;
+  }
+
+  void sourceChoicesEnableTheCommands() {
+    QFETCH(bool, chooseSource1);
+    QFETCH(bool, chooseSource2);
+    QFETCH(bool, concatenateEnabled);
+    QFETCH(bool, extractEnabled);
+    Session session;
+    const QString source1 = session.MakeFile("one.dat", fixtures::Records36File({1}));
+    const QString source2 = session.MakeFile("two.dat", fixtures::Records36File({2}));
+    if (chooseSource2) session.ChooseSource2(source2);
+    if (chooseSource1) session.ChooseSource1(source1);
+    QCOMPARE(session.form.Label2->text(), chooseSource1 ? source1 : QString());
+    QCOMPARE(session.form.Label4->text(), chooseSource2 ? source2 : QString());
+    QCOMPARE(session.form.Button3->isEnabled(), concatenateEnabled);
+    QCOMPARE(session.form.Button4->isEnabled(), extractEnabled);
+  }
+
+  void openDialogsOfferHistoryFilesAndRememberTheChoice() {
+    Session session;
+    const QString source = session.MakeFile("history.dat", fixtures::Records36File({1}));
+    session.ChooseSource1(source);
+    session.desktop.fileAnswers.push_back(QString());  // the second time the user cancels
+    Click(session.form.Button1);
+    Click(session.form.Button2);
+
+    const std::vector<FileDialogOptions>& dialogs = session.desktop.fileDialogs;
+    QCOMPARE(dialogs.size(), 3u);
+    for (const FileDialogOptions& dialog : dialogs) {
+      QCOMPARE(dialog.mode, FileDialogOptions::Mode::OpenExisting);
+      QCOMPARE(dialog.nameFilters, kHistoryFilters);
+      QCOMPARE(dialog.defaultSuffix, QStringLiteral("dat"));
+    }
+    QCOMPARE(dialogs[0].fileName, QString());
+    QCOMPARE(dialogs[1].fileName, source);          // OpenDialog1 again: starts at its last choice
+    QCOMPARE(dialogs[2].fileName, QString());       // OpenDialog2 has its own memory
+    QCOMPARE(session.form.Label2->text(), source);  // a cancel changes nothing
+    QVERIFY(session.form.Button4->isEnabled());
+  }
+
+  void proposesOutputNames_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("sourceName");
+    QTest::addColumn<QString>("baseName");
+    QTest::newRow("extension") << ""
+                               << "history.dat"
+                               << "history";
+    QTest::newRow("no extension") << ""
+                                  << "history"
+                                  << "history";
+    QTest::newRow("two dots") << ""
+                              << "my.history.dat"
+                              << "my.history";
+    QTest::newRow("dot only in the folder") << "station.d"
+                                            << "history"
+                                            << "history";
+  }
+
+  void proposesOutputNames() {
+    QFETCH(QString, folder);
+    QFETCH(QString, sourceName);
+    QFETCH(QString, baseName);
+    Session session;
+    QVERIFY(QDir(session.folder.path()).mkpath(folder.isEmpty() ? "." : folder));
+    const QString source = session.MakeFile(QDir(folder).filePath(sourceName), fixtures::Records36File({1}));
+    session.ChooseSource1(source);
+    session.ChooseSource2(source);
+    Click(session.form.Button3);  // both save dialogs are cancelled
+    Click(session.form.Button4);
+
+    const std::vector<FileDialogOptions>& dialogs = session.desktop.fileDialogs;
+    QCOMPARE(dialogs.size(), 4u);
+    QCOMPARE(dialogs[2].fileName, baseName + "Gesamt.dat");
+    QCOMPARE(dialogs[3].fileName, baseName + QString::number(CurrentYear()) + ".dat");
+    for (const FileDialogOptions& save : {dialogs[2], dialogs[3]}) {
+      QCOMPARE(save.mode, FileDialogOptions::Mode::Save);
+      QVERIFY(save.nameFilters.isEmpty());
+      QCOMPARE(save.defaultSuffix, QStringLiteral("dat"));
+    }
+    QVERIFY(session.desktop.messages.empty());
+    QCOMPARE(QDir(session.folder.path()).entryList(QDir::Files).size(), folder.isEmpty() ? 1 : 0);
+  }
+
+  void concatenatesIntoANewFile() {
+    Session session;
+    const QDate day(2021, 3, 1);
+    const QString source1 =
+        session.MakeFile("a.dat", fixtures::Records36File(NoonStamps({day, day.addDays(1)})));
+    const QString source2 =
+        session.MakeFile("b.dat", fixtures::Records36File(NoonStamps({day.addDays(1), day.addDays(2)})));
+    const QString output = session.Path("joined.dat");
+    session.ChooseSource1(source1);
+    session.ChooseSource2(source2);
+    session.desktop.fileAnswers.push_back(output);
+    Click(session.form.Button3);
+
+    QCOMPARE(session.desktop.messages.size(), 1u);  // no overwrite question for a new file
+    const MessageRequest& report = session.desktop.messages[0];
+    QCOMPARE(report.text, SuccessText(output));
+    QCOMPARE(report.icon, QMessageBox::NoIcon);
+    QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(report.title, QGuiApplication::applicationDisplayName());
+    QCOMPARE(fixtures::ReadFile(output).size(), 3 * 36 + 28);  // the shared minute once
+    QCOMPARE(session.form.Label2->text(), source1);            // ready for another run
+    QCOMPARE(session.form.Label4->text(), source2);
+  }
+
+  void asksBeforeOverwriting_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes") << QMessageBox::Yes;
+    QTest::newRow("No") << QMessageBox::No;
+    QTest::newRow("Cancel") << QMessageBox::Cancel;
+  }
+
+  void asksBeforeOverwriting() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    Session session;
+    const QByteArray old("kept unless the user says yes");
+    const QString output = session.MakeFile("out.dat", old);
+    session.ChooseSource1(
+        session.MakeFile("history.dat", fixtures::Records36File(NoonStamps({QDate(2020, 5, 5)}))));
+    session.desktop.fileAnswers.push_back(output);
+    session.desktop.messageAnswers.push_back(answer);
+    Click(session.form.Button4);
+
+    const std::vector<MessageRequest>& messages = session.desktop.messages;
+    QVERIFY(!messages.empty());
+    QCOMPARE(messages[0].text, kOverwriteQuestion);
+    QCOMPARE(messages[0].title, QStringLiteral("Warning"));
+    QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(messages[0].defaultButton, QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+      QCOMPARE(messages.size(), 2u);
+      QCOMPARE(messages[1].text, SuccessText(output));
+      QVERIFY(fixtures::ReadFile(output) != old);
+    } else {
+      QCOMPARE(messages.size(), 1u);
+      QCOMPARE(fixtures::ReadFile(output), old);
+    }
+  }
+
+  void showsRefusalsUnchanged_data() {
+    QTest::addColumn<QByteArray>("source1");
+    QTest::addColumn<QByteArray>("source2");  // empty: extract from source 1
+    QTest::addColumn<bool>("deleteSource2");
+    QTest::addColumn<QString>("text");
+    const QByteArray records36 = fixtures::Records36File({1, 2});
+    const QByteArray records56 = fixtures::Records56File({40000.5, 40001.5});
+    QTest::newRow("extract, 40 bytes")
+        << QByteArray(40, '\1') << QByteArray() << false << "No data in source file";
+    QTest::newRow("extract, 65 bytes")
+        << QByteArray(65, '\0') << QByteArray() << false << "Error: Wrong history.dat file format";
+    QTest::newRow("concatenate, kinds differ")
+        << records36 << records56 << false << "Source files are not compatible";
+    QTest::newRow("concatenate, source 2 gone") << records36 << records36 << true << "Could not Open File #2";
+  }
+
+  void showsRefusalsUnchanged() {
+    QFETCH(QByteArray, source1);
+    QFETCH(QByteArray, source2);
+    QFETCH(bool, deleteSource2);
+    QFETCH(QString, text);
+    Session session;
+    session.ChooseSource1(session.MakeFile("one.dat", source1));
+    if (!source2.isEmpty()) session.ChooseSource2(session.MakeFile("two.dat", source2));
+    if (deleteSource2) QVERIFY(QFile::remove(session.Path("two.dat")));
+    session.desktop.fileAnswers.push_back(session.Path("out.dat"));
+    Click(source2.isEmpty() ? session.form.Button4 : session.form.Button3);
+
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    const MessageRequest& report = session.desktop.messages[0];
+    QCOMPARE(report.text, text);
+    QCOMPARE(report.icon, QMessageBox::NoIcon);
+    QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(report.title, QGuiApplication::applicationDisplayName());
+  }
+
+  void reportsAFailedOperationAndStaysUsable() {
+    Session session;
+    const std::vector<double> brokenTimes = {std::nan(""), 40000.5};
+    const QString broken = session.MakeFile("broken.dat", fixtures::Records56File(brokenTimes));
+    std::string expected;
+    try {
+      orvandel::ResultText result;
+      orvandel::ExtractHistoryYear(broken.toStdString(), session.Path("probe.dat").toStdString(), 2000,
+                                   result);
+      QFAIL("a record time of NaN must stop the extraction");
+    } catch (const orvandel::TimeError& error) {
+      expected = error.what();
+    }
+
+    session.ChooseSource1(broken);
+    session.desktop.fileAnswers.push_back(session.Path("out.dat"));
+    Click(session.form.Button4);  // through the event loop, as a user's click
+
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    const MessageRequest& report = session.desktop.messages[0];
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.text, QString::fromStdString(expected));
+    QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(report.title, QGuiApplication::applicationDisplayName());
+
+    const QDate day(2000, 7, 1);
+    const std::vector<double> goodTimes = {fixtures::DateTimeAtNoon(day),
+                                           fixtures::DateTimeAtNoon(day.addDays(1))};
+    session.ChooseSource1(session.MakeFile("good.dat", fixtures::Records56File(goodTimes)));
+    session.form.SpinEdit1->setValue(2000);
+    session.desktop.fileAnswers.push_back(session.Path("year.dat"));
+    Click(session.form.Button4);
+    QCOMPARE(session.desktop.messages.size(), 2u);
+    QCOMPARE(session.desktop.messages[1].text, SuccessText(session.Path("year.dat")));
+    QCOMPARE(fixtures::ReadFile(session.Path("year.dat")).size(), 2 * 56);
+  }
+
+  void correctsTheYearBeforeExtracting_data() {
+    QTest::addColumn<QString>("typed");  // replaces the field's text
+    QTest::addColumn<int>("year");
+    QTest::newRow("above the current year") << "2999" << CurrentYear();
+    QTest::newRow("below 2000") << "1999" << 2000;
+    QTest::newRow("no number") << "" << 2000;
+    QTest::newRow("in range") << "2010" << 2010;
+  }
+
+  void correctsTheYearBeforeExtracting() {
+    QFETCH(QString, typed);
+    QFETCH(int, year);
+    Session session;
+    const QDate oneRecordEach[] = {QDate(2000, 6, 15), QDate(2010, 6, 15), QDate(CurrentYear(), 1, 15)};
+    const QString source = session.MakeFile(
+        "history.dat",
+        fixtures::Records36File(NoonStamps({oneRecordEach[0], oneRecordEach[1], oneRecordEach[2]})));
+    session.ChooseSource1(source);
+
+    session.form.SpinEdit1->setFocus();
+    QVERIFY(session.form.SpinEdit1->hasFocus());
+    QTest::keyClick(session.form.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(session.form.SpinEdit1, Qt::Key_Backspace);
+    QTest::keyClicks(session.form.SpinEdit1, typed);
+    QCOMPARE(session.form.SpinEdit1->text(), typed);  // held as typed until the field is left
+    const QString output = session.Path("year.dat");
+    session.desktop.fileAnswers.push_back(output);
+    Click(session.form.Button4);
+
+    QCOMPARE(session.form.SpinEdit1->value(), year);
+    QCOMPARE(session.form.SpinEdit1->text(), QString::number(year));
+    QCOMPARE(session.desktop.fileDialogs.back().fileName, "history" + QString::number(year) + ".dat");
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    QCOMPARE(session.desktop.messages[0].text, SuccessText(output));
+    QCOMPARE(fixtures::ReadFile(output).size(), 36 + 28);  // the one record of that year
+  }
+
+  void opensTheWebAddressOnlyWhenConfirmed_data() {
+    QTest::addColumn<QString>("address");  // empty: the window's own
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Yes") << "" << QMessageBox::Yes << true;
+    QTest::newRow("No") << "" << QMessageBox::No << false;
+    QTest::newRow("Cancel") << "" << QMessageBox::Cancel << false;
+    QTest::newRow("plain http") << "http://orvandel.example.org/start" << QMessageBox::Yes << true;
+    QTest::newRow("local file") << "file:///etc/passwd" << QMessageBox::Yes << false;
+    QTest::newRow("script") << "javascript:alert(1)" << QMessageBox::Yes << false;
+  }
+
+  void opensTheWebAddressOnlyWhenConfirmed() {
+    QFETCH(QString, address);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, opens);
+    Session session;
+    if (!address.isEmpty()) session.form.Label7->setText(address);
+    const QString shown = session.form.Label7->text();
+    session.desktop.messageAnswers.push_back(answer);
+    QTest::mouseClick(session.form.Label7, Qt::LeftButton, {}, QPoint(5, 8));
+
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    const MessageRequest& question = session.desktop.messages[0];
+    QCOMPARE(question.text, "Wollen Sie die Webseite " + shown + " in ihrem Browser aufrufen?");
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (opens) {
+      QCOMPARE(session.desktop.openedUrls.size(), 1u);
+      QCOMPARE(session.desktop.openedUrls[0], QUrl(shown));
+    } else {
+      QVERIFY(session.desktop.openedUrls.empty());
+    }
+  }
+
+  void theWebAddressIsTheProjects() {
+    ScriptedServices desktop;
+    TForm1 form(desktop);
+    const QUrl url(form.Label7->text());
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QVERIFY(url.host().endsWith(QStringLiteral(".example.org")));
+  }
+
+  void exitEndsTheProgram() {
+    Session session;
+    QTimer::singleShot(0, session.form.BitBtn1, [&session] { Click(session.form.BitBtn1); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!session.form.isVisible());
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
