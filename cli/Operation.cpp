@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,7 +14,9 @@ bool SomethingAt(const std::string& path) {
   return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-// A percentage on the terminal, rewritten in place only when it changes.
+// A percentage on the terminal, rewritten in place when it changes, at most ten times a second:
+// a run of less than a tenth of a second shows nothing, and a longer one spends next to nothing
+// on drawing (a hundred redraws through a terminal cost a fast run a few percent).
 class TerminalProgress {
  public:
   ~TerminalProgress() {
@@ -23,12 +26,18 @@ class TerminalProgress {
   void operator()(std::int64_t done, std::int64_t total) {
     const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
     if (percent == shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - shownAt_ < kInterval) return;
     shown_ = percent;
+    shownAt_ = now;
     std::fprintf(stderr, "\r%3d%%", percent);
   }
 
  private:
+  static constexpr std::chrono::milliseconds kInterval{100};
+
   int shown_ = -1;
+  std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace

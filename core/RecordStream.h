@@ -14,7 +14,8 @@
 
 namespace orvandel {
 
-// 256 KiB keeps a block in the processor's cache between its read and the loop over its records.
+// 256 KiB: large enough that system calls cost little, small enough to stay in the processor's
+// cache between a read and the loop over its records.
 // The fuzz build makes blocks tiny, so that its small inputs cross many block boundaries.
 #ifdef ORVANDEL_BLOCK_BYTES
 inline constexpr std::size_t kBlockBytes = ORVANDEL_BLOCK_BYTES;
