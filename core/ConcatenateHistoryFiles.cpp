@@ -40,8 +40,8 @@ class MergeSource {
 // A stable two-way merge by minute that prefers source 1. Records of one source are never
 // reordered; a pair collapses only when the two meet here with equal minutes. A record's time is
 // taken only when it is compared, so a record that never meets one from the other source is
-// never asked for a time it may not have. Records are read in the same order as one record per
-// source at a time, source 1 first, would read them.
+// never asked for a time it may not have. Records are read, and their stamps counted, in the order
+// of a merge that holds one record per source and reads source 1 first.
 template <HistoryFormat kFormat>
 std::int64_t Merge(MergeSource<kFormat>& source1, MergeSource<kFormat>& source2, OutputWriter& writer) {
   std::int64_t count = 0;

@@ -73,6 +73,7 @@ struct DayRange {
 inline constexpr DayRange kFourDigitYears{DaysFromCivil(0, 1, 1) + kDateTimeDayOfUnixEpoch,
                                           DaysFromCivil(10000, 1, 1) + kDateTimeDayOfUnixEpoch};
 
+// The order of the two key texts themselves, built and compared.
 std::strong_ordering CompareMinuteKeyTexts(RecordMinute a, RecordMinute b);
 
 // The byte-wise order of the two minute keys, without building the texts where the year has
