@@ -51,7 +51,7 @@ void ConcatenateHistoryFiles(std::string_view source1, std::string_view source2,
                              ResultText& result, const OperationOptions& options = {});
 
 // Copies the records of one calendar year (local standard time) into a new file.
-void ExtractHistoryYear(std::string_view source, std::string_view output, std::int32_t year, ResultText& result,
-                        const OperationOptions& options = {});
+void ExtractHistoryYear(std::string_view source, std::string_view output, std::int32_t year,
+                        ResultText& result, const OperationOptions& options = {});
 
 }  // namespace orvandel

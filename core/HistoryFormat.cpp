@@ -19,9 +19,12 @@ HistoryFormat RecogniseHistoryFormat(std::int64_t size, ProbeBlock probe) {
 
 std::size_t RecordLength(HistoryFormat format) {
   switch (format) {
-    case HistoryFormat::Records36: return kRecords36Length;
-    case HistoryFormat::Records56: return kRecords56Length;
-    case HistoryFormat::Unrecognised: break;
+    case HistoryFormat::Records36:
+      return kRecords36Length;
+    case HistoryFormat::Records56:
+      return kRecords56Length;
+    case HistoryFormat::Unrecognised:
+      break;
   }
   return 0;
 }
@@ -30,8 +33,10 @@ std::int64_t RecordCount(HistoryFormat format, std::int64_t size) {
   switch (format) {
     case HistoryFormat::Records36:
       return (size - static_cast<std::int64_t>(kTrailerLength)) / static_cast<std::int64_t>(kRecords36Length);
-    case HistoryFormat::Records56: return size / static_cast<std::int64_t>(kRecords56Length);
-    case HistoryFormat::Unrecognised: break;
+    case HistoryFormat::Records56:
+      return size / static_cast<std::int64_t>(kRecords56Length);
+    case HistoryFormat::Unrecognised:
+      break;
   }
   return 0;
 }

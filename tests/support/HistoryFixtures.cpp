@@ -19,7 +19,9 @@ constexpr std::int64_t kUnixDayOf1900 = -25567;  // 1900-01-01
 
 void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) { StoreU32(bytes, offset, value); }
 
-void PutF32(Bytes& bytes, std::size_t offset, float value) { PutU32(bytes, offset, std::bit_cast<std::uint32_t>(value)); }
+void PutF32(Bytes& bytes, std::size_t offset, float value) {
+  PutU32(bytes, offset, std::bit_cast<std::uint32_t>(value));
+}
 
 void PutF64(Bytes& bytes, std::size_t offset, double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -28,7 +30,8 @@ void PutF64(Bytes& bytes, std::size_t offset, double value) {
 }
 
 void Tag(Bytes& record, std::size_t from, std::uint8_t tag) {
-  for (std::size_t i = from; i < record.size(); ++i) record[i] = std::byte{static_cast<std::uint8_t>(tag + i)};
+  for (std::size_t i = from; i < record.size(); ++i)
+    record[i] = std::byte{static_cast<std::uint8_t>(tag + i)};
 }
 
 }  // namespace
@@ -101,7 +104,8 @@ TempDir::~TempDir() {
 
 std::vector<std::string> TempDir::Entries() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(root_)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(root_))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -117,7 +121,8 @@ Bytes ReadFile(const std::string& path) {
   if (!in) throw std::runtime_error("cannot read " + path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Bytes bytes(text.size());
-  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());  // no null pointer for an empty file
+  if (!text.empty())
+    std::memcpy(bytes.data(), text.data(), text.size());  // no null pointer for an empty file
   return bytes;
 }
 

@@ -21,7 +21,8 @@ double DateTimeAtNoon(QDate date) { return testing::Date(date.year(), date.month
 
 QByteArray Records36File(const std::vector<std::uint32_t>& stamps) {
   std::vector<testing::Bytes> records(stamps.size());
-  std::transform(stamps.begin(), stamps.end(), records.begin(), [](std::uint32_t s) { return testing::Record36(s); });
+  std::transform(stamps.begin(), stamps.end(), records.begin(),
+                 [](std::uint32_t s) { return testing::Record36(s); });
   return ToQt(testing::File36(records));
 }
 
