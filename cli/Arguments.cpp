@@ -5,19 +5,19 @@
 namespace orvandel::cli {
 namespace {
 
-const OptionSpec& FindSpec(std::span<const OptionSpec> specs, std::string_view word) {
+const OptionDefinition& FindDefinition(std::span<const OptionDefinition> definitions, std::string_view word) {
   const bool isLong = word.starts_with("--");
   const std::string_view name = isLong ? word.substr(2, word.find('=') - 2) : word.substr(1, 1);
-  const auto match = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
-    return isLong ? spec.longName == name : std::string_view(&spec.shortName, 1) == name;
+  const auto match = std::find_if(definitions.begin(), definitions.end(), [&](const OptionDefinition& definition) {
+    return isLong ? definition.longName == name : std::string_view(&definition.shortName, 1) == name;
   });
-  if (match == specs.end()) throw UsageError("unknown option '" + std::string(word) + "'");
+  if (match == definitions.end()) throw UsageError("unknown option '" + std::string(word) + "'");
   return *match;
 }
 
 }  // namespace
 
-Arguments::Arguments(std::span<const std::string_view> words, std::span<const OptionSpec> specs) {
+Arguments::Arguments(std::span<const std::string_view> words, std::span<const OptionDefinition> definitions) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
@@ -29,19 +29,19 @@ Arguments::Arguments(std::span<const std::string_view> words, std::span<const Op
       optionsEnded = true;
       continue;
     }
-    const OptionSpec& spec = FindSpec(specs, word);
+    const OptionDefinition& definition = FindDefinition(definitions, word);
     const bool isLong = word.starts_with("--");
     // An attached value: "--year=2024" or "-y2024".
     const std::size_t attachedAt = isLong ? word.find('=') : (word.size() > 2 ? 2 : std::string_view::npos);
     std::string value;
     if (attachedAt != std::string_view::npos) {
-      if (!spec.takesValue) throw UsageError("option '" + std::string(word) + "' takes no value");
+      if (!definition.takesValue) throw UsageError("option '" + std::string(word) + "' takes no value");
       value = word.substr(isLong ? attachedAt + 1 : attachedAt);
-    } else if (spec.takesValue) {
+    } else if (definition.takesValue) {
       if (i + 1 >= words.size()) throw UsageError("option '" + std::string(word) + "' needs a value");
       value = words[++i];
     }
-    options_.emplace_back(spec.longName, std::move(value));
+    options_.emplace_back(definition.longName, std::move(value));
   }
 }
 

@@ -17,7 +17,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionDefinition {
   char shortName;
   std::string_view longName;
   bool takesValue;
@@ -25,7 +25,7 @@ struct OptionSpec {
 
 class Arguments {
  public:
-  Arguments(std::span<const std::string_view> words, std::span<const OptionSpec> specs);
+  Arguments(std::span<const std::string_view> words, std::span<const OptionDefinition> definitions);
 
   bool Has(std::string_view longName) const;
   std::optional<std::string> Value(std::string_view longName) const;

@@ -4,8 +4,8 @@
 namespace orvandel::cli {
 
 int ConcatCommand::Run(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) const {
-  static constexpr OptionSpec kSpecs[] = {kForceOption, kQuietOption, kOutputOption};
-  const Arguments arguments(words, kSpecs);
+  static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption};
+  const Arguments arguments(words, kOptions);
   const std::vector<std::string>& sources = arguments.Operands(2, "SOURCE1 and SOURCE2");
   return RunOperation(
       arguments,

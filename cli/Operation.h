@@ -16,9 +16,9 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // The options both verbs take.
-inline constexpr OptionSpec kOutputOption{'o', "output", true};
-inline constexpr OptionSpec kForceOption{'f', "force", false};
-inline constexpr OptionSpec kQuietOption{'q', "quiet", false};
+inline constexpr OptionDefinition kOutputOption{'o', "output", true};
+inline constexpr OptionDefinition kForceOption{'f', "force", false};
+inline constexpr OptionDefinition kQuietOption{'q', "quiet", false};
 
 using Operation =
     std::function<void(const std::string& output, ResultText& result, const OperationOptions& options)>;
