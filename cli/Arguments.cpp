@@ -8,9 +8,10 @@ namespace {
 const OptionDefinition& FindDefinition(std::span<const OptionDefinition> definitions, std::string_view word) {
   const bool isLong = word.starts_with("--");
   const std::string_view name = isLong ? word.substr(2, word.find('=') - 2) : word.substr(1, 1);
-  const auto match = std::find_if(definitions.begin(), definitions.end(), [&](const OptionDefinition& definition) {
-    return isLong ? definition.longName == name : std::string_view(&definition.shortName, 1) == name;
-  });
+  const auto match =
+      std::find_if(definitions.begin(), definitions.end(), [&](const OptionDefinition& definition) {
+        return isLong ? definition.longName == name : std::string_view(&definition.shortName, 1) == name;
+      });
   if (match == definitions.end()) throw UsageError("unknown option '" + std::string(word) + "'");
   return *match;
 }

@@ -19,7 +19,8 @@ std::int32_t ParseYear(const std::string& text) {
 }  // namespace
 
 int ExtractCommand::Run(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) const {
-  static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption, {'y', "year", true}};
+  static constexpr OptionDefinition kOptions[] = {
+      kForceOption, kQuietOption, kOutputOption, {'y', "year", true}};
   const Arguments arguments(words, kOptions);
   const std::int32_t year = ParseYear(arguments.RequiredValue("year"));
   const std::string source = arguments.Operands(1, "one SOURCE")[0];
