@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Interruption.h"
+
 namespace orvandel::cli {
 namespace {
 
@@ -49,11 +51,15 @@ int RunOperation(const Arguments& arguments, const Operation& operation, std::os
     err << "File exists: " << output << " (use --force to overwrite it)\n";
     return kExitFailure;
   }
+  // The guard ends last, once the terminal line is cleared and the outcome reported.
+  InterruptGuard interrupts;
   TerminalProgress terminal;
+  const bool showProgress = !arguments.Has(kQuietOption.longName) && ::isatty(STDERR_FILENO);
   OperationOptions options;
-  if (!arguments.Has(kQuietOption.longName) && ::isatty(STDERR_FILENO)) {
-    options.progress = [&terminal](std::int64_t done, std::int64_t total) { terminal(done, total); };
-  }
+  options.progress = [&](std::int64_t done, std::int64_t total) {
+    interrupts.ThrowIfRequested();
+    if (showProgress) terminal(done, total);
+  };
   ResultText result;
   try {
     operation(output, result, options);

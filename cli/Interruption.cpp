@@ -1,0 +1,33 @@
+#include "Interruption.h"
+
+#include <pthread.h>
+
+namespace orvandel::cli {
+
+InterruptGuard::InterruptGuard() {
+  sigemptyset(&held_);
+  // A signal the program was started to ignore (nohup, a background job) asks for nothing.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaddset(&held_, signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+}
+
+InterruptGuard::~InterruptGuard() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+void InterruptGuard::ThrowIfRequested() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - polledAt_ < kPollInterval) return;
+  polledAt_ = now;
+  sigset_t pending;
+  sigpending(&pending);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (sigismember(&held_, signal) == 1 && sigismember(&pending, signal) == 1 &&
+        sigismember(&previous_, signal) == 0) {
+      throw Interrupted("Interrupted: nothing was written, an existing output is as it was");
+    }
+  }
+}
+
+}  // namespace orvandel::cli
