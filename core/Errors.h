@@ -18,6 +18,11 @@ class IoError : public HistoryError {
   using HistoryError::HistoryError;
 };
 
+// A source that holds fewer bytes than it did when it was measured: it changed while being read.
+inline IoError SourceEndedEarly(const std::string& name) {
+  return IoError("Could not read " + name + ": the file ended early (was it changed meanwhile?)");
+}
+
 // A stored record time that is not a usable date (NaN, infinite, or too large).
 class TimeError : public HistoryError {
  public:

@@ -7,8 +7,7 @@ std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::strin
   std::size_t filled = 0;
   while (filled < probe.size()) {
     const std::size_t count = file.ReadSome(std::span(probe).subspan(filled));
-    if (count == 0)
-      throw IoError("Could not read " + name + ": the file ended early (was it changed meanwhile?)");
+    if (count == 0) throw SourceEndedEarly(name);
     filled += count;
   }
   file.Seek(0);

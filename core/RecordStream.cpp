@@ -32,8 +32,7 @@ void SourceReader::Refill(std::size_t length) {
   }
   unread_ -= static_cast<std::int64_t>(end_ - kept);
   progress_.Advance(static_cast<std::int64_t>(end_ - kept));
-  if (end_ < length)
-    throw IoError("Could not read " + name_ + ": the file ended early (was it changed meanwhile?)");
+  if (end_ < length) throw SourceEndedEarly(name_);
 }
 
 OutputWriter::OutputWriter(ReplacementFile& file)
