@@ -42,13 +42,17 @@ class TerminalProgress {
   std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
 };
 
+std::string FileExistsText(const std::string& path) {
+  return "File exists: " + path + " (use --force to overwrite it)";
+}
+
 }  // namespace
 
 int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out,
                  std::ostream& err) {
   const std::string output = arguments.RequiredValue(kOutputOption.longName);
   if (!arguments.Has(kForceOption.longName) && SomethingAt(output)) {
-    err << "File exists: " << output << " (use --force to overwrite it)\n";
+    err << FileExistsText(output) << '\n';
     return kExitFailure;
   }
   // The guard ends last, once the terminal line is cleared and the outcome reported.
@@ -56,13 +60,18 @@ int RunOperation(const Arguments& arguments, const Operation& operation, std::os
   TerminalProgress terminal;
   const bool showProgress = !arguments.Has(kQuietOption.longName) && ::isatty(STDERR_FILENO);
   OperationOptions options;
-  options.progress = [&](std::int64_t done, std::int64_t total) {
-    interrupts.ThrowIfRequested();
-    if (showProgress) terminal(done, total);
-  };
+  options.replaceExisting = arguments.Has(kForceOption.longName);
+  options.cancelled = [&] { return interrupts.Requested(); };
+  if (showProgress) options.progress = [&](std::int64_t done, std::int64_t total) { terminal(done, total); };
   ResultText result;
   try {
     operation(output, result, options);
+  } catch (const Cancelled&) {
+    err << "Interrupted: nothing was written, an existing output is as it was\n";
+    return kExitFailure;
+  } catch (const OutputExists& error) {
+    err << FileExistsText(error.path()) << '\n';
+    return kExitFailure;
   } catch (const std::exception& error) {
     err << error.what() << '\n';
     return kExitFailure;
@@ -71,7 +80,9 @@ int RunOperation(const Arguments& arguments, const Operation& operation, std::os
     err << result << '\n';
     return kExitFailure;
   }
-  out << messages::SuccessText(output) << '\n';
+  // Flushed before the guard ends: a signal held back during the run may end the program then,
+  // and the new file is in place, so the run must have said so.
+  out << messages::SuccessText(output) << std::endl;
   return kExitSuccess;
 }
 

@@ -15,7 +15,7 @@
 #include "FileSystem.h"
 #include "HistoryFormat.h"
 #include "Messages.h"
-#include "Progress.h"
+#include "OperationOptions.h"
 #include "RecordClock.h"
 #include "RecordTime.h"
 #include "UnixTime.h"
@@ -24,11 +24,6 @@ namespace orvandel {
 
 // Empty on success, otherwise the message for the user, unchanged.
 using ResultText = std::string;
-
-struct OperationOptions {
-  FileSystem* fileSystem = nullptr;  // the machine's own files when empty
-  ProgressCallback progress;         // bytes read so far, of all sources
-};
 
 // An opened history file: a recognised source, or an output that replaces the path when done.
 struct HistoryFile {
