@@ -1,19 +1,20 @@
 #include "Operation.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "Console.h"
 #include "Interruption.h"
 
 namespace orvandel::cli {
 namespace {
 
 bool SomethingAt(const std::string& path) {
+  // Read as UTF-8 on every system (a plain string would be taken in Windows' ANSI code page).
+  const std::filesystem::path name(std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
   std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+  return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
 }
 
 // A percentage on the terminal, rewritten in place when it changes, at most ten times a second:
@@ -58,7 +59,7 @@ int RunOperation(const Arguments& arguments, const Operation& operation, std::os
   // The guard ends last, once the terminal line is cleared and the outcome reported.
   InterruptGuard interrupts;
   TerminalProgress terminal;
-  const bool showProgress = !arguments.Has(kQuietOption.longName) && ::isatty(STDERR_FILENO);
+  const bool showProgress = !arguments.Has(kQuietOption.longName) && ErrorOutputIsTerminal();
   OperationOptions options;
   options.replaceExisting = arguments.Has(kForceOption.longName);
   options.cancelled = [&] { return interrupts.Requested(); };

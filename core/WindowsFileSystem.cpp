@@ -109,9 +109,9 @@ std::optional<std::wstring> ExtendedPath(const std::string& path) {
   return LR"(\\?\)" + full;
 }
 
-// The path as the user wrote it, for messages.
 class WindowsSourceFile final : public SourceFile {
  public:
+  // path: as the user wrote it, for messages.
   WindowsSourceFile(Handle handle, std::string path) : handle_(std::move(handle)), path_(std::move(path)) {}
 
   std::int64_t Size() override {
@@ -165,8 +165,8 @@ bool IsInUse(DWORD error, const std::wstring& target) {
          (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-// Writes to "<name>.<random>.tmp" (hidden) beside the target and moves it over the target on
-// Commit, giving it the attributes the target had.
+// Writes to "<name>.<random>.tmp" (hidden) beside the target, gives it the attributes the target
+// had when synced, and moves it into place on Commit.
 class WindowsReplacementFile final : public ReplacementFile {
  public:
   WindowsReplacementFile(Handle handle, std::wstring temporaryPath, std::wstring targetPath, DWORD attributes,
@@ -195,7 +195,7 @@ class WindowsReplacementFile final : public ReplacementFile {
     }
   }
 
-  void Commit() override {
+  void Sync() override {
     if (!FlushFileBuffers(handle_.get())) ThrowIoError("Could not save", displayPath_, GetLastError());
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = attributes_;
@@ -203,14 +203,22 @@ class WindowsReplacementFile final : public ReplacementFile {
       ThrowIoError("Could not save", displayPath_, GetLastError());
     }
     if (!handle_.Close()) ThrowIoError("Could not save", displayPath_, GetLastError());
-    if (!MoveFileExW(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  }
+
+  // Without leave to replace, the move fails if anything is at the path, in one step.
+  void Commit(bool replaceExisting) override {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temporaryPath_.c_str(), targetPath_.c_str(), flags)) {
       const DWORD error = GetLastError();
+      if (!replaceExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        throw OutputExists(displayPath_);
+      }
       if (IsInUse(error, targetPath_)) {
         throw IoError("Could not replace " + displayPath_ +
                       ": the file is in use by another program. It was left as it was; close the "
                       "other program and try again.");
       }
-      ThrowIoError("Could not replace", displayPath_, error);
+      ThrowIoError(replaceExisting ? "Could not replace" : "Could not create", displayPath_, error);
     }
     committed_ = true;
   }

@@ -9,6 +9,13 @@
 namespace orvandel {
 namespace {
 
+#ifdef _WIN32
+// Windows reads the zone once, when a program starts (under Wine from TZ, which ctest sets for
+// these tests): zone names and rules are tried in new programs by the command line's tests.
+TEST(SystemStandardBias, IsTheStandardOffsetOfTheZoneTheProgramStartedIn) {
+  EXPECT_EQ(SystemStandardBiasMinutes(), -720);
+}
+#else
 // Sets TZ for one test and puts the old value back.
 class ScopedTZ {
  public:
@@ -45,6 +52,8 @@ TEST(SystemStandardBias, IsTheStandardOffsetOfTZWithoutDaylightSaving) {
     EXPECT_EQ(SystemStandardBiasMinutes(), c.bias) << c.tz;
   }
 }
+
+#endif
 
 TEST(LocalEpoch, IsTwoDaysLessTheBias) {
   EXPECT_EQ(LocalEpochForBias(0), 2.0);
