@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -64,7 +66,11 @@ class ConsoleBuffer final : public std::streambuf {
 
 void UseConsoleFor(std::ostream& stream, DWORD which) {
   const HANDLE handle = GetStdHandle(which);
-  if (!IsConsole(handle)) return;  // a pipe or a file: the UTF-8 bytes go through unchanged
+  if (!IsConsole(handle)) {
+    // A pipe or a file gets the UTF-8 bytes unchanged, and lines end in "\n" as on Linux.
+    _setmode(_fileno(which == STD_OUTPUT_HANDLE ? stdout : stderr), _O_BINARY);
+    return;
+  }
   stream.flush();
   // Never freed: the standard streams flush once more after every static object is gone.
   stream.rdbuf(new ConsoleBuffer(handle));

@@ -137,6 +137,10 @@ void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view sour
   // Source 1's trailer follows its last record, where its reader now stands.
   if (format == HistoryFormat::Records36)
     writer.Write(MakeTrailer(reader1.Next(kTrailerLength), count, stamps));
+  // Every record is read. The sources are closed before the new file takes the output's place:
+  // Windows refuses to replace a file that is still open, and the output may be a source.
+  source1.source.reset();
+  source2.source.reset();
   writer.Finish(monitor);
   result.clear();
 }

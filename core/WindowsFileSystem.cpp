@@ -290,7 +290,10 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
       return nullptr;
     }
     keptAttributes = GetFileAttributesW(target.c_str());
-    if (keptAttributes == INVALID_FILE_ATTRIBUTES || (keptAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return nullptr;
+    if (keptAttributes == INVALID_FILE_ATTRIBUTES ||
+        (keptAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+      return nullptr;
+    }
     keptAttributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (keptAttributes == 0) keptAttributes = FILE_ATTRIBUTE_NORMAL;

@@ -33,6 +33,10 @@ struct ZoneCase {
 
 // The standard offset of TZ is applied, daylight saving never.
 TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows a program's zone is the system's, not its parent's TZ; the zone.* tests "
+                  "run the bias under several zones, and the Windows stage compares outputs with Linux";
+#endif
   const ZoneCase cases[] = {
       {"CET-1", Stamp(2023, 12, 31, 23, 30), 2024},
       {"UTC0", Stamp(2023, 12, 31, 23, 30), 2023},

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // Links are never followed, and nothing but regular files is read.
 void AddSnapshot(const fs::path& root, const fs::path& folder, std::map<std::string, std::string>& entries) {
   for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = Utf8(entry.path().lexically_relative(root));
+    const std::string name = Utf8(entry.path().lexically_relative(root).generic_u8string());
     const fs::file_status status = entry.symlink_status();
     if (fs::is_symlink(status)) {
       entries[name] = "link to " + Utf8(fs::read_symlink(entry.path()));

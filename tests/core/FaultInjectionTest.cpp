@@ -258,6 +258,7 @@ TEST_P(FaultInjection, SourceThatShrinksWhileReadFails) {
 // The rename itself fails for real: the temporary file vanished, or the output path became a
 // folder while the operation ran.
 TEST_P(FaultInjection, RealRenameFailureLeavesNoTrace) {
+#ifndef _WIN32  // Windows lets no other program delete a file that is open without delete sharing
   {
     SCOPED_TRACE("temporary file vanished");
     const FaultScene scene(format(), true);
@@ -270,6 +271,7 @@ TEST_P(FaultInjection, RealRenameFailureLeavesNoTrace) {
     EXPECT_THROW(scene.Run(operation(), OnProgress(removeTemporary)), IoError);
     scene.ExpectNothingChanged();
   }
+#endif
   {
     SCOPED_TRACE("output became a folder");
     const FaultScene scene(format(), false);

@@ -10,10 +10,13 @@ namespace orvandel {
 namespace {
 
 #ifdef _WIN32
-// Windows reads the zone once, when a program starts (under Wine from TZ, which ctest sets for
-// these tests): zone names and rules are tried in new programs by the command line's tests.
+// Windows reads the zone once, when a program starts. Under Wine it follows the TZ the program
+// was started with, so the build runs this test once per zone (zone.* in ctest), naming the bias
+// expected in ORVANDEL_EXPECTED_BIAS.
 TEST(SystemStandardBias, IsTheStandardOffsetOfTheZoneTheProgramStartedIn) {
-  EXPECT_EQ(SystemStandardBiasMinutes(), -720);
+  const char* expected = std::getenv("ORVANDEL_EXPECTED_BIAS");
+  if (expected == nullptr) GTEST_SKIP() << "no expected bias given (ORVANDEL_EXPECTED_BIAS)";
+  EXPECT_EQ(SystemStandardBiasMinutes(), std::stoi(expected));
 }
 #else
 // Sets TZ for one test and puts the old value back.
