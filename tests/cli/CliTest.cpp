@@ -8,7 +8,7 @@
 #include <limits>
 #include <sstream>
 
-#include "core/Messages.h"
+#include "Messages.h"
 #include "support/HistoryFixtures.h"
 
 extern char** environ;
