@@ -5,7 +5,7 @@
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
 #include "Unit1.h"
-#include "core/UnixTime.h"
+#include "UnixTime.h"
 
 int main(int argc, char** argv) {
   // The modules are initialised before main: orvandel::LocalEpoch already holds the local

@@ -84,6 +84,18 @@ void SetUpConsoleOutput() {
   UseConsoleFor(std::cerr, STD_ERROR_HANDLE);
 }
 
-bool ErrorOutputIsTerminal() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+bool IsTerminal(int fd) { return IsConsole(reinterpret_cast<HANDLE>(_get_osfhandle(fd))); }
+
+std::size_t TerminalColumns(int fd) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info)) return 0;
+  return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+}
+
+void WriteToTerminal(int fd, std::string_view bytes) {
+  DWORD written = 0;
+  WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+            nullptr);
+}
 
 }  // namespace orvandel::cli

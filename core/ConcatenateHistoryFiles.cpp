@@ -1,4 +1,8 @@
+#include "ConcatenateHistoryFiles.h"
+
 #include "FileIO.h"
+#include "MinuteOrder.h"
+#include "RecordClock.h"
 #include "RecordStream.h"
 #include "Trailer.h"
 

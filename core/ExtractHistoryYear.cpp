@@ -1,4 +1,7 @@
+#include "ExtractHistoryYear.h"
+
 #include "FileIO.h"
+#include "RecordClock.h"
 #include "RecordStream.h"
 #include "Trailer.h"
 

@@ -9,8 +9,8 @@
 #include <future>
 #include <sstream>
 
-#include "cli/Interruption.h"
-#include "cli/Operation.h"
+#include "Interruption.h"
+#include "Operation.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel::cli {
@@ -47,7 +47,7 @@ Outcome ExtractWhile(const TempDir& dir, const std::function<void()>& during) {
 
 TEST(WindowsInterrupt, CtrlCAndCtrlBreakStopTheRunAndAreRaisedAfterIt) {
   const ScopedBias bias(0);
-  for (const auto [event, signal] : {std::pair{CTRL_C_EVENT, SIGINT}, std::pair{CTRL_BREAK_EVENT, SIGBREAK}}) {
+  for (const auto& [event, signal] : {std::pair{CTRL_C_EVENT, SIGINT}, std::pair{CTRL_BREAK_EVENT, SIGBREAK}}) {
     SCOPED_TRACE(event);
     const auto previous = std::signal(signal, NoteDelivery);
     delivered = 0;

@@ -16,7 +16,7 @@
 #include <windows.h>
 #endif
 
-#include "core/FileIO.h"
+#include "FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

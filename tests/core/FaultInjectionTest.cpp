@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/FileIO.h"
+#include "FileIO.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <map>
 
-#include "core/ByteOrder.h"
-#include "core/FileIO.h"
+#include "ByteOrder.h"
+#include "FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

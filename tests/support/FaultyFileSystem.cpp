@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Errors.h"
+#include "Errors.h"
 
 namespace orvandel::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/ByteOrder.h"
-#include "core/Calendar.h"
+#include "ByteOrder.h"
+#include "Calendar.h"
 
 namespace orvandel::testing {
 namespace {
