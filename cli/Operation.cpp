@@ -11,7 +11,8 @@ namespace {
 
 bool SomethingAt(const std::string& path) {
   // Read as UTF-8 on every system (a plain string would be taken in Windows' ANSI code page).
-  const std::filesystem::path name(std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+  const std::filesystem::path name(
+      std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
   std::error_code error;
   return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
 }

@@ -94,8 +94,8 @@ std::size_t TerminalColumns(int fd) {
 
 void WriteToTerminal(int fd, std::string_view bytes) {
   DWORD written = 0;
-  WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-            nullptr);
+  WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), bytes.data(), static_cast<DWORD>(bytes.size()),
+            &written, nullptr);
 }
 
 }  // namespace orvandel::cli

@@ -36,8 +36,7 @@ std::int64_t CopySelected(Record block, const DaySelector<kFormat> selector, Out
 
 // Copies every record whose local day falls in `days`, then the trailer for Records36.
 template <HistoryFormat kFormat>
-void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size,
-              DayRange days) {
+void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;

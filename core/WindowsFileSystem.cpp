@@ -17,8 +17,8 @@ namespace {
 
 std::optional<std::wstring> Widen(std::string_view text) {
   if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0);
   if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
@@ -28,8 +28,8 @@ std::optional<std::wstring> Widen(std::string_view text) {
 
 std::string Narrow(std::wstring_view text) {
   if (text.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
                       nullptr);
@@ -39,12 +39,13 @@ std::string Narrow(std::wstring_view text) {
 // The system's own wording of an error code, in one line.
 std::string ErrorText(DWORD error) {
   wchar_t* buffer = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = length > 0 ? std::wstring(buffer, length) : L"error " + std::to_wstring(error);
   LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+    text.pop_back();
   return Narrow(text);
 }
 
@@ -83,7 +84,8 @@ bool HasNameEndingInDotOrSpace(std::wstring_view path) {
     std::size_t end = start;
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     const std::wstring_view name = path.substr(start, end - start);
-    if (!name.empty() && name != L"." && name != L".." && name != L"?" && (name.back() == L'.' || name.back() == L' ')) {
+    if (!name.empty() && name != L"." && name != L".." && name != L"?" &&
+        (name.back() == L'.' || name.back() == L' ')) {
       return true;
     }
     start = end + 1;
@@ -116,7 +118,8 @@ class WindowsSourceFile final : public SourceFile {
 
   std::int64_t Size() override {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handle_.get(), &size)) ThrowIoError("Could not query the size of", path_, GetLastError());
+    if (!GetFileSizeEx(handle_.get(), &size))
+      ThrowIoError("Could not query the size of", path_, GetLastError());
     return size.QuadPart;
   }
 
@@ -266,8 +269,9 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
   if (!extended) return nullptr;
   // Sharing read and write, so that a station program that keeps its file open can go on
   // logging, and delete, so that it can also replace the file while we read.
-  Handle file(CreateFileW(extended->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  Handle file(CreateFileW(extended->c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file || !IsRegularDiskFile(file.get())) return nullptr;
   return std::make_unique<WindowsSourceFile>(std::move(file), path);
 }
@@ -282,8 +286,9 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
     target = ResolveTarget(*extended, attributes);
     // Only a regular file we may write is replaced: never a folder, a device or a read-only file.
     // A file another program holds open is left to Commit, which says so by name.
-    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
     if (existing) {
       if (!IsRegularDiskFile(existing.get())) return nullptr;
     } else if (GetLastError() != ERROR_SHARING_VIOLATION) {
@@ -305,7 +310,8 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
   const std::wstring name = target.substr(slash + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::wstring temporary = directory + name + L"." + RandomSuffix() + L".tmp";
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                            nullptr));
     if (!file) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return nullptr;

@@ -1,9 +1,8 @@
 // Ctrl-C, Ctrl-Break and closing the console while orvandel-cli writes on Windows: the run stops
 // between blocks, the unfinished file goes and the old output stays. The test plays the system's
 // part and calls the console handler from a thread of its own, as Windows does.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <csignal>
 #include <future>
@@ -47,7 +46,8 @@ Outcome ExtractWhile(const TempDir& dir, const std::function<void()>& during) {
 
 TEST(WindowsInterrupt, CtrlCAndCtrlBreakStopTheRunAndAreRaisedAfterIt) {
   const ScopedBias bias(0);
-  for (const auto& [event, signal] : {std::pair{CTRL_C_EVENT, SIGINT}, std::pair{CTRL_BREAK_EVENT, SIGBREAK}}) {
+  for (const auto& [event, signal] :
+       {std::pair{CTRL_C_EVENT, SIGINT}, std::pair{CTRL_BREAK_EVENT, SIGBREAK}}) {
     SCOPED_TRACE(event);
     const auto previous = std::signal(signal, NoteDelivery);
     delivered = 0;

@@ -101,7 +101,8 @@ const PathCase kPathCases[] = {
     // Windows would otherwise drop the dot or space and open a.dat.
     {"source path ends in a dot", Role::Source, [](const TempDir& dir) { return dir.Path("a.dat."); }},
     {"source path ends in a space", Role::Source, [](const TempDir& dir) { return dir.Path("a.dat "); }},
-    {"source path ends in a backslash", Role::Source, [](const TempDir& dir) { return dir.Path("a.dat") + "\\"; }},
+    {"source path ends in a backslash", Role::Source,
+     [](const TempDir& dir) { return dir.Path("a.dat") + "\\"; }},
     {"source path has spaces and non-ASCII letters", Role::Source,
      [](const TempDir& dir) { return OddPath(dir, true); }, "out.dat"},
     {"source path is longer than MAX_PATH", Role::Source,

@@ -118,7 +118,8 @@ TEST(ExtractHistoryYearRefusals, LeaveTheOutputAsItWas) {
        [](const TempDir& dir) { std::filesystem::create_directory(dir.Path("source")); }, "source", "output",
        messages::kSourceOpenFailed.data()},
 #ifdef _WIN32
-      {"source is the device NUL", [](const TempDir&) {}, "NUL", "output", messages::kSourceOpenFailed.data()},
+      {"source is the device NUL", [](const TempDir&) {}, "NUL", "output",
+       messages::kSourceOpenFailed.data()},
 #else
       {"source is a named pipe", [](const TempDir& dir) { ::mkfifo(dir.Path("source").c_str(), 0600); },
        "source", "output", messages::kSourceOpenFailed.data()},

@@ -91,7 +91,8 @@ TrailerFields ReadTrailer(const Bytes& file) {
 }
 
 std::filesystem::path FsPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+  return std::filesystem::path(
+      std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 std::string Utf8(const std::filesystem::path& path) {

@@ -62,8 +62,9 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(FsPath(arguments[0]).wstring().c_str(), commandLine.data(), nullptr, nullptr,
-                                      TRUE, CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &process);
+  const BOOL started =
+      CreateProcessW(FsPath(arguments[0]).wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                     CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &process);
   CloseHandle(in);
   CloseHandle(out);
   CloseHandle(err);
@@ -73,7 +74,9 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  const auto text = [](const Bytes& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); };
+  const auto text = [](const Bytes& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
   return {static_cast<int>(status), text(ReadFile(io.Path("out"))), text(ReadFile(io.Path("err")))};
 }
 
