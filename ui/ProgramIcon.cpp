@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+// The icon is built into the window's static library, whose resources are registered by hand.
+static void RegisterIconResources() { Q_INIT_RESOURCE(icons); }
+
 namespace orvandel::ui {
 namespace {
 
@@ -13,6 +16,7 @@ constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 }  // namespace
 
 QIcon ProgramIcon() {
+  RegisterIconResources();
   QSvgRenderer renderer(QStringLiteral(":/icons/org.example.Orvandel.svg"));
   if (!renderer.isValid()) return QIcon();
   QIcon icon;

@@ -8,9 +8,11 @@ constexpr int kPermille = 1000;
 }  // namespace
 
 RunProgress::RunProgress(QWidget& window, BackgroundRun& run, const QString& text)
-    : hold_(window), dialog_(text, QString(), 0, kPermille, &window) {
+    : hold_(window), dialog_(&window) {  // made this way, it has Qt's own translated Cancel button
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   dialog_.setObjectName(QStringLiteral("RunProgress"));
+  dialog_.setLabelText(text);
+  dialog_.setRange(0, kPermille);
   dialog_.setWindowTitle(QGuiApplication::applicationDisplayName());
   // Modal in effect (the window takes no input meanwhile), but not to the window system, so that a
   // close of the window still reaches it and can ask whether to cancel.

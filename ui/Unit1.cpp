@@ -208,6 +208,8 @@ void TForm1::CreateComponents() {
 
 void TForm1::FitToCaptions() {
   if (designedPlaces_.empty()) return;  // still being built
+  ShowPath(*Label2, Label2->text());
+  ShowPath(*Label4, Label4->text());
   const QSize needed = orvandel::ui::FitToCaptions(designedPlaces_, kFormGeometry.size());
   resize(needed.expandedTo(size()));
 }

@@ -7,13 +7,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "HistoryFixtures.h"
-#include "ScriptedServices.h"
-#include "Unit1.h"
 #include "FileIO.h"
 #include "UnixTime.h"
+#include "WindowSession.h"
 
+using orvandel::test::Click;
 using orvandel::test::ScriptedServices;
+using orvandel::test::Session;
 using orvandel::ui::FileDialogOptions;
 using orvandel::ui::MessageRequest;
 namespace fixtures = orvandel::test;
@@ -30,38 +30,6 @@ int CurrentYear() { return QDate::currentDate().year(); }
 QString SuccessText(const QString& path) {
   return QStringLiteral("SUCCESS: ") + path + QStringLiteral(" has been created successfully!");
 }
-
-void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-
-// One window on the screen with its scripted desktop, and a folder for its files.
-struct Session {
-  ScriptedServices desktop;
-  TForm1 form{desktop};
-  QTemporaryDir folder;
-
-  Session() {
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
-  }
-
-  QString Path(const QString& name) const { return folder.filePath(name); }
-
-  QString MakeFile(const QString& name, const QByteArray& bytes) const {
-    fixtures::WriteFile(Path(name), bytes);
-    return Path(name);
-  }
-
-  void ChooseSource1(const QString& path) {
-    desktop.fileAnswers.push_back(path);
-    Click(form.Button1);
-  }
-
-  void ChooseSource2(const QString& path) {
-    desktop.fileAnswers.push_back(path);
-    Click(form.Button2);
-  }
-};
 
 std::vector<std::uint32_t> NoonStamps(std::initializer_list<QDate> dates) {
   std::vector<std::uint32_t> stamps;
@@ -124,6 +92,11 @@ class TestMainWindow : public QObject {
     QFETCH(QString, caption);
     ScriptedServices desktop;
     TForm1 form(desktop);  // as created, before any window manager had a say
+    if (!fixtures::DesignedFaceInUse(form)) {
+      QVERIFY2(qEnvironmentVariableIsEmpty("ORVANDEL_EXPECT_DESIGNED_FACE"),
+               qPrintable("the window's font resolved to " + QFontInfo(form.font()).family()));
+      QSKIP("another face: the controls make room for it instead (TestWindowLayout)");
+    }
     QWidget* widget = name == form.objectName() ? &form : form.findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(widget->pos(), geometry.topLeft());
@@ -147,7 +120,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form.font().pixelSize(), 13);
     QCOMPARE(form.Button3->font().pixelSize(), 13);
-    QCOMPARE(form.Label7->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(form.Label7->foregroundRole(), QPalette::Link);
     QCOMPARE(form.BitBtn1->iconSize(), QSize(16, 16));
     const QIcon door = form.BitBtn1->icon();
     QVERIFY(!door.isNull());
@@ -160,7 +133,8 @@ class TestMainWindow : public QObject {
         tabOrder << w->objectName();
       }
     }
-    QCOMPARE(tabOrder, QStringList({"Button1", "Button2", "Button3", "Button4", "BitBtn1", "SpinEdit1"}));
+    QCOMPARE(tabOrder,
+             QStringList({"Button1", "Button2", "Button3", "Button4", "BitBtn1", "SpinEdit1", "Label7"}));
 
     const QStringList dialogs = {"OpenDialog1", "OpenDialog2", "SaveDialog1"};
     for (const QString& name : dialogs)

@@ -51,10 +51,20 @@ class TestWindowParts : public QObject {
                               << "my.history";
     QTest::newRow("dot in a folder only") << "/data/ws.2300/history"
                                           << "history";
+#ifdef Q_OS_WIN
     QTest::newRow("backslash folders") << "C:\\Daten\\history.dat"
                                        << "history";
     QTest::newRow("drive without folder") << "D:history.dat"
                                           << "history";
+#else
+    // Ordinary characters of a file name here.
+    QTest::newRow("colon in the name") << "/home/anna/Garten:Nord.dat"
+                                       << "Garten:Nord";
+    QTest::newRow("backslash in the name") << "/home/anna/Haus\\Keller.dat"
+                                           << "Haus\\Keller";
+    QTest::newRow("name like a Windows path") << "C:\\Daten\\history.dat"
+                                              << "C:\\Daten\\history";
+#endif
     QTest::newRow("bare name") << "history.dat"
                                << "history";
     QTest::newRow("trailing dot") << "/tmp/history."
