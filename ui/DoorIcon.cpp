@@ -46,15 +46,16 @@ class DoorIconEngine final : public QIconEngine {
  public:
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+    painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
   }
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return scaledPixmap(size, mode, state, 1.0);
   }
 
+  // QIcon asks in device pixels: `size` is the logical size times `scale`.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/, qreal scale) override {
-    const int pixels = static_cast<int>(std::lround(std::min(size.width(), size.height()) * scale));
+    const int pixels = std::min(size.width(), size.height());
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     {
