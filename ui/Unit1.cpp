@@ -287,7 +287,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   if (leaving_ != Leaving::No) return;  // already on the way out
-  if (Show(CloseDuringRunQuestion()) != QMessageBox::Yes || !IsRunning()) return;
+  if (Show(CloseDuringRunQuestion()) != QMessageBox::Yes || leaving_ != Leaving::No) return;
   leaving_ = Leaving::CloseWindow;
   run_->Cancel();
 }
