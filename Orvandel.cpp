@@ -6,7 +6,7 @@
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
 #include "Unit1.h"
-#include "core/UnixTime.h"
+#include "UnixTime.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Calendar.h"
+#include "Calendar.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <initializer_list>
+
 namespace orvandel::cli {
 
 InterruptGuard::InterruptGuard() {
@@ -16,18 +18,16 @@ InterruptGuard::InterruptGuard() {
 
 InterruptGuard::~InterruptGuard() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-void InterruptGuard::ThrowIfRequested() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - polledAt_ < kPollInterval) return;
-  polledAt_ = now;
+bool InterruptGuard::Requested() const {
   sigset_t pending;
   sigpending(&pending);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     if (sigismember(&held_, signal) == 1 && sigismember(&pending, signal) == 1 &&
         sigismember(&previous_, signal) == 0) {
-      throw Interrupted("Interrupted: nothing was written, an existing output is as it was");
+      return true;
     }
   }
+  return false;
 }
 
 }  // namespace orvandel::cli

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Arguments.h"
-#include "core/FileIO.h"
+#include "FileIO.h"
 
 namespace orvandel::cli {
 

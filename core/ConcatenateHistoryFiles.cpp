@@ -1,4 +1,8 @@
+#include "ConcatenateHistoryFiles.h"
+
 #include "FileIO.h"
+#include "MinuteOrder.h"
+#include "RecordClock.h"
 #include "RecordStream.h"
 #include "Trailer.h"
 
@@ -122,9 +126,9 @@ void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view sour
 
   const HistoryFormat format = source1.format;
   const std::size_t length = RecordLength(format);
-  ProgressMeter progress(options.progress, source1.size + source2.size);
-  SourceReader reader1(*source1.source, name1, source1.size, length, progress);
-  SourceReader reader2(*source2.source, name2, source2.size, length, progress);
+  RunMonitor monitor(options, source1.size + source2.size);
+  SourceReader reader1(*source1.source, name1, source1.size, length, monitor);
+  SourceReader reader2(*source2.source, name2, source2.size, length, monitor);
   OutputWriter writer(*output.output);
 
   StampRange stamps;
@@ -137,7 +141,7 @@ void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view sour
   // Source 1's trailer follows its last record, where its reader now stands.
   if (format == HistoryFormat::Records36)
     writer.Write(MakeTrailer(reader1.Next(kTrailerLength), count, stamps));
-  writer.Finish();
+  writer.Finish(monitor);
   result.clear();
 }
 

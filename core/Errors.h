@@ -23,6 +23,22 @@ inline IoError SourceEndedEarly(const std::string& name) {
   return IoError("Could not read " + name + ": the file ended early (was it changed meanwhile?)");
 }
 
+// The caller asked the run to stop before the new file replaced the output: nothing changed.
+class Cancelled : public HistoryError {
+ public:
+  Cancelled() : HistoryError("The run was cancelled; nothing was changed") {}
+};
+
+// Without leave to replace, a file that appeared at the output path while the run worked stays.
+class OutputExists : public HistoryError {
+ public:
+  explicit OutputExists(const std::string& path) : HistoryError("File exists: " + path), path_(path) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // A stored record time that is not a usable date (NaN, infinite, or too large).
 class TimeError : public HistoryError {
  public:

@@ -1,4 +1,7 @@
+#include "ExtractHistoryYear.h"
+
 #include "FileIO.h"
+#include "RecordClock.h"
 #include "RecordStream.h"
 #include "Trailer.h"
 
@@ -33,7 +36,8 @@ std::int64_t CopySelected(Record block, const DaySelector<kFormat> selector, Out
 
 // Copies every record whose local day falls in `days`, then the trailer for Records36.
 template <HistoryFormat kFormat>
-void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
+void CopyYear(SourceReader& reader, OutputWriter& writer, RunMonitor& monitor, std::int64_t size,
+              DayRange days) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
@@ -45,7 +49,7 @@ void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, Day
   }
   if (kFormat == HistoryFormat::Records36)
     writer.Write(MakeTrailer(reader.Next(kTrailerLength), count, stamps));
-  writer.Finish();
+  writer.Finish(monitor);
 }
 
 }  // namespace
@@ -78,13 +82,13 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
     return;
   }
 
-  ProgressMeter progress(options.progress, size);
-  SourceReader reader(*source, sourceName, size, RecordLength(format), progress);
+  RunMonitor monitor(options, size);
+  SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
   OutputWriter writer(*output);
   if (format == HistoryFormat::Records36) {
-    CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year));
+    CopyYear<HistoryFormat::Records36>(reader, writer, monitor, size, DaysOfYear(year));
   } else {
-    CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
+    CopyYear<HistoryFormat::Records56>(reader, writer, monitor, size, DaysOfYear(year));
   }
   result.clear();
 }

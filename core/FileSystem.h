@@ -27,8 +27,12 @@ class ReplacementFile {
  public:
   virtual ~ReplacementFile() = default;
   virtual void WriteAll(std::span<const std::byte> bytes) = 0;
-  // Makes the written bytes durable, then moves them over the path.
-  virtual void Commit() = 0;
+  // Makes the written bytes durable.
+  virtual void Sync() = 0;
+  // Moves the synced file to the path. replaceExisting false: a file found at the path stays,
+  // and OutputExists is thrown (the exclusive move happens in one step, with no window between
+  // a check and the move).
+  virtual void Commit(bool replaceExisting) = 0;
 };
 
 class FileSystem {

@@ -18,7 +18,6 @@ enum class HistoryFormat : int { Unrecognised = 0, Records36 = 1, Records56 = 2 
 
 inline constexpr std::size_t kRecords36Length = 36;
 inline constexpr std::size_t kRecords56Length = 56;
-inline constexpr std::size_t kLongestRecord = kRecords56Length;
 inline constexpr std::size_t kTrailerLength = 28;
 inline constexpr std::size_t kProbeLength = 36;  // the first bytes read for recognition
 inline constexpr std::int64_t kSmallestHistoryFile = 64;

@@ -4,6 +4,13 @@
 #include <string>
 #include <string_view>
 
+namespace orvandel {
+
+// The outcome of a file operation: empty on success, otherwise the message for the user, unchanged.
+using ResultText = std::string;
+
+}  // namespace orvandel
+
 namespace orvandel::messages {
 
 inline constexpr std::string_view kUnknownError = "Unknown Error";

@@ -1,6 +1,7 @@
 // NativeFileSystem on POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,17 +120,41 @@ class PosixReplacementFile final : public ReplacementFile {
     }
   }
 
-  void Commit() override {
+  void Sync() override {
     if (::fsync(fd_.get()) != 0) ThrowIoError("Could not save", targetPath_, errno);
     if (fd_.Close() != 0) ThrowIoError("Could not save", targetPath_, errno);
-    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-      ThrowIoError("Could not replace", targetPath_, errno);
+  }
+
+  void Commit(bool replaceExisting) override {
+    if (replaceExisting) {
+      if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+        ThrowIoError("Could not replace", targetPath_, errno);
+      }
+    } else {
+      MoveWithoutReplacing();
     }
     committed_ = true;
     SyncDirectory();
   }
 
  private:
+  // Moves the file into place only if nothing is there, in one step. Where the file system has
+  // no such rename, a hard link does the same: it fails rather than replace.
+  void MoveWithoutReplacing() const {
+    if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, targetPath_.c_str(), RENAME_NOREPLACE) == 0)
+      return;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+      if (::link(temporaryPath_.c_str(), targetPath_.c_str()) == 0) {
+        ::unlink(temporaryPath_.c_str());
+        return;
+      }
+      error = errno;
+    }
+    if (error == EEXIST) throw OutputExists(targetPath_);
+    ThrowIoError("Could not create", targetPath_, error);
+  }
+
   // Makes the new name durable too. The data is already safe and in place, so a folder that
   // cannot be synced (some file systems refuse) is not a failure of the save.
   void SyncDirectory() const {

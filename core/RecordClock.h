@@ -7,8 +7,10 @@
 #include <span>
 
 #include "ByteOrder.h"
+#include "CalendarYear.h"
 #include "HistoryFormat.h"
-#include "RecordTime.h"
+#include "MinuteKey.h"
+#include "UnixTime.h"
 
 namespace orvandel {
 

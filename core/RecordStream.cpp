@@ -7,13 +7,13 @@
 namespace orvandel {
 
 SourceReader::SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
-                           ProgressMeter& progress)
+                           RunMonitor& monitor)
     // A whole number of records per block, so a record never straddles two reads. The buffer is
     // left uninitialised: every byte is read into before it is used.
     : file_(file),
       name_(std::move(name)),
       unread_(size),
-      progress_(progress),
+      monitor_(monitor),
       capacity_(kBlockBytes / recordLength * recordLength),
       buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)) {}
 
@@ -31,7 +31,7 @@ void SourceReader::Refill(std::size_t length) {
     end_ += count;
   }
   unread_ -= static_cast<std::int64_t>(end_ - kept);
-  progress_.Advance(static_cast<std::int64_t>(end_ - kept));
+  monitor_.Advance(static_cast<std::int64_t>(end_ - kept));
   if (end_ < length) throw SourceEndedEarly(name_);
 }
 
@@ -54,9 +54,12 @@ void OutputWriter::Flush() {
   used_ = 0;
 }
 
-void OutputWriter::Finish() {
+void OutputWriter::Finish(RunMonitor& monitor) {
   Flush();
-  file_.Commit();
+  monitor.Saving();
+  file_.Sync();
+  monitor.ThrowIfCancelled();
+  file_.Commit(monitor.replaceExisting());
 }
 
 }  // namespace orvandel

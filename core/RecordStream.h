@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FileSystem.h"
-#include "Progress.h"
+#include "RunMonitor.h"
 
 namespace orvandel {
 
@@ -27,7 +27,7 @@ inline constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 class SourceReader {
  public:
   SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
-               ProgressMeter& progress);
+               RunMonitor& monitor);
 
   // The next `length` bytes, valid until the following call. Throws IoError if the file
   // ends before them (it shrank after it was measured).
@@ -55,7 +55,7 @@ class SourceReader {
   SourceFile& file_;
   std::string name_;
   std::int64_t unread_;  // bytes of the file not yet in the buffer
-  ProgressMeter& progress_;
+  RunMonitor& monitor_;
   std::size_t capacity_;
   std::unique_ptr<std::byte[]> buffer_;
   std::size_t begin_ = 0;
@@ -84,8 +84,9 @@ class OutputWriter {
     used_ += kLength;
   }
 
-  // Writes what is buffered, then commits the replacement.
-  void Finish();
+  // Writes what is buffered, makes it durable and moves it into place, unless a stop was asked
+  // for by then: the last point at which the old output can still be kept.
+  void Finish(RunMonitor& monitor);
 
  private:
   static constexpr std::size_t kDirectBytes = kBlockBytes / 2;

@@ -20,4 +20,12 @@ constexpr DateTime LocalEpochForBias(int biasMinutes) { return 2.0 - biasMinutes
 
 DateTime SecondsToLocalDateTime(std::int64_t seconds);
 
+// LocalEpoch as whole milliseconds, so a stamp converts in integers with the same result as
+// SecondsToLocalDateTime followed by the rounding of a DateTime to milliseconds.
+std::int64_t LocalEpochMilliseconds();
+
+inline std::int64_t StampToLocalMilliseconds(std::uint32_t stamp, std::int64_t epochMilliseconds) {
+  return static_cast<std::int64_t>(stamp) * 1000 + epochMilliseconds;
+}
+
 }  // namespace orvandel

@@ -7,7 +7,7 @@
 #include "Oracle.h"
 #include "Reference.h"
 #include "Workspace.h"
-#include "core/FileIO.h"
+#include "FileIO.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Reference.h"
 #include "Workspace.h"
-#include "core/FileIO.h"
+#include "FileIO.h"
 
 namespace orvandel::fuzz {
 

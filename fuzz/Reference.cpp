@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/RecordTime.h"
-#include "core/UnixTime.h"
+#include "Errors.h"
+#include "Messages.h"
+#include "CalendarYear.h"
+#include "MinuteKey.h"
+#include "MinuteOrder.h"
+#include "UnixTime.h"
 
 namespace orvandel::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "core/HistoryFormat.h"
+#include "HistoryFormat.h"
 
 namespace orvandel::fuzz {
 

@@ -7,7 +7,7 @@
 
 #include "BaseName.h"
 #include "DoorIcon.h"
-#include "core/FileIO.h"
+#include "FileIO.h"
 
 using orvandel::ui::FileDialog;
 using orvandel::ui::FileDialogOptions;

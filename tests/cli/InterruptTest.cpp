@@ -5,7 +5,7 @@
 #include <csignal>
 #include <sstream>
 
-#include "cli/Operation.h"
+#include "Operation.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel::cli {

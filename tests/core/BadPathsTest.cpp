@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "core/FileIO.h"
+#include "FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Calendar.h"
+#include "Calendar.h"
 
 namespace orvandel {
 namespace {

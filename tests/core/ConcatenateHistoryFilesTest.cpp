@@ -4,7 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "core/FileIO.h"
+#include "FileIO.h"
+#include "RecordClock.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

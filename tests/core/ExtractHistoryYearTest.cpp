@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/FileIO.h"
+#include "FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/FileIO.h"
+#include "FileIO.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 

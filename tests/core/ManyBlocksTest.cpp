@@ -4,8 +4,9 @@
 
 #include <random>
 
-#include "core/FileIO.h"
-#include "core/RecordStream.h"
+#include "FileIO.h"
+#include "RecordClock.h"
+#include "RecordStream.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

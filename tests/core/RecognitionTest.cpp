@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/ByteOrder.h"
-#include "core/HistoryFormat.h"
+#include "ByteOrder.h"
+#include "HistoryFormat.h"
 
 namespace orvandel {
 namespace {

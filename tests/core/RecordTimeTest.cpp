@@ -4,9 +4,11 @@
 #include <limits>
 #include <random>
 
-#include "core/Errors.h"
-#include "core/RecordClock.h"
-#include "core/RecordTime.h"
+#include "Errors.h"
+#include "RecordClock.h"
+#include "CalendarYear.h"
+#include "MinuteKey.h"
+#include "MinuteOrder.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -5,10 +5,12 @@
 #include <limits>
 #include <random>
 
-#include "core/ByteOrder.h"
-#include "core/Calendar.h"
-#include "core/RecordClock.h"
-#include "core/RecordTime.h"
+#include "ByteOrder.h"
+#include "Calendar.h"
+#include "RecordClock.h"
+#include "CalendarYear.h"
+#include "MinuteKey.h"
+#include "MinuteOrder.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/UnixTime.h"
+#include "UnixTime.h"
 
 namespace orvandel {
 namespace {

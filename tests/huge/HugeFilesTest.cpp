@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <map>
 
-#include "core/ByteOrder.h"
-#include "core/FileIO.h"
+#include "ByteOrder.h"
+#include "FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Errors.h"
+#include "Errors.h"
 
 namespace orvandel::testing {
 namespace {
@@ -69,12 +69,14 @@ class FaultyReplacement final : public ReplacementFile {
     written_ += static_cast<std::int64_t>(bytes.size());
   }
 
-  void Commit() override {
+  void Sync() override { inner_->Sync(); }
+
+  void Commit(bool replaceExisting) override {
     if (faults_.commitFails) {
       owner_.Strike();
       throw IoError("Could not replace output: Input/output error");
     }
-    inner_->Commit();
+    inner_->Commit(replaceExisting);
   }
 
  private:

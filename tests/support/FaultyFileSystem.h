@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/FileSystem.h"
+#include "FileSystem.h"
 
 namespace orvandel::testing {
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/ByteOrder.h"
-#include "core/Calendar.h"
+#include "ByteOrder.h"
+#include "Calendar.h"
 
 namespace orvandel::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HistoryFormat.h"
-#include "core/UnixTime.h"
+#include "HistoryFormat.h"
+#include "UnixTime.h"
 
 namespace orvandel::testing {
 

@@ -10,7 +10,8 @@
 #include "HistoryFixtures.h"
 #include "ScriptedServices.h"
 #include "Unit1.h"
-#include "core/FileIO.h"
+#include "FileIO.h"
+#include "UnixTime.h"
 
 using orvandel::test::ScriptedServices;
 using orvandel::ui::FileDialogOptions;

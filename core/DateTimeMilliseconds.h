@@ -1,0 +1,38 @@
+#pragma once
+// A DateTime as a whole count of milliseconds, the first step of splitting it into date and time.
+//
+// The split is the OLE Automation date's: round to whole milliseconds (ties to even), then the
+// magnitude divided by one day gives the day (carrying the sign) and the time of day, so a
+// negative value keeps a positive time of day.
+
+#include <cstdint>
+
+#include "UnixTime.h"
+
+namespace orvandel {
+
+inline constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
+inline constexpr std::int64_t kMillisecondsPerMinute = 60'000;
+
+[[noreturn]] void ThrowInvalidTime(DateTime t);
+
+// t * 86400000 rounded half to even. Throws TimeError when that does not fit 64 bits
+// (NaN and infinities included). Inline, as it runs for every record compared or selected.
+inline std::int64_t DateTimeToMilliseconds(DateTime t) {
+  constexpr double kTwoToThe63 = 9223372036854775808.0;
+  const double exact = t * static_cast<double>(kMillisecondsPerDay);
+  // Doubles this large are whole numbers, so this is the same test as on the rounded value.
+  if (!(exact >= -kTwoToThe63 && exact < kTwoToThe63)) [[unlikely]]
+    ThrowInvalidTime(t);
+  // Truncation and the fraction it leaves are exact in this range; the halves go to the even
+  // neighbour, without relying on the floating-point environment.
+  const auto whole = static_cast<std::int64_t>(exact);
+  const double fraction = exact - static_cast<double>(whole);
+  if (fraction > 0.5) return whole + 1;
+  if (fraction < -0.5) return whole - 1;
+  if (fraction == 0.5) return whole + (whole & 1);
+  if (fraction == -0.5) return whole - (whole & 1);
+  return whole;
+}
+
+}  // namespace orvandel
