@@ -5,7 +5,7 @@
 #include <QSvgRenderer>
 
 // The icon is built into the window's static library, whose resources are registered by hand.
-static void RegisterIconResources() { Q_INIT_RESOURCE(icons); }
+static void RegisterIconResources() { Q_INIT_RESOURCE(window_icon); }
 
 namespace orvandel::ui {
 namespace {
