@@ -1,6 +1,9 @@
 // The window during long work: the run goes on off the GUI thread, a progress dialog appears
 // only once it has lasted a moment, Cancel and closing the window stop it cleanly, and the
 // termination signals cancel it and quit. Reads are held at a gate, so "long" takes no time.
+#include <signal.h>
+
+#include <QProcess>
 #include <QProgressDialog>
 #include <QtTest>
 #include <csignal>
@@ -238,6 +241,29 @@ class TestLongRuns : public QObject {
     QVERIFY(session.desktop.messages.empty());
   }
 
+  void theProgramEndsCleanlyOnATerminationSignal_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+  }
+
+  void theProgramEndsCleanlyOnATerminationSignal() {
+    QFETCH(int, signalNumber);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ORVANDEL_WINDOW_PATH), {});
+    QVERIFY(program.waitForStarted());
+    // Ready once the program catches the signal itself (its mask in /proc says so).
+    QVERIFY(QTest::qWaitFor([&] { return Catches(program.processId(), signalNumber); }, 10000));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+  }
+
   void signalsGoBackToTheirHandlersAfterwards() {
     struct sigaction before {};
     sigaction(SIGTERM, nullptr, &before);
@@ -250,6 +276,18 @@ class TestLongRuns : public QObject {
  private:
   static QString SuccessText(const QString& path) {
     return QStringLiteral("SUCCESS: ") + path + QStringLiteral(" has been created successfully!");
+  }
+
+  // Whether the process has a handler of its own for the signal.
+  static bool Catches(qint64 pid, int signalNumber) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (!line.startsWith("SigCgt:")) continue;
+      const quint64 caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+      return (caught >> (signalNumber - 1)) & 1u;
+    }
+    return false;
   }
 
   // The application's loop until something quits it; 1 if nothing does.
