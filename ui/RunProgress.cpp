@@ -1,5 +1,7 @@
 #include "RunProgress.h"
 
+#include <limits>
+
 namespace orvandel::ui {
 namespace {
 
@@ -19,8 +21,16 @@ RunProgress::RunProgress(QWidget& window, BackgroundRun& run, const QString& tex
   dialog_.setWindowModality(Qt::NonModal);
   dialog_.setAutoReset(false);  // the last part, making the file durable, can still be cancelled
   dialog_.setAutoClose(false);
-  dialog_.setMinimumDuration(static_cast<int>(kDialogDelay.count()));
-  dialog_.setValue(0);  // starts the delay
+  // Shown by the delay alone: Qt's own guess from early progress could show it for a run that
+  // then ends at once.
+  dialog_.setMinimumDuration(std::numeric_limits<int>::max());
+  delay_.setSingleShot(true);
+  delay_.setTimerType(Qt::PreciseTimer);
+  delay_.setInterval(kDialogDelay);
+  QObject::connect(&delay_, &QTimer::timeout, &dialog_, [this] {
+    if (!dialog_.wasCanceled()) dialog_.show();
+  });
+  delay_.start();
   QObject::connect(&run, &BackgroundRun::progressed, &dialog_, &QProgressDialog::setValue);
   QObject::connect(&dialog_, &QProgressDialog::canceled, &run, &BackgroundRun::Cancel);
 }

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QTimer>
 #include <chrono>
 
 #include "BackgroundRun.h"
@@ -24,6 +25,7 @@ class RunProgress {
  private:
   InputHold hold_;
   QProgressDialog dialog_;
+  QTimer delay_;
 };
 
 }  // namespace orvandel::ui

@@ -115,11 +115,11 @@ class TestLongRuns : public QObject {
 
   void aLongRunShowsProgressKeepsTheWindowAliveAndHoldsItsInput() {
     HeldRun run;
-    QElapsedTimer sinceStart;
     bool checked = false;
     ShownDialogs shown;
+    QElapsedTimer sinceClick;
+    sinceClick.start();
     run.Concatenate(4, [&] {  // both probes and a block of each source
-      sinceStart.start();
       QVERIFY(run.session.form.IsRunning());
       QVERIFY(QGuiApplication::overrideCursor());
       QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -129,7 +129,7 @@ class TestLongRuns : public QObject {
       QTest::keyClick(run.session.form.Button4, Qt::Key_Space);
       QCOMPARE(static_cast<int>(run.session.desktop.fileDialogs.size()), dialogsBefore);
       QVERIFY(QTest::qWaitFor([] { return VisibleProgress() != nullptr; }, 3000));
-      QVERIFY(sinceStart.elapsed() >= orvandel::ui::RunProgress::kDialogDelay.count() / 2);
+      QVERIFY(sinceClick.elapsed() >= orvandel::ui::RunProgress::kDialogDelay.count());
       QProgressDialog* dialog = VisibleProgress();
       QVERIFY(QTest::qWaitFor([dialog] { return dialog->value() > 0; }, 3000));
       QVERIFY(dialog->value() < dialog->maximum());  // a share, not the whole
