@@ -33,8 +33,14 @@ void BackgroundRun::Run(const Work& work, OperationOptions options) {
     }
     QMetaObject::invokeMethod(this, &BackgroundRun::finished, Qt::QueuedConnection);
   });
-  // A quit asked of the whole application also ends this loop; the run must still be waited for.
-  while (!done) loop.exec();
+  // A quit of the whole application ends this loop too, and any later one at once (exec returns
+  // -1): then the program is going down, so the run stops as if cancelled and is waited for.
+  while (!done) {
+    if (loop.exec() != 0 && !done) {
+      cancelRequested_ = true;
+      break;
+    }
+  }
   worker_.join();
   running_ = false;
   disconnect(quit);

@@ -231,6 +231,14 @@ class TestLongRuns : public QObject {
     QVERIFY(run.OutputUntouched());
   }
 
+  void aQuitOfTheApplicationDuringARunStopsIt() {
+    HeldRun run;
+    QTimer::singleShot(0, [&] { run.Concatenate(0, [] { QCoreApplication::exit(0); }); });
+    QCOMPARE(ExecWithWatchdog(), 0);
+    QVERIFY(!run.session.form.IsRunning());
+    QVERIFY(run.OutputUntouched());
+  }
+
   void terminationSignalsQuitOutsideARun() {
     Session session;
     orvandel::ui::TerminationSignals termination;
