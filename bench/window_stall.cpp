@@ -49,7 +49,10 @@ class StallMeter : public QObject {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
       const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
+      if (now - last_ > longest_) {
+        longest_ = now - last_;
+        longestEnd_ = now;
+      }
       last_ = now;
       ++ticks_;
     });
@@ -62,9 +65,14 @@ class StallMeter : public QObject {
   // The stretch from the last tick to now counts too: a run that blocks the thread ends in one.
   void Stop() {
     timer_.stop();
-    longest_ = std::max(longest_, clock_.nsecsElapsed() - last_);
+    const qint64 now = clock_.nsecsElapsed();
+    if (now - last_ > longest_) {
+      longest_ = now - last_;
+      longestEnd_ = now;
+    }
   }
   double LongestGapMs() const { return static_cast<double>(longest_) / 1e6; }
+  double LongestGapEndMs() const { return static_cast<double>(longestEnd_) / 1e6; }
   double ElapsedMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
   qint64 Ticks() const { return ticks_; }
 
@@ -73,6 +81,7 @@ class StallMeter : public QObject {
   QElapsedTimer clock_;
   qint64 last_ = 0;
   qint64 longest_ = 0;
+  qint64 longestEnd_ = 0;
   qint64 ticks_ = 0;
 };
 
@@ -110,10 +119,10 @@ int main(int argc, char** argv) {
       meter.Stop();
       std::printf(
           "mode: %s\nrun and report: %.0f ms\nticks: %lld\nlongest gap between ticks: %.1f ms "
-          "(%d ms period)\nlongest stall: %.1f ms\nresult: %s\n",
+          "(%d ms period)\nlongest stall: %.1f ms, ending %.0f ms after the meter started\nresult: %s\n",
           onGuiThread ? "on the GUI thread" : "worker thread", meter.ElapsedMs(),
           static_cast<long long>(meter.Ticks()), meter.LongestGapMs(), kTickMilliseconds,
-          meter.LongestGapMs() - kTickMilliseconds, qPrintable(answers.lastMessage));
+          meter.LongestGapMs() - kTickMilliseconds, meter.LongestGapEndMs(), qPrintable(answers.lastMessage));
       QCoreApplication::quit();
     });
   });
