@@ -141,6 +141,8 @@ class TestMainWindow : public QObject {
     QVERIFY(!door.isNull());
     QVERIFY(door.pixmap(16, QIcon::Normal).toImage() != door.pixmap(16, QIcon::Disabled).toImage());
     QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));  // sizeable
+    QVERIFY(!form.windowIcon().isNull());  // the program's own, from its SVG
+    QVERIFY(form.acceptDrops());
 
     QStringList tabOrder;
     for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
