@@ -77,6 +77,10 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
       {"CET-1CEST,M3.5.0,M10.5.0/3", Stamp(2023, 12, 31, 23, 30), 2024},
       // Summer time is in force on 31 December down under; it must not move the record into 2025.
       {"AEST-10AEDT,M10.1.0,M4.1.0/3", Stamp(2024, 12, 31, 13, 30), 2024},
+      // Irish winter time is standard time, though the time-zone database files it as daylight
+      // saving below it: 23:30 UTC on New Year's Eve is still the old year.
+      {"Europe/Dublin", Stamp(2023, 12, 31, 23, 30), 2023},
+      {"Australia/Adelaide", Stamp(2024, 12, 31, 14, 29), 2024},
   };
   for (const ZoneCase& c : cases) {
     const Bytes record = Record36(c.stamp, 9);
