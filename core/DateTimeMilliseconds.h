@@ -16,14 +16,20 @@ inline constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 
 [[noreturn]] void ThrowInvalidTime(DateTime t);
 
+// Whether t * 86400000 fits 64 bits (false for NaN and infinities): whether t is a usable date.
+inline bool IsUsableDateTime(DateTime t) {
+  constexpr double kTwoToThe63 = 9223372036854775808.0;
+  const double exact = t * static_cast<double>(kMillisecondsPerDay);
+  return exact >= -kTwoToThe63 && exact < kTwoToThe63;
+}
+
 // t * 86400000 rounded half to even. Throws TimeError when that does not fit 64 bits
 // (NaN and infinities included). Inline, as it runs for every record compared or selected.
 inline std::int64_t DateTimeToMilliseconds(DateTime t) {
-  constexpr double kTwoToThe63 = 9223372036854775808.0;
-  const double exact = t * static_cast<double>(kMillisecondsPerDay);
   // Doubles this large are whole numbers, so this is the same test as on the rounded value.
-  if (!(exact >= -kTwoToThe63 && exact < kTwoToThe63)) [[unlikely]]
+  if (!IsUsableDateTime(t)) [[unlikely]]
     ThrowInvalidTime(t);
+  const double exact = t * static_cast<double>(kMillisecondsPerDay);
   // Truncation and the fraction it leaves are exact in this range; the halves go to the even
   // neighbour, without relying on the floating-point environment.
   const auto whole = static_cast<std::int64_t>(exact);
