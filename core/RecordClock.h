@@ -8,6 +8,7 @@
 
 #include "ByteOrder.h"
 #include "CalendarYear.h"
+#include "DateTimeMilliseconds.h"
 #include "HistoryFormat.h"
 #include "MinuteKey.h"
 #include "UnixTime.h"
@@ -23,8 +24,8 @@ inline constexpr std::size_t kRecordLength =
 
 inline std::uint32_t RecordStamp(Record record) { return LoadU32(record, kStampOffset); }
 
-// The record's time as a DateTime, computed the plain way (reference for RecordClock).
-DateTime RecordDateTime(HistoryFormat format, Record record);
+// Whether a 56-byte record's stored time is a usable date, for naming a damaged record.
+inline bool HasUsableTime(Record record) { return IsUsableDateTime(LoadF64(record, kDateTimeOffset)); }
 
 // Converts records of one kind to local milliseconds. A stamp converts in integers, exactly as
 // the DateTime route would; a stored DateTime goes through the rounding of the split.
