@@ -90,7 +90,7 @@ std::int64_t Merge(MergeSource<kFormat>& source1, MergeSource<kFormat>& source2,
 template <HistoryFormat kFormat>
 std::int64_t MergeSources(SourceReader& reader1, std::int64_t count1, SourceReader& reader2,
                           std::int64_t count2, OutputWriter& writer, StampRange& stamps) {
-  const RecordClock clock(kFormat);
+  const RecordClock clock;
   MergeSource<kFormat> source1(reader1, count1, clock, stamps);
   MergeSource<kFormat> source2(reader2, count2, clock, stamps);
   try {
