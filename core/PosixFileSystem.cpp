@@ -1,6 +1,7 @@
 // NativeFileSystem on POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -177,7 +178,8 @@ std::optional<std::string> ResolveTarget(std::string path) {
   for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    // A link's size is its target's length, except on a few file systems that report 0.
+    std::string target(status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : PATH_MAX, '\0');
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
     target.resize(static_cast<std::size_t>(length));
