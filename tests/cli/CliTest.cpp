@@ -116,6 +116,7 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
   const CliRun run = RunCli({"concat", "-o", output, source, dir.Path("newer.dat")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+  EXPECT_EQ(run.err, "");  // no progress on a stderr that is not a terminal
   EXPECT_EQ(ReadFile(output), File56({at(1, 1), at(2, 2), at(3, 3), at(4, 102)}));
 }
 
@@ -134,7 +135,7 @@ TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const CliRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.err.find("Invalid record time"), std::string::npos) << damaged.err;
+  EXPECT_EQ(damaged.err, "Invalid record time in " + dir.Path("b.dat") + ", record 1: nan is not a date\n");
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
