@@ -4,9 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "Messages.h"
 #include "support/HistoryFixtures.h"
@@ -19,9 +23,10 @@ namespace {
 using namespace testing;
 
 struct CliRun {
-  int status;
+  int status;  // -1 when a signal ended it
   std::string out;
   std::string err;
+  int signal;  // the signal that ended it, or 0
 };
 
 std::string Slurp(const std::string& path) {
@@ -31,7 +36,10 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1") {
+// Runs orvandel-cli with its output streams in files (fully buffered, as in a pipe), and sends it
+// SIGINT after `interruptAfter` if given.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1",
+              std::optional<std::chrono::nanoseconds> interruptAfter = std::nullopt) {
   TempDir io;
   std::vector<std::string> words = {ORVANDEL_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -50,9 +58,14 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz =
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " ORVANDEL_CLI_PATH);
+  if (interruptAfter) {
+    std::this_thread::sleep_for(*interruptAfter);
+    ::kill(pid, SIGINT);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err"))};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err")),
+          WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
 class CliTest : public ::testing::Test {
@@ -77,6 +90,10 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
       {"CET-1CEST,M3.5.0,M10.5.0/3", Stamp(2023, 12, 31, 23, 30), 2024},
       // Summer time is in force on 31 December down under; it must not move the record into 2025.
       {"AEST-10AEDT,M10.1.0,M4.1.0/3", Stamp(2024, 12, 31, 13, 30), 2024},
+      // Irish winter time is standard time, though the time-zone database files it as daylight
+      // saving below it: 23:30 UTC on New Year's Eve is still the old year.
+      {"Europe/Dublin", Stamp(2023, 12, 31, 23, 30), 2023},
+      {"Australia/Adelaide", Stamp(2024, 12, 31, 14, 29), 2024},
   };
   for (const ZoneCase& c : cases) {
     const Bytes record = Record36(c.stamp, 9);
@@ -118,7 +135,7 @@ TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const CliRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.err.find("Invalid record time"), std::string::npos) << damaged.err;
+  EXPECT_EQ(damaged.err, "Invalid record time in " + dir.Path("b.dat") + ", record 1: nan is not a date\n");
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
@@ -158,6 +175,33 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAOneLineHint) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+// Ctrl-C at any moment of a run: either the output is as it was, with no temporary file and no
+// success line, or the output is replaced and the success line says so. Never a silent replacement.
+TEST_F(CliTest, InterruptAtAnyMomentNeverReplacesSilently) {
+  WriteFile(source, File36(std::vector<Bytes>(200'000, Record36(Stamp(2024, 1, 1), 3))));  // 7 MB
+  const Bytes old{std::byte{1}, std::byte{2}};
+  const std::vector<std::string> call = {"extract", "-f", "-y", "2024", "-o", output, source};
+  WriteFile(output, old);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunCli(call).status, 0);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  const Bytes replaced = ReadFile(output);
+  for (int step = 0; step <= 20; ++step) {
+    SCOPED_TRACE("SIGINT after " + std::to_string(step) + "/16 of a run");
+    WriteFile(output, old);
+    const auto entries = dir.Entries();
+    const CliRun run = RunCli(call, "CET-1", whole * step / 16);
+    if (ReadFile(output) == old) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.signal, SIGINT);
+      EXPECT_EQ(dir.Entries(), entries);
+    } else {
+      EXPECT_EQ(ReadFile(output), replaced);
+      EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+    }
   }
 }
 
