@@ -1,22 +1,24 @@
 #include "BaseName.h"
 
+#include <QtGlobal>
+#include <algorithm>
+
 namespace orvandel::ui {
 namespace {
 
-// Where a folder ends in a path of this system. Windows takes "\" and a drive's ":" (and "/",
-// which it reads as "\" and Qt hands out).
-#ifdef _WIN32
-constexpr QChar kSeparators[] = {QChar('\\'), QChar(':'), QChar('/')};
+// Elsewhere "\" and ":" are ordinary characters of a file name.
+#ifdef Q_OS_WIN
+constexpr char16_t kFolderSeparators[] = {u'/', u'\\', u':'};
 #else
-constexpr QChar kSeparators[] = {QChar('/'), QChar('\\'), QChar(':')};
+constexpr char16_t kFolderSeparators[] = {u'/'};
 #endif
 
 }  // namespace
 
 QString BaseName(const QString& path) {
   qsizetype start = 0;
-  for (const QChar separator : kSeparators) {
-    start = std::max(start, path.lastIndexOf(separator) + 1);
+  for (const char16_t separator : kFolderSeparators) {
+    start = std::max(start, path.lastIndexOf(QChar(separator)) + 1);
   }
   const QString name = path.mid(start);
   const qsizetype dot = name.lastIndexOf('.');

@@ -1,7 +1,9 @@
 // End-to-end runs of the orvandel-cli binary, each under a chosen TZ.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <optional>
 
 #include "Messages.h"
 #include "support/HistoryFixtures.h"
@@ -12,10 +14,13 @@ namespace {
 
 using namespace testing;
 
-ProgramRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1") {
+// Runs orvandel-cli with its output streams in files (fully buffered, as in a pipe), and sends it
+// SIGINT after `interruptAfter` if given.
+ProgramRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1",
+                  std::optional<std::chrono::nanoseconds> interruptAfter = std::nullopt) {
   std::vector<std::string> words = {ORVANDEL_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  return RunProgram(words, tz);
+  return RunProgram(words, tz, interruptAfter);
 }
 
 class CliTest : public ::testing::Test {
@@ -91,7 +96,7 @@ TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const ProgramRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.err.find("Invalid record time"), std::string::npos) << damaged.err;
+  EXPECT_EQ(damaged.err, "Invalid record time in " + dir.Path("b.dat") + ", record 1: nan is not a date\n");
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
@@ -132,6 +137,38 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAOneLineHint) {
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(output));
   }
+}
+
+// Ctrl-C at any moment of a run: either the output is as it was, with no temporary file and no
+// success line, or the output is replaced and the success line says so. Never a silent replacement.
+TEST_F(CliTest, InterruptAtAnyMomentNeverReplacesSilently) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "no signals on Windows: Ctrl-C, Ctrl-Break and a console close are tested in WindowsInterrupt";
+#else
+  WriteFile(source, File36(std::vector<Bytes>(200'000, Record36(Stamp(2024, 1, 1), 3))));  // 7 MB
+  const Bytes old{std::byte{1}, std::byte{2}};
+  const std::vector<std::string> call = {"extract", "-f", "-y", "2024", "-o", output, source};
+  WriteFile(output, old);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunCli(call).status, 0);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  const Bytes replaced = ReadFile(output);
+  for (int step = 0; step <= 20; ++step) {
+    SCOPED_TRACE("SIGINT after " + std::to_string(step) + "/16 of a run");
+    WriteFile(output, old);
+    const auto entries = dir.Entries();
+    const ProgramRun run = RunCli(call, "CET-1", whole * step / 16);
+    if (ReadFile(output) == old) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.signal, SIGINT);
+      EXPECT_EQ(dir.Entries(), entries);
+    } else {
+      EXPECT_EQ(ReadFile(output), replaced);
+      EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+    }
+  }
+#endif
 }
 
 // Paths beyond ASCII reach the program whole (on Windows as UTF-16) and come back in its messages

@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "HistoryFixtures.h"
 #include "Programs.h"
@@ -21,7 +23,8 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& tz) {
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& tz,
+                      std::optional<std::chrono::nanoseconds> interruptAfter) {
   TempDir io;
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
@@ -39,9 +42,14 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0]);
+  if (interruptAfter) {
+    std::this_thread::sleep_for(*interruptAfter);
+    ::kill(pid, SIGINT);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err"))};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err")),
+          WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
 }  // namespace orvandel::testing

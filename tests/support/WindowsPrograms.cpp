@@ -45,7 +45,9 @@ HANDLE Inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& tz) {
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& tz,
+                      std::optional<std::chrono::nanoseconds> interruptAfter) {
+  if (interruptAfter) throw std::logic_error("no signals to send on Windows");
   TempDir io;
   std::wstring commandLine;
   for (const std::string& argument : arguments) {
