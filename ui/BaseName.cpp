@@ -1,28 +1,21 @@
 #include "BaseName.h"
 
-#include <QtGlobal>
-#include <algorithm>
-
 namespace orvandel::ui {
 namespace {
 
 // Elsewhere "\" and ":" are ordinary characters of a file name.
-#ifdef Q_OS_WIN
-constexpr char16_t kFolderSeparators[] = {u'/', u'\\', u':'};
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparators = "/\\:";
 #else
-constexpr char16_t kFolderSeparators[] = {u'/'};
+constexpr std::string_view kFolderSeparators = "/";
 #endif
 
 }  // namespace
 
-QString BaseName(const QString& path) {
-  qsizetype start = 0;
-  for (const char16_t separator : kFolderSeparators) {
-    start = std::max(start, path.lastIndexOf(QChar(separator)) + 1);
-  }
-  const QString name = path.mid(start);
-  const qsizetype dot = name.lastIndexOf('.');
-  return dot < 0 ? name : name.left(dot);
+std::string BaseName(std::string_view path) {
+  const std::size_t separator = path.find_last_of(kFolderSeparators);
+  const std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  return std::string(name.substr(0, name.rfind('.')));
 }
 
 }  // namespace orvandel::ui

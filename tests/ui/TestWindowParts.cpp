@@ -11,7 +11,6 @@
 #include <QtTest>
 #include <functional>
 
-#include "BaseName.h"
 #include "ConfirmationTitle.h"
 #include "DoorIcon.h"
 #include "FileDialog.h"
@@ -53,47 +52,6 @@ class TestWindowParts : public QObject {
   Q_OBJECT
 
  private slots:
-  void baseName_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("baseName");
-    QTest::newRow("folder and extension") << "/home/anna/history.dat"
-                                          << "history";
-    QTest::newRow("no extension") << "/home/anna/history"
-                                  << "history";
-    QTest::newRow("two dots") << "/home/anna/my.history.dat"
-                              << "my.history";
-    QTest::newRow("dot in a folder only") << "/data/ws.2300/history"
-                                          << "history";
-#ifdef Q_OS_WIN
-    QTest::newRow("backslash folders") << "C:\\Daten\\history.dat"
-                                       << "history";
-    QTest::newRow("drive without folder") << "D:history.dat"
-                                          << "history";
-#else
-    // Ordinary characters of a file name here.
-    QTest::newRow("colon in the name") << "/home/anna/Garten:Nord.dat"
-                                       << "Garten:Nord";
-    QTest::newRow("backslash in the name") << "/home/anna/Haus\\Keller.dat"
-                                           << "Haus\\Keller";
-    QTest::newRow("name like a Windows path") << "C:\\Daten\\history.dat"
-                                              << "C:\\Daten\\history";
-#endif
-    QTest::newRow("bare name") << "history.dat"
-                               << "history";
-    QTest::newRow("trailing dot") << "/tmp/history."
-                                  << "history";
-    QTest::newRow("only an extension") << "/tmp/.dat"
-                                       << "";
-    QTest::newRow("empty") << ""
-                           << "";
-  }
-
-  void baseName() {
-    QFETCH(QString, path);
-    QFETCH(QString, baseName);
-    QCOMPARE(orvandel::ui::BaseName(path), baseName);
-  }
-
   void defaultSuffix_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("saved");

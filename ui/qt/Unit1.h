@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "BackgroundRun.h"
 #include "CaptionFit.h"
 #include "FileDialog.h"
+#include "FormSteps.h"
 #include "LinkLabel.h"
-#include "OperationOptions.h"
 #include "PlatformServices.h"
+#include "QtFormServices.h"
+#include "QtOperationRunner.h"
 #include "YearSpinBox.h"
 
-class TForm1 : public QWidget {
+// Draws the controls and forwards their events to the shared handler steps (FormSteps).
+class TForm1 : public QWidget, private orvandel::ui::FormView {
   Q_OBJECT
 
  public:
@@ -61,7 +63,7 @@ class TForm1 : public QWidget {
  public:
   // Enables the commands whose sources exist; runs after each file choice only.
   void UpdateButtons();
-  bool IsRunning() const { return run_->IsRunning(); }
+  bool IsRunning() const { return steps_.IsRunning(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -71,31 +73,24 @@ class TForm1 : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Reads what the operation needs from the controls, on the GUI thread, and returns the work
-  // for the run's thread, which touches no control.
-  using Operation =
-      std::function<orvandel::ui::BackgroundRun::Work(const QString& output, std::string& result)>;
-  // What follows the end of a run when the user asked to leave during it.
-  enum class Leaving { No, CloseWindow, QuitProgram };
-  struct SourceRow {
-    orvandel::ui::FileDialog* dialog;
-    QLabel* pathLabel;
-  };
-
   void CreateComponents();
   void FitToCaptions();
-  void ChooseSource(orvandel::ui::FileDialog& dialog, QLabel& pathLabel);
-  void TakeSource(orvandel::ui::FileDialog& dialog, QLabel& pathLabel, const QString& path);
-  std::optional<SourceRow> DropTarget(QPoint position) const;
+  std::optional<orvandel::ui::FormSteps::Source> DropTarget(QPoint position) const;
   QRect RowArea(const QLabel& caption, const QPushButton& button, const QLabel& pathLabel) const;
-  void RunCommand(const QString& proposedName, const Operation& operation);
-  std::optional<orvandel::ui::MessageRequest> RunOperation(const QString& output, bool replaceExisting,
-                                                           const Operation& operation);
-  QMessageBox::StandardButton Show(const orvandel::ui::MessageRequest& message);
+  QWidget* ControlWidget(orvandel::ui::Control control) const;
 
-  orvandel::ui::PlatformServices& services_;
-  orvandel::FileSystem* fileSystem_;
-  orvandel::ui::BackgroundRun* run_;
-  Leaving leaving_ = Leaving::No;
+  // What the steps see of the window.
+  std::string Caption(orvandel::ui::Control control) const override;
+  void ShowPath(orvandel::ui::Control label, const std::string& path) override;
+  void SetEnabled(orvandel::ui::Control button, bool enabled) override;
+  int Year() override;
+  void SetYearRange(int minimum, int maximum) override;
+  void SetYear(int year) override;
+  void CloseWindow() override;
+  void QuitProgram() override;
+
+  orvandel::ui::QtFormServices services_;
+  orvandel::ui::QtOperationRunner runner_;
+  orvandel::ui::FormSteps steps_;
   std::vector<orvandel::ui::DesignedPlace> designedPlaces_;
 };

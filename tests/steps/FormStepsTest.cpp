@@ -1,0 +1,403 @@
+// The window's handler steps as the user drives them, with no toolkit: a recorded view, a
+// scripted desktop, a runner on the test's own thread, and real history files.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "BaseName.h"
+#include "Errors.h"
+#include "FormSteps.h"
+#include "support/HistoryFixtures.h"
+
+namespace orvandel::ui {
+namespace {
+
+using testing::Bytes;
+using testing::ReadFile;
+using testing::Record36;
+using testing::Stamp;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct RecordedView final : FormView {
+  std::map<Control, std::string> captions{{Control::Label7, std::string(kWebAddress)}};
+  std::map<Control, bool> enabled{{Control::Button3, true}, {Control::Button4, true}};
+  int year = 0, minimum = 0, maximum = 0;
+  int closes = 0, quits = 0;
+
+  std::string Caption(Control control) const override {
+    const auto caption = captions.find(control);
+    return caption == captions.end() ? std::string() : caption->second;
+  }
+  void ShowPath(Control label, const std::string& path) override { captions[label] = path; }
+  void SetEnabled(Control button, bool on) override { enabled[button] = on; }
+  int Year() override { return year; }
+  void SetYearRange(int low, int high) override { minimum = low, maximum = high; }
+  void SetYear(int value) override { year = value; }
+  void CloseWindow() override { ++closes; }
+  void QuitProgram() override { ++quits; }
+};
+
+// Answers from queues; a dialog or question nobody answered is cancelled.
+struct ScriptedDesktop final : FormServices {
+  std::deque<std::string> fileAnswers;  // an empty one: the user cancels
+  std::deque<Answer> messageAnswers;
+  std::vector<FileChoice> dialogs;
+  std::vector<Message> messages;
+  std::vector<std::string> openedUrls;
+  bool browserOpens = true;
+
+  std::optional<std::string> ChooseFile(const FileChoice& choice) override {
+    dialogs.push_back(choice);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::string answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    if (answer.empty()) return std::nullopt;
+    return answer;
+  }
+  Answer ShowMessage(const Message& message) override {
+    messages.push_back(message);
+    if (message.buttons == Message::Buttons::Ok) return Answer::Ok;
+    if (messageAnswers.empty()) return Answer::Cancel;
+    const Answer answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+  }
+  bool OpenUrl(const std::string& address) override {
+    openedUrls.push_back(address);
+    return browserOpens;
+  }
+  std::string ApplicationTitle() override { return "Orvandel"; }
+  std::string ConfirmationTitle() override { return "Confirm"; }
+};
+
+// Runs the work on the test's thread. `during` plays what the user does while it runs.
+struct InlineRunner final : OperationRunner {
+  std::function<void()> during;
+  bool running = false, cancelRequested = false;
+  std::string shownOutput;
+
+  void Run(const Work& work, OperationOptions options, const std::string& output) override {
+    shownOutput = output;
+    running = true;
+    cancelRequested = false;
+    options.cancelled = [this] { return cancelRequested; };
+    struct Ended {
+      bool& running;
+      ~Ended() { running = false; }
+    } ended{running};
+    if (during) during();
+    work(options);
+  }
+  bool IsRunning() const override { return running; }
+  void Cancel() override { cancelRequested = true; }
+};
+
+class FormStepsTest : public ::testing::Test {
+ protected:
+  FormStepsTest() { steps.FormCreate(); }
+
+  std::string MakeHistory(const std::string& name, std::vector<std::uint32_t> stamps) {
+    std::vector<Bytes> records;
+    for (const std::uint32_t stamp : stamps)
+      records.push_back(Record36(stamp, static_cast<std::uint8_t>(stamp)));
+    WriteFile(folder.Path(name), testing::File36(records));
+    return folder.Path(name);
+  }
+  void ChooseSource1(const std::string& path) {
+    desktop.fileAnswers.push_back(path);
+    steps.Button1Click();
+  }
+  void ChooseSource2(const std::string& path) {
+    desktop.fileAnswers.push_back(path);
+    steps.Button2Click();
+  }
+  std::string ChooseBothSources() {
+    ChooseSource1(MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 3, 12)}));
+    ChooseSource2(MakeHistory("other.dat", {Stamp(2011, 3, 2, 12)}));
+    return folder.Path("out.dat");
+  }
+
+  testing::ScopedBias bias{-60};
+  TempDir folder;
+  RecordedView view;
+  ScriptedDesktop desktop;
+  InlineRunner runner;
+  FormSteps steps{view, desktop, runner};
+};
+
+TEST_F(FormStepsTest, StartsWithEmptyPathsBothCommandsDisabledAndThisYear) {
+  EXPECT_EQ(view.Caption(Control::Label2), "");
+  EXPECT_EQ(view.Caption(Control::Label4), "");
+  EXPECT_FALSE(view.enabled[Control::Button3]);
+  EXPECT_FALSE(view.enabled[Control::Button4]);
+  EXPECT_EQ(view.minimum, 2000);
+  EXPECT_EQ(view.maximum, CurrentYear());
+  EXPECT_EQ(view.year, CurrentYear());
+}
+
+TEST_F(FormStepsTest, CommandsFollowTheSourcesChosen) {
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 1, 1)});
+  ChooseSource2(source);
+  EXPECT_EQ(view.Caption(Control::Label4), source);
+  EXPECT_FALSE(view.enabled[Control::Button3]);
+  EXPECT_FALSE(view.enabled[Control::Button4]);
+  ChooseSource1(source);
+  EXPECT_TRUE(view.enabled[Control::Button3]);
+  EXPECT_TRUE(view.enabled[Control::Button4]);
+  // A file deleted later leaves the buttons as they are; a new choice of a missing one disables.
+  std::filesystem::remove(testing::FsPath(source));
+  EXPECT_TRUE(view.enabled[Control::Button4]);
+  ChooseSource1(folder.Path("gone.dat"));
+  EXPECT_FALSE(view.enabled[Control::Button3]);
+  EXPECT_FALSE(view.enabled[Control::Button4]);
+}
+
+TEST_F(FormStepsTest, OpenDialogsAsDesignedEachRememberingItsLastChoice) {
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 1, 1)});
+  ChooseSource1(source);
+  steps.Button1Click();  // cancelled: nothing changes
+  steps.Button2Click();
+  ASSERT_EQ(desktop.dialogs.size(), 3u);
+  const FileChoice& first = desktop.dialogs[0];
+  EXPECT_EQ(first.mode, FileChoice::Mode::OpenExisting);
+  ASSERT_EQ(first.filters.size(), 2u);
+  EXPECT_EQ(first.filters[0].name, "History File");
+  EXPECT_EQ(first.filters[0].pattern, "*.dat");
+  EXPECT_EQ(first.filters[1].name, "All Files");
+  EXPECT_EQ(first.filters[1].pattern, "*");
+  EXPECT_EQ(first.defaultExtension, "dat");
+  EXPECT_EQ(first.fileName, "");
+  EXPECT_EQ(desktop.dialogs[1].fileName, source);
+  EXPECT_EQ(desktop.dialogs[1].directory, testing::Utf8(folder.root()));
+  EXPECT_EQ(desktop.dialogs[2].fileName, "");  // OpenDialog2 has its own memory
+  EXPECT_EQ(view.Caption(Control::Label2), source);
+}
+
+TEST_F(FormStepsTest, ConcatenationProposesABareNameAndReportsSuccess) {
+  const std::string output = ChooseBothSources();
+  desktop.fileAnswers.push_back(output);
+  steps.Button3Click();
+  ASSERT_EQ(desktop.dialogs.size(), 3u);
+  const FileChoice& save = desktop.dialogs[2];
+  EXPECT_EQ(save.mode, FileChoice::Mode::Save);
+  EXPECT_TRUE(save.filters.empty());
+  EXPECT_EQ(save.defaultExtension, "dat");
+  EXPECT_EQ(save.fileName, "historyGesamt.dat");
+  EXPECT_EQ(save.directory, "");
+  ASSERT_EQ(desktop.messages.size(), 1u);  // no overwrite question for a new file
+  EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
+  EXPECT_EQ(desktop.messages[0].title, "Orvandel");
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
+  EXPECT_EQ(runner.shownOutput, output);
+  EXPECT_EQ(testing::ReadTrailer(ReadFile(output)).count, 3u);
+  // The next save starts in the folder of the last one.
+  steps.Button3Click();
+  EXPECT_EQ(desktop.dialogs[3].directory, testing::Utf8(folder.root()));
+}
+
+TEST_F(FormStepsTest, ExtractionProposesTheYearAndUsesIt) {
+  ChooseSource1(MakeHistory("my.history.dat", {Stamp(2010, 6, 1), Stamp(2011, 6, 1), Stamp(2011, 7, 1)}));
+  view.year = 2011;
+  const std::string output = folder.Path("year.dat");
+  desktop.fileAnswers.push_back(output);
+  steps.Button4Click();
+  EXPECT_EQ(desktop.dialogs.back().fileName, "my.history2011.dat");
+  EXPECT_EQ(testing::ReadTrailer(ReadFile(output)).count, 2u);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
+}
+
+TEST_F(FormStepsTest, AnExistingOutputIsReplacedOnlyOnYes) {
+  const std::string output = ChooseBothSources();
+  const Bytes kept{std::byte{1}, std::byte{2}};
+  for (const Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
+    WriteFile(output, kept);
+    desktop.messages.clear();
+    desktop.fileAnswers.push_back(output);
+    desktop.messageAnswers.push_back(answer);
+    steps.Button3Click();
+    ASSERT_FALSE(desktop.messages.empty());
+    const Message& question = desktop.messages[0];
+    EXPECT_EQ(question.title, "Warning");
+    EXPECT_EQ(question.text, "File exists. Overwrite?");
+    EXPECT_EQ(question.buttons, Message::Buttons::YesNoCancel);
+    EXPECT_EQ(question.defaultButton, Answer::No);
+    if (answer == Answer::Yes) {
+      EXPECT_EQ(desktop.messages.size(), 2u);
+      EXPECT_NE(ReadFile(output), kept);
+    } else {
+      EXPECT_EQ(desktop.messages.size(), 1u);  // nothing more is said
+      EXPECT_EQ(ReadFile(output), kept);
+    }
+  }
+}
+
+TEST_F(FormStepsTest, ACancelledSaveDialogDoesNothing) {
+  ChooseBothSources();
+  steps.Button3Click();
+  steps.Button4Click();
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(folder.Entries().size(), 2u);
+}
+
+TEST_F(FormStepsTest, RefusalsAndFailuresAreShownAsTheyCame) {
+  const std::string output = ChooseBothSources();
+  std::filesystem::remove(testing::FsPath(view.Caption(Control::Label2)));
+  desktop.fileAnswers.push_back(output);
+  steps.Button3Click();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "Could not Open File #1");
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
+
+  runner.during = [] { throw std::runtime_error("Disk full"); };
+  desktop.fileAnswers.push_back(output);
+  steps.Button3Click();
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[1].text, "Disk full");
+  EXPECT_EQ(desktop.messages[1].icon, Message::Icon::Error);
+  EXPECT_EQ(desktop.messages[1].title, "Orvandel");
+  EXPECT_FALSE(steps.IsRunning());
+}
+
+TEST_F(FormStepsTest, CancelStopsTheRunAndSaysSo) {
+  const std::string output = ChooseBothSources();
+  runner.during = [this] { runner.Cancel(); };
+  desktop.fileAnswers.push_back(output);
+  steps.Button3Click();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, Cancelled().what());
+  EXPECT_FALSE(std::filesystem::exists(testing::FsPath(output)));
+}
+
+TEST_F(FormStepsTest, ClosingDuringARunAsksFirst) {
+  EXPECT_TRUE(steps.CloseRequested());  // no run: no question
+  EXPECT_TRUE(desktop.messages.empty());
+
+  ChooseBothSources();
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    const std::string output = folder.Path(answer == Answer::No ? "kept.dat" : "cancelled.dat");
+    desktop.messages.clear();
+    bool mayClose = true;
+    runner.during = [&] {
+      desktop.messageAnswers.push_back(answer);
+      mayClose = steps.CloseRequested();
+    };
+    desktop.fileAnswers.push_back(output);
+    steps.Button3Click();
+    EXPECT_FALSE(mayClose);  // the window waits for the run either way
+    ASSERT_FALSE(desktop.messages.empty());
+    const Message& question = desktop.messages[0];
+    EXPECT_EQ(question.text, "A file is being written. Cancel it and close the window?");
+    EXPECT_EQ(question.buttons, Message::Buttons::YesNo);
+    EXPECT_EQ(question.defaultButton, Answer::No);
+    if (answer == Answer::No) {
+      EXPECT_EQ(view.closes, 0);
+      ASSERT_EQ(desktop.messages.size(), 2u);
+      EXPECT_EQ(desktop.messages[1].text, "SUCCESS: " + output + " has been created successfully!");
+    } else {
+      EXPECT_EQ(view.closes, 1);  // once the run has stopped, without a word about the cancel
+      EXPECT_EQ(desktop.messages.size(), 1u);
+      EXPECT_FALSE(std::filesystem::exists(testing::FsPath(output)));
+    }
+  }
+}
+
+TEST_F(FormStepsTest, TheProgramEndsAtOnceOrOnceTheRunHasStopped) {
+  steps.TerminationRequested();
+  EXPECT_EQ(view.quits, 1);
+  steps.BitBtn1Click();
+  EXPECT_EQ(view.quits, 2);
+
+  const std::string output = ChooseBothSources();
+  runner.during = [this] {
+    steps.TerminationRequested();
+    EXPECT_EQ(view.quits, 2);
+  };
+  desktop.fileAnswers.push_back(output);
+  steps.Button3Click();
+  EXPECT_EQ(view.quits, 3);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(testing::FsPath(output)));
+}
+
+TEST_F(FormStepsTest, TheLinkOpensOnlyAfterYes) {
+  for (const Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
+    desktop.messageAnswers.push_back(answer);
+    steps.Label7Click();
+  }
+  ASSERT_EQ(desktop.messages.size(), 3u);
+  const Message& question = desktop.messages[0];
+  EXPECT_EQ(question.title, "Confirm");
+  EXPECT_EQ(question.text,
+            "Wollen Sie die Webseite " + std::string(kWebAddress) + " in ihrem Browser aufrufen?");
+  EXPECT_EQ(question.icon, Message::Icon::Question);
+  EXPECT_EQ(question.buttons, Message::Buttons::YesNoCancel);
+  EXPECT_EQ(desktop.openedUrls, std::vector<std::string>{std::string(kWebAddress)});
+
+  desktop.browserOpens = false;
+  desktop.messageAnswers.push_back(Answer::Yes);
+  steps.Label7Click();
+  EXPECT_EQ(desktop.messages.back().text,
+            "No web browser could be opened for " + std::string(kWebAddress) + ".");
+
+  view.captions[Control::Label7] = "file:///etc/passwd";
+  desktop.messageAnswers.push_back(Answer::Yes);
+  steps.Label7Click();
+  EXPECT_EQ(desktop.openedUrls.size(), 2u);
+}
+
+TEST(WebAddress, OnlyPlainWebAddressesGoToTheBrowser) {
+  EXPECT_TRUE(IsWebAddress("https://orvandel.example.org"));
+  EXPECT_TRUE(IsWebAddress("http://example.org/path?q=1"));
+  for (const char* address : {"", "https://", "file:///etc/passwd", "ftp://example.org", "https://a b.org",
+                              "https://user@example.org", "javascript:alert(1)"}) {
+    EXPECT_FALSE(IsWebAddress(address)) << address;
+  }
+}
+
+struct BaseNameCase {
+  const char* path;
+  const char* baseName;
+};
+
+TEST(BaseName, FolderAndLastExtensionGo) {
+  const BaseNameCase cases[] = {
+      {"/home/anna/history.dat", "history"},
+      {"/home/anna/history", "history"},
+      {"/home/anna/my.history.dat", "my.history"},
+      {"/data/ws.2300/history", "history"},
+#ifdef _WIN32
+      {"C:\\Daten\\history.dat", "history"},
+      {"D:history.dat", "history"},
+#else
+      // Ordinary characters of a file name here.
+      {"/home/anna/Garten:Nord.dat", "Garten:Nord"},
+      {"/home/anna/Haus\\Keller.dat", "Haus\\Keller"},
+      {"C:\\Daten\\history.dat", "C:\\Daten\\history"},
+#endif
+      {"history.dat", "history"},
+      {"/tmp/history.", "history"},
+      {"/tmp/.dat", ""},
+      {"", ""},
+  };
+  for (const BaseNameCase& each : cases) EXPECT_EQ(BaseName(each.path), each.baseName) << each.path;
+}
+
+struct YearCase {
+  const char* typed;
+  int year;
+};
+
+TEST(YearField, TypedTextIsPulledIntoTheRange) {
+  const YearCase cases[] = {{"2010", 2010}, {"1999", 2000}, {"2100", 2024},  {"99999999999999999999", 2024},
+                            {"", 2000},     {"abc", 2000},  {"-2010", 2000}, {" 2012 ", 2012}};
+  for (const YearCase& each : cases)
+    EXPECT_EQ(CorrectedYear(each.typed, 2000, 2024), each.year) << each.typed;
+}
+
+}  // namespace
+}  // namespace orvandel::ui

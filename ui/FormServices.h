@@ -1,0 +1,52 @@
+#pragma once
+// Everything the window's steps ask of the desktop: file dialogs, message boxes, the browser and
+// the desktop's own titles. Each front end answers them with its toolkit; tests answer in the
+// user's place. Texts are UTF-8.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvandel::ui {
+
+struct FileFilter {
+  std::string name;
+  std::string pattern;  // "*" stands for every file
+};
+
+struct FileChoice {
+  enum class Mode { OpenExisting, Save };
+  Mode mode = Mode::OpenExisting;
+  std::vector<FileFilter> filters;  // the first one preselected; empty for none
+  std::string defaultExtension;     // added to a chosen name that has none, without the dot
+  std::string fileName;             // a full path, or a bare name that opens in the dialog's own folder
+  std::string directory;            // where the dialog was confirmed last; empty at first
+};
+
+enum class Answer { None, Ok, Yes, No, Cancel };
+
+struct Message {
+  enum class Icon { None, Question, Warning, Error };
+  enum class Buttons { Ok, YesNo, YesNoCancel };
+  Icon icon = Icon::None;
+  std::string title;
+  std::string text;
+  Buttons buttons = Buttons::Ok;
+  Answer defaultButton = Answer::None;  // None: the desktop's own choice
+};
+
+class FormServices {
+ public:
+  virtual ~FormServices() = default;
+  // The confirmed full path, or nothing when the user cancels.
+  virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
+  // The button the user answered with (the escape button when the box is simply closed).
+  virtual Answer ShowMessage(const Message& message) = 0;
+  // Whether a browser could be started for the address.
+  virtual bool OpenUrl(const std::string& address) = 0;
+  // The title of the desktop's plain messages and error reports, and of its confirmations.
+  virtual std::string ApplicationTitle() = 0;
+  virtual std::string ConfirmationTitle() = 0;
+};
+
+}  // namespace orvandel::ui

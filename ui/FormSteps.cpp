@@ -1,0 +1,242 @@
+#include "FormSteps.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include "BaseName.h"
+#include "FileIO.h"
+
+namespace orvandel::ui {
+namespace {
+
+constexpr std::string_view kDefaultExtension = "dat";
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string ParentOf(const std::string& utf8) {
+  const std::u8string parent = PathOf(utf8).parent_path().u8string();
+  return std::string(parent.begin(), parent.end());
+}
+
+bool FileExistsAt(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(PathOf(path), error);
+}
+
+// Anything at all that saving would replace, a dangling link included.
+bool SomethingAt(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(PathOf(path), error));
+}
+
+Message OverwriteQuestion() {
+  return {Message::Icon::None, "Warning", "File exists. Overwrite?", Message::Buttons::YesNoCancel,
+          Answer::No};
+}
+
+Message CloseDuringRunQuestion() {
+  return {Message::Icon::Question, "Warning", "A file is being written. Cancel it and close the window?",
+          Message::Buttons::YesNo, Answer::No};
+}
+
+}  // namespace
+
+FileChoice OpenDialogDesign() {
+  return {FileChoice::Mode::OpenExisting,
+          {{"History File", "*.dat"}, {"All Files", "*"}},
+          std::string(kDefaultExtension),
+          {},
+          {}};
+}
+
+FileChoice SaveDialogDesign() { return {FileChoice::Mode::Save, {}, std::string(kDefaultExtension), {}, {}}; }
+
+int CorrectedYear(std::string_view text, int minimum, int maximum) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return minimum;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) return maximum;  // a run of digits too long for any year
+  return static_cast<int>(std::clamp<long long>(value, minimum, maximum));
+}
+
+int CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return local.tm_year + 1900;
+}
+
+bool IsWebAddress(std::string_view address) {
+  std::string_view rest;
+  for (const std::string_view scheme : {"https://", "http://"}) {
+    if (address.starts_with(scheme)) rest = address.substr(scheme.size());
+  }
+  const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+  const bool plain = std::none_of(address.begin(), address.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
+  return plain && !host.empty() && host.find('@') == std::string_view::npos;
+}
+
+FormSteps::FormSteps(FormView& view, FormServices& services, OperationRunner& runner, FileSystem* fileSystem)
+    : view_(view),
+      services_(services),
+      runner_(runner),
+      fileSystem_(fileSystem),
+      openDialog1_(OpenDialogDesign()),
+      openDialog2_(OpenDialogDesign()),
+      saveDialog1_(SaveDialogDesign()) {}
+
+void FormSteps::FormCreate() {
+  view_.ShowPath(Control::Label2, {});
+  view_.ShowPath(Control::Label4, {});
+  view_.SetEnabled(Control::Button3, false);
+  view_.SetEnabled(Control::Button4, false);
+  const int year = CurrentYear();
+  view_.SetYearRange(2000, year);
+  view_.SetYear(year);
+}
+
+void FormSteps::BitBtn1Click() { view_.QuitProgram(); }
+
+void FormSteps::Button1Click() { ChooseSource(openDialog1_, Control::Label2); }
+
+void FormSteps::Button2Click() { ChooseSource(openDialog2_, Control::Label4); }
+
+void FormSteps::Button3Click() {
+  RunCommand(BaseName(view_.Caption(Control::Label2)) + "Gesamt.dat",
+             [this](const std::string& output, std::string& result) -> OperationRunner::Work {
+               return [source1 = view_.Caption(Control::Label2), source2 = view_.Caption(Control::Label4),
+                       output, &result](const OperationOptions& options) {
+                 ConcatenateHistoryFiles(source1, source2, output, result, options);
+               };
+             });
+}
+
+void FormSteps::Label7Click() {
+  const std::string address = view_.Caption(Control::Label7);
+  const Message confirmation{Message::Icon::Question, services_.ConfirmationTitle(),
+                             "Wollen Sie die Webseite " + address + " in ihrem Browser aufrufen?",
+                             Message::Buttons::YesNoCancel, Answer::None};
+  if (services_.ShowMessage(confirmation) != Answer::Yes || !IsWebAddress(address)) return;
+  if (!services_.OpenUrl(address)) {
+    services_.ShowMessage({Message::Icon::Warning, services_.ApplicationTitle(),
+                           "No web browser could be opened for " + address + ".", Message::Buttons::Ok,
+                           Answer::Ok});
+  }
+}
+
+void FormSteps::Button4Click() {
+  RunCommand(BaseName(view_.Caption(Control::Label2)) + std::to_string(view_.Year()) + ".dat",
+             [this](const std::string& output, std::string& result) -> OperationRunner::Work {
+               // Read again: the year in force when the operation starts.
+               return [source = view_.Caption(Control::Label2), output, year = view_.Year(),
+                       &result](const OperationOptions& options) {
+                 ExtractHistoryYear(source, output, year, result, options);
+               };
+             });
+}
+
+void FormSteps::UpdateButtons() {
+  const bool source1 = FileExistsAt(view_.Caption(Control::Label2));
+  view_.SetEnabled(Control::Button4, source1);
+  view_.SetEnabled(Control::Button3, source1 && FileExistsAt(view_.Caption(Control::Label4)));
+}
+
+void FormSteps::TakeSource(Source source, const std::string& path) {
+  FileChoice& dialog = source == Source::First ? openDialog1_ : openDialog2_;
+  dialog.fileName = path;
+  dialog.directory = ParentOf(path);
+  view_.ShowPath(source == Source::First ? Control::Label2 : Control::Label4, path);
+  UpdateButtons();
+}
+
+bool FormSteps::CloseRequested() {
+  if (!IsRunning()) return true;
+  if (leaving_ != Leaving::No) return false;  // already on the way out
+  if (services_.ShowMessage(CloseDuringRunQuestion()) != Answer::Yes || leaving_ != Leaving::No) return false;
+  leaving_ = Leaving::CloseWindow;
+  runner_.Cancel();
+  return false;
+}
+
+void FormSteps::TerminationRequested() {
+  if (!IsRunning()) {
+    view_.QuitProgram();
+    return;
+  }
+  leaving_ = Leaving::QuitProgram;
+  runner_.Cancel();
+}
+
+void FormSteps::ChooseSource(FileChoice& dialog, Control pathLabel) {
+  if (!Execute(dialog)) return;
+  TakeSource(pathLabel == Control::Label2 ? Source::First : Source::Second, dialog.fileName);
+}
+
+// On confirmation the chosen path becomes the dialog's file name and its folder the dialog's
+// own; on cancel nothing changes.
+bool FormSteps::Execute(FileChoice& dialog) {
+  const std::optional<std::string> chosen = services_.ChooseFile(dialog);
+  if (!chosen) return false;
+  dialog.fileName = *chosen;
+  dialog.directory = ParentOf(*chosen);
+  return true;
+}
+
+// The steps both commands share: propose a bare name, let the user choose, guard an existing
+// file, run the operation and report its outcome. A failure part-way is reported here, so that
+// it never reaches the message loop and the window stays usable.
+void FormSteps::RunCommand(const std::string& proposedName, const Operation& operation) {
+  saveDialog1_.fileName = proposedName;
+  if (!Execute(saveDialog1_)) return;
+  const std::string output = saveDialog1_.fileName;
+  // Leave to replace covers only the file the user agreed to replace: a file that turns up at a
+  // free path while the run works is kept.
+  const bool replaceExisting = SomethingAt(output);
+  if (replaceExisting && services_.ShowMessage(OverwriteQuestion()) != Answer::Yes) return;
+  const std::optional<Message> report = RunOperation(output, replaceExisting, operation);
+  const Leaving leaving = std::exchange(leaving_, Leaving::No);
+  if (leaving == Leaving::QuitProgram) {
+    view_.QuitProgram();
+    return;
+  }
+  if (report) services_.ShowMessage(*report);
+  if (leaving == Leaving::CloseWindow) view_.CloseWindow();
+}
+
+// Runs the operation off the GUI thread and returns what to tell the user: nothing when the user
+// cancelled on the way out.
+std::optional<Message> FormSteps::RunOperation(const std::string& output, bool replaceExisting,
+                                               const Operation& operation) {
+  OperationOptions options;
+  options.fileSystem = fileSystem_;
+  options.replaceExisting = replaceExisting;
+  std::string result;
+  const auto plain = [this](std::string text) {
+    return Message{Message::Icon::None, services_.ApplicationTitle(), std::move(text), Message::Buttons::Ok,
+                   Answer::Ok};
+  };
+  try {
+    runner_.Run(operation(output, result), options, output);
+  } catch (const Cancelled& cancelled) {
+    if (leaving_ != Leaving::No) return std::nullopt;
+    return plain(cancelled.what());
+  } catch (const std::exception& error) {
+    return Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
+                   Answer::Ok};
+  }
+  return plain(result.empty() ? messages::SuccessText(output) : result);
+}
+
+}  // namespace orvandel::ui

@@ -1,0 +1,82 @@
+#pragma once
+// The window's handler steps, once for every front end: what each click, choice and question
+// does. A front end draws the controls and forwards their events here; the steps reach the
+// window through FormView, the desktop through FormServices and the run through OperationRunner.
+
+#include <optional>
+#include <string>
+
+#include "FileSystem.h"
+#include "FormServices.h"
+#include "FormView.h"
+#include "OperationRunner.h"
+
+namespace orvandel::ui {
+
+inline constexpr std::string_view kWebAddress = "https://orvandel.example.org";
+
+// The dialogs' designs: OpenDialog1 and OpenDialog2 (history files first), and SaveDialog1.
+FileChoice OpenDialogDesign();
+FileChoice SaveDialogDesign();
+
+// A number outside [minimum, maximum] is pulled to the nearest bound; text that is no number
+// counts as the minimum.
+int CorrectedYear(std::string_view text, int minimum, int maximum);
+int CurrentYear();
+// Only a web address goes to the browser, whatever the label was made to show.
+bool IsWebAddress(std::string_view address);
+
+class FormSteps {
+ public:
+  enum class Source { First, Second };
+
+  FormSteps(FormView& view, FormServices& services, OperationRunner& runner,
+            FileSystem* fileSystem = nullptr);
+
+  void FormCreate();
+  void BitBtn1Click();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Label7Click();
+  void Button4Click();
+  // Enables the commands whose sources exist; runs after each file choice only.
+  void UpdateButtons();
+
+  // A file given to a source row as if chosen in its dialog (a file dropped on the window).
+  void TakeSource(Source source, const std::string& path);
+  // Whether the window may close now. During a run the user is asked first; on Yes the run is
+  // cancelled and the window closes once it has stopped.
+  bool CloseRequested();
+  // The program is asked to end: a run under way is cancelled first, and the program quits once
+  // it has stopped.
+  void TerminationRequested();
+  bool IsRunning() const { return runner_.IsRunning(); }
+
+  const FileChoice& OpenDialog1() const { return openDialog1_; }
+  const FileChoice& OpenDialog2() const { return openDialog2_; }
+  const FileChoice& SaveDialog1() const { return saveDialog1_; }
+
+ private:
+  // What follows the end of a run when the user asked to leave during it.
+  enum class Leaving { No, CloseWindow, QuitProgram };
+  // Builds the work for the run's thread from what the controls show when the run starts.
+  using Operation = std::function<OperationRunner::Work(const std::string& output, std::string& result)>;
+
+  void ChooseSource(FileChoice& dialog, Control pathLabel);
+  bool Execute(FileChoice& dialog);
+  void RunCommand(const std::string& proposedName, const Operation& operation);
+  std::optional<Message> RunOperation(const std::string& output, bool replaceExisting,
+                                      const Operation& operation);
+
+  FormView& view_;
+  FormServices& services_;
+  OperationRunner& runner_;
+  FileSystem* fileSystem_;
+  FileChoice openDialog1_;
+  FileChoice openDialog2_;
+  FileChoice saveDialog1_;
+  Leaving leaving_ = Leaving::No;
+};
+
+}  // namespace orvandel::ui

@@ -1,0 +1,95 @@
+#include "QtFormServices.h"
+
+#include <QGuiApplication>
+
+#include "ConfirmationTitle.h"
+#include "FileDialog.h"
+
+namespace orvandel::ui {
+namespace {
+
+QMessageBox::Icon QtIcon(Message::Icon icon) {
+  switch (icon) {
+    case Message::Icon::Question:
+      return QMessageBox::Question;
+    case Message::Icon::Warning:
+      return QMessageBox::Warning;
+    case Message::Icon::Error:
+      return QMessageBox::Critical;
+    case Message::Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(Message::Buttons buttons) {
+  switch (buttons) {
+    case Message::Buttons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Message::Buttons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Message::Buttons::Ok:
+      break;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton QtButton(Answer answer) {
+  switch (answer) {
+    case Answer::Ok:
+      return QMessageBox::Ok;
+    case Answer::Yes:
+      return QMessageBox::Yes;
+    case Answer::No:
+      return QMessageBox::No;
+    case Answer::Cancel:
+      return QMessageBox::Cancel;
+    case Answer::None:
+      break;
+  }
+  return QMessageBox::NoButton;
+}
+
+Answer FromQt(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok:
+      return Answer::Ok;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    case QMessageBox::Cancel:
+      return Answer::Cancel;
+    default:
+      return Answer::None;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> QtFormServices::ChooseFile(const FileChoice& choice) {
+  const std::optional<QString> chosen = services_.ChooseFile(&owner_, QtDialogOptions(choice));
+  if (!chosen) return std::nullopt;
+  return chosen->toStdString();
+}
+
+Answer QtFormServices::ShowMessage(const Message& message) {
+  return FromQt(services_.ShowMessage(
+      &owner_,
+      {QtIcon(message.icon), QString::fromStdString(message.title), QString::fromStdString(message.text),
+       QtButtons(message.buttons), QtButton(message.defaultButton)}));
+}
+
+bool QtFormServices::OpenUrl(const std::string& address) {
+  return services_.OpenUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+std::string QtFormServices::ApplicationTitle() {
+  return QGuiApplication::applicationDisplayName().toStdString();
+}
+
+std::string QtFormServices::ConfirmationTitle() {
+  return orvandel::ui::ConfirmationTitle(QLocale()).toStdString();
+}
+
+}  // namespace orvandel::ui

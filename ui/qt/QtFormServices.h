@@ -1,0 +1,24 @@
+#pragma once
+// The window's steps' desktop, answered by a Qt PlatformServices on behalf of one window.
+
+#include "FormServices.h"
+#include "PlatformServices.h"
+
+namespace orvandel::ui {
+
+class QtFormServices final : public FormServices {
+ public:
+  QtFormServices(PlatformServices& services, QWidget& owner) : services_(services), owner_(owner) {}
+
+  std::optional<std::string> ChooseFile(const FileChoice& choice) override;
+  Answer ShowMessage(const Message& message) override;
+  bool OpenUrl(const std::string& address) override;
+  std::string ApplicationTitle() override;
+  std::string ConfirmationTitle() override;
+
+ private:
+  PlatformServices& services_;
+  QWidget& owner_;
+};
+
+}  // namespace orvandel::ui

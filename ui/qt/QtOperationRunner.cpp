@@ -1,0 +1,14 @@
+#include "QtOperationRunner.h"
+
+#include "RunProgress.h"
+
+namespace orvandel::ui {
+
+QtOperationRunner::QtOperationRunner(QWidget& window) : window_(window), run_(new BackgroundRun(&window)) {}
+
+void QtOperationRunner::Run(const Work& work, OperationOptions options, const std::string& output) {
+  const RunProgress progress(window_, *run_, QString::fromStdString(output));
+  run_->Run(work, std::move(options));
+}
+
+}  // namespace orvandel::ui
