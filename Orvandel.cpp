@@ -1,4 +1,31 @@
-// Orvandel: the window for concatenating history files and extracting a year from them.
+// Orvandel: the window for concatenating history files and extracting a year from them. The
+// window is native on each platform: Qt on Linux, the platform's own controls on Windows.
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include "Unit1.h"
+#include "UnixTime.h"
+#include "Win32Services.h"
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int showCommand) {
+  // The modules are initialised before wWinMain: orvandel::LocalEpoch already holds the local
+  // standard offset, fixed for the whole run.
+  orvandel::ui::Win32Services services;
+  TForm1 Form1(services);
+  services.SetOwner(Form1.Handle());
+  ShowWindow(Form1.Handle(), showCommand);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(Form1.Handle(), &message)) continue;  // Tab, Enter and Space among the controls
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+#else
+
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
@@ -45,3 +72,5 @@ int main(int argc, char** argv) {
   Form1.show();
   return application.exec();
 }
+
+#endif

@@ -1,0 +1,85 @@
+#include "ProgressDialog.h"
+
+#include <commctrl.h>
+
+#include "Wide.h"
+
+namespace orvandel::ui {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TProgressDialog";
+constexpr int kBar = 11;
+constexpr int kText = 12;
+constexpr SIZE kClientSize{400, 110};  // at 96 DPI
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+}  // namespace
+
+ProgressDialog::ProgressDialog(HWND owner, const std::string& output, std::function<void()> cancel)
+    : cancel_(std::move(cancel)) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+    windowClass.lpfnWndProc = &ProgressDialog::WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+  }
+  const UINT dpi = GetDpiForWindow(owner);
+  const auto scaled = [dpi](int pixels) {
+    return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+  };
+  RECT frame{0, 0, scaled(kClientSize.cx), scaled(kClientSize.cy)};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME, dpi);
+  RECT ownerPlace{};
+  GetWindowRect(owner, &ownerPlace);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  dialog_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, L"Orvandel", kStyle,
+                            (ownerPlace.left + ownerPlace.right - width) / 2,
+                            (ownerPlace.top + ownerPlace.bottom - height) / 2, width, height, owner, nullptr,
+                            instance, nullptr);
+  SetWindowLongPtrW(dialog_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+  font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  const auto child = [&](const wchar_t* kind, const wchar_t* text, DWORD style, int id, RECT place) {
+    const HWND control =
+        CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, scaled(place.left), scaled(place.top),
+                        scaled(place.right), scaled(place.bottom), dialog_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
+  };
+  child(WC_STATICW, Widen(output).c_str(), SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kText, {12, 12, 376, 20});
+  const HWND bar = child(PROGRESS_CLASSW, nullptr, 0, kBar, {12, 38, 376, 20});
+  SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
+  child(WC_BUTTONW, L"Cancel", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL, {313, 72, 75, 25});
+}
+
+ProgressDialog::~ProgressDialog() {
+  DestroyWindow(dialog_);
+  DeleteObject(font_);
+}
+
+LRESULT CALLBACK ProgressDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* dialog = reinterpret_cast<ProgressDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  const bool cancelled = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE;
+  if (dialog && cancelled) {
+    EnableWindow(GetDlgItem(window, IDCANCEL), FALSE);  // once is enough; the run stops at its next check
+    dialog->cancel_();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void ShowProgress(HWND dialog, int permille) {
+  SendDlgItemMessageW(dialog, kBar, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
+}
+
+}  // namespace orvandel::ui

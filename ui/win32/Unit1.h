@@ -1,0 +1,68 @@
+#pragma once
+// The program's one window on Windows, from the platform's own controls: static labels, push
+// buttons, an edit box with an up-down control, the common file dialogs and message boxes. It
+// draws them and forwards their events to the shared handler steps (FormSteps).
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "FormSteps.h"
+#include "Win32OperationRunner.h"
+
+class TForm1 final : private orvandel::ui::FormView {
+ public:
+  // Creates the window as designed, hidden, and prepares it (FormCreate). Dialogs, messages and
+  // the browser go through `services`, which must outlive the window.
+  explicit TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileSystem = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle() const { return window_; }
+  // The child window of a component (ControlId).
+  HWND Component(int id) const { return GetDlgItem(window_, id); }
+  bool IsRunning() const { return steps_.IsRunning(); }
+
+  void FormCreate();
+  void BitBtn1Click();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Label7Click();
+  void Button4Click();
+  void UpdateButtons();
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateComponents();
+  void Layout();
+  void ApplyFont();
+  void SetDoorPicture();
+  void OnCommand(int id, int notification);
+  int Scaled(int pixels) const;
+  void CorrectYear();
+
+  // What the steps see of the window.
+  std::string Caption(orvandel::ui::Control control) const override;
+  void ShowPath(orvandel::ui::Control label, const std::string& path) override;
+  void SetEnabled(orvandel::ui::Control button, bool enabled) override;
+  int Year() override;
+  void SetYearRange(int minimum, int maximum) override;
+  void SetYear(int year) override;
+  void CloseWindow() override;
+  void QuitProgram() override;
+
+  HWND window_ = nullptr;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  HFONT font_ = nullptr;
+  HIMAGELIST door_ = nullptr;
+  int yearMinimum_ = 2000;
+  int yearMaximum_ = 2001;
+  orvandel::ui::Win32OperationRunner runner_;
+  orvandel::ui::FormSteps steps_;
+};
