@@ -1,7 +1,15 @@
-# The Windows packages: an installer (NSIS) and a portable ZIP, both holding orvandel-cli.exe
-# and the README. Made by scripts/package-windows.
-install(TARGETS orvandel-cli RUNTIME DESTINATION . COMPONENT cli)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . COMPONENT cli)
+# The Windows packages: an installer (NSIS) and a portable ZIP, both holding the window
+# (orvandel.exe), orvandel-cli.exe and the README. Made by scripts/package-windows.
+install(TARGETS orvandel-cli RUNTIME DESTINATION . COMPONENT programs)
+if(TARGET Orvandel)
+  install(TARGETS Orvandel RUNTIME DESTINATION . COMPONENT programs)
+  # A Start-menu shortcut to the window, which the uninstaller removes again.
+  set(CPACK_PACKAGE_EXECUTABLES orvandel Orvandel)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME orvandel.exe)
+else()
+  set(CPACK_NSIS_INSTALLED_ICON_NAME orvandel-cli.exe)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . COMPONENT programs)
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Orvandel)
@@ -17,7 +25,6 @@ set(CPACK_NSIS_DISPLAY_NAME "Orvandel ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${ORVANDEL_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ORVANDEL_ICON})
-set(CPACK_NSIS_INSTALLED_ICON_NAME orvandel-cli.exe)
 set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # A 64-bit installer: the 32-bit stub does not start under a 64-bit-only Wine, and a 64-bit

@@ -2,7 +2,6 @@
 // scripted desktop, a runner on the test's own thread, and real history files.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -10,11 +9,13 @@
 #include "BaseName.h"
 #include "Errors.h"
 #include "FormSteps.h"
+#include "ScriptedDesktop.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel::ui {
 namespace {
 
+using test::ScriptedDesktop;
 using testing::Bytes;
 using testing::ReadFile;
 using testing::Record36;
@@ -39,39 +40,6 @@ struct RecordedView final : FormView {
   void SetYear(int value) override { year = value; }
   void CloseWindow() override { ++closes; }
   void QuitProgram() override { ++quits; }
-};
-
-// Answers from queues; a dialog or question nobody answered is cancelled.
-struct ScriptedDesktop final : FormServices {
-  std::deque<std::string> fileAnswers;  // an empty one: the user cancels
-  std::deque<Answer> messageAnswers;
-  std::vector<FileChoice> dialogs;
-  std::vector<Message> messages;
-  std::vector<std::string> openedUrls;
-  bool browserOpens = true;
-
-  std::optional<std::string> ChooseFile(const FileChoice& choice) override {
-    dialogs.push_back(choice);
-    if (fileAnswers.empty()) return std::nullopt;
-    std::string answer = std::move(fileAnswers.front());
-    fileAnswers.pop_front();
-    if (answer.empty()) return std::nullopt;
-    return answer;
-  }
-  Answer ShowMessage(const Message& message) override {
-    messages.push_back(message);
-    if (message.buttons == Message::Buttons::Ok) return Answer::Ok;
-    if (messageAnswers.empty()) return Answer::Cancel;
-    const Answer answer = messageAnswers.front();
-    messageAnswers.pop_front();
-    return answer;
-  }
-  bool OpenUrl(const std::string& address) override {
-    openedUrls.push_back(address);
-    return browserOpens;
-  }
-  std::string ApplicationTitle() override { return "Orvandel"; }
-  std::string ConfirmationTitle() override { return "Confirm"; }
 };
 
 // Runs the work on the test's thread. `during` plays what the user does while it runs.

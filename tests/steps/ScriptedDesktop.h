@@ -1,0 +1,50 @@
+#pragma once
+// The desktop as a test plays it for the window's steps: every dialog and message is recorded,
+// and answered from the answers the test queued.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "FormServices.h"
+
+namespace orvandel::test {
+
+using ui::Answer;
+using ui::FileChoice;
+using ui::Message;
+
+// Answers from queues; a dialog or question nobody answered is cancelled.
+struct ScriptedDesktop final : ui::FormServices {
+  std::deque<std::string> fileAnswers;  // an empty one: the user cancels
+  std::deque<Answer> messageAnswers;
+  std::vector<FileChoice> dialogs;
+  std::vector<Message> messages;
+  std::vector<std::string> openedUrls;
+  bool browserOpens = true;
+
+  std::optional<std::string> ChooseFile(const FileChoice& choice) override {
+    dialogs.push_back(choice);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::string answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    if (answer.empty()) return std::nullopt;
+    return answer;
+  }
+  Answer ShowMessage(const Message& message) override {
+    messages.push_back(message);
+    if (message.buttons == Message::Buttons::Ok) return Answer::Ok;
+    if (messageAnswers.empty()) return Answer::Cancel;
+    const Answer answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+  }
+  bool OpenUrl(const std::string& address) override {
+    openedUrls.push_back(address);
+    return browserOpens;
+  }
+  std::string ApplicationTitle() override { return "Orvandel"; }
+  std::string ConfirmationTitle() override { return "Confirm"; }
+};
+
+}  // namespace orvandel::test
