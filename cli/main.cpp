@@ -12,6 +12,9 @@
 #include "Command.h"
 #include "Console.h"
 #include "Operation.h"
+#ifdef _WIN32
+#include "WindowsText.h"
+#endif
 
 namespace {
 
@@ -63,16 +66,6 @@ int Main(std::span<const std::string_view> words) {
 #ifdef _WIN32
 namespace {
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
-                      nullptr);
-  return utf8;
-}
-
 // Ctrl-C or Ctrl-Break outside a run, or held back during one: the status Windows gives a
 // console program that Ctrl-C ends.
 [[noreturn]] void EndAsInterrupted(int) { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
@@ -84,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
   std::signal(SIGINT, EndAsInterrupted);
   std::signal(SIGBREAK, EndAsInterrupted);
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.push_back(orvandel::Utf8FromWide(argv[i]));
   const std::vector<std::string_view> words(arguments.begin(), arguments.end());
   return Main(words);
 }
