@@ -16,14 +16,21 @@ inline constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 
 [[noreturn]] void ThrowInvalidTime(DateTime t);
 
-// t * 86400000 rounded half to even. Throws TimeError when that does not fit 64 bits
-// (NaN and infinities included). Inline, as it runs for every record compared or selected.
-inline std::int64_t DateTimeToMilliseconds(DateTime t) {
+// Whether t * 86400000 fits 64 bits, so that the conversion below succeeds (false for NaN and
+// infinities).
+inline bool FitsMilliseconds(DateTime t) {
   constexpr double kTwoToThe63 = 9223372036854775808.0;
   const double exact = t * static_cast<double>(kMillisecondsPerDay);
   // Doubles this large are whole numbers, so this is the same test as on the rounded value.
-  if (!(exact >= -kTwoToThe63 && exact < kTwoToThe63)) [[unlikely]]
+  return exact >= -kTwoToThe63 && exact < kTwoToThe63;
+}
+
+// t * 86400000 rounded half to even. Throws TimeError when that does not fit 64 bits
+// (NaN and infinities included). Inline, as it runs for every record compared or selected.
+inline std::int64_t DateTimeToMilliseconds(DateTime t) {
+  if (!FitsMilliseconds(t)) [[unlikely]]
     ThrowInvalidTime(t);
+  const double exact = t * static_cast<double>(kMillisecondsPerDay);
   // Truncation and the fraction it leaves are exact in this range; the halves go to the even
   // neighbour, without relying on the floating-point environment.
   const auto whole = static_cast<std::int64_t>(exact);

@@ -82,6 +82,8 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 std::string RandomSuffix() {
   std::array<unsigned char, 8> bytes{};
   if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
@@ -107,6 +109,7 @@ class PosixReplacementFile final : public ReplacementFile {
       fd_.Reset();
       ::unlink(temporaryPath_.c_str());
     }
+    Release();
   }
 
   void WriteAll(std::span<const std::byte> bytes) override {
@@ -137,6 +140,47 @@ class PosixReplacementFile final : public ReplacementFile {
     SyncDirectory();
   }
 
+  // The file being replaced gets a second name (a hard link beside it) before the new one takes
+  // its place, so that putting it back is one rename.
+  void CommitRevertibly(bool replaceExisting) override {
+    struct stat status {};
+    if (replaceExisting && ::lstat(targetPath_.c_str(), &status) == 0) {
+      for (int attempt = 0; attempt < 16 && keptPath_.empty(); ++attempt) {
+        std::string kept =
+            DirectoryOf(targetPath_) + "/." + NameOf(targetPath_) + "." + RandomSuffix() + ".old";
+        if (::link(targetPath_.c_str(), kept.c_str()) == 0) {
+          keptPath_ = std::move(kept);
+        } else if (errno != EEXIST) {
+          ThrowIoError("Could not keep the old", targetPath_, errno);
+        }
+      }
+      if (keptPath_.empty()) ThrowIoError("Could not keep the old", targetPath_, EEXIST);
+      try {
+        Commit(true);
+      } catch (...) {
+        Release();
+        throw;
+      }
+      return;
+    }
+    Commit(replaceExisting);
+  }
+
+  void Revert() override {
+    if (!committed_) return;
+    const int result =
+        keptPath_.empty() ? ::unlink(targetPath_.c_str()) : ::rename(keptPath_.c_str(), targetPath_.c_str());
+    if (result != 0) ThrowIoError("Could not put back", targetPath_, errno);
+    keptPath_.clear();
+    committed_ = false;
+    SyncDirectory();
+  }
+
+  void Release() override {
+    if (!keptPath_.empty()) ::unlink(keptPath_.c_str());
+    keptPath_.clear();
+  }
+
  private:
   // Moves the file into place only if nothing is there, in one step. Where the file system has
   // no such rename, a hard link does the same: it fails rather than replace.
@@ -165,6 +209,7 @@ class PosixReplacementFile final : public ReplacementFile {
   Descriptor fd_;
   std::string temporaryPath_;
   std::string targetPath_;
+  std::string keptPath_;  // the replaced file's second name, until released or put back
   bool committed_ = false;
 };
 
@@ -193,6 +238,11 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return std::make_unique<PosixSourceFile>(std::move(fd), path);
+}
+
+bool NativeFileSystem::Exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
 }
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {

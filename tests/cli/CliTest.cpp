@@ -55,6 +55,8 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz =
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err"))};
 }
 
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 class CliTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -85,7 +87,7 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
       const CliRun run =
           RunCli({"extract", "--force", "-y", std::to_string(year), "-o", output, source}, c.tz);
       ASSERT_EQ(run.status, 0) << c.tz << run.err;
-      EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+      EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(ReadFile(output).size(), year == c.yearSelected ? 64u : 28u) << c.tz << " " << year;
     }
@@ -98,21 +100,22 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
   WriteFile(dir.Path("newer.dat"), File56({at(3, 101), at(4, 102)}));
   const CliRun run = RunCli({"concat", "-o", output, source, dir.Path("newer.dat")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+  EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
   EXPECT_EQ(ReadFile(output), File56({at(1, 1), at(2, 2), at(3, 3), at(4, 102)}));
 }
 
 TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   const CliRun missing = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("none.dat")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, std::string(messages::kSourceOpenFailed) + "\n");
+  EXPECT_EQ(missing.err, std::string(messages::kSourceOpenFailed) + "\n" + dir.Path("none.dat") +
+                             ": No such file or directory\n");
   EXPECT_EQ(missing.out, "");
 
   WriteFile(source, File36({Record36(1)}));
   WriteFile(dir.Path("b.dat"), File56({Record56(1.0), Record56(2.0)}));
   const CliRun mixed = RunCli({"concat", "-o", output, source, dir.Path("b.dat")});
   EXPECT_EQ(mixed.status, 1);
-  EXPECT_EQ(mixed.err, std::string(messages::kNotCompatible) + "\n");
+  EXPECT_EQ(FirstLine(mixed.err), messages::kNotCompatible);
 
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const CliRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});

@@ -31,12 +31,9 @@ TEST(Interrupt, StopsBetweenBlocksAndLeavesTheOldOutput) {
   WriteFile(dir.Path("out.dat"), old);
   const auto entries = dir.Entries();
 
-  static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption};
-  const std::string_view words[] = {"-f", "-q", "-o", "out.dat"};
-  const Arguments arguments(words, kOptions);
   std::ostringstream out, err;
   const int status = RunOperation(
-      arguments,
+      {"out.dat", {.force = true, .quiet = true}},
       [&](const std::string&, ResultText& result, const OperationOptions& options) {
         std::raise(SIGINT);  // held back until the operation has stopped
         EXPECT_EQ(delivered, 0);
