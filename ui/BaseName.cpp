@@ -1,15 +1,13 @@
 #include "BaseName.h"
 
+#include "OutputNames.h"
+
 namespace orvandel::ui {
 
+// The rule lives in the core, where the command line's split names its files by it too. The
+// separators and the dot are ASCII, so cutting the UTF-8 bytes cuts the same characters.
 QString BaseName(const QString& path) {
-  qsizetype start = 0;
-  for (const QChar separator : {QChar('/'), QChar('\\'), QChar(':')}) {
-    start = std::max(start, path.lastIndexOf(separator) + 1);
-  }
-  const QString name = path.mid(start);
-  const qsizetype dot = name.lastIndexOf('.');
-  return dot < 0 ? name : name.left(dot);
+  return QString::fromStdString(orvandel::BaseName(path.toStdString()));
 }
 
 }  // namespace orvandel::ui

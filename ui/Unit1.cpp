@@ -8,6 +8,7 @@
 #include "BaseName.h"
 #include "DoorIcon.h"
 #include "FileIO.h"
+#include "SourceSummary.h"
 
 using orvandel::ui::FileDialog;
 using orvandel::ui::FileDialogOptions;
@@ -164,6 +165,10 @@ void TForm1::CreateComponents() {
   setTabOrder(Button4, BitBtn1);
   setTabOrder(BitBtn1, SpinEdit1);
 
+  // A line under each source's path, in the free space above the next designed control.
+  orvandel::ui::AddSourceSummary(this, "SourceSummary1", {40, 64, 310, 16});
+  orvandel::ui::AddSourceSummary(this, "SourceSummary2", {40, 128, 310, 16});
+
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -222,6 +227,9 @@ void TForm1::UpdateButtons() {
 void TForm1::ChooseSource(FileDialog& dialog, QLabel& pathLabel) {
   if (!dialog.Execute(services_, this)) return;
   ShowFitted(pathLabel, dialog.FileName());
+  const char* summaryName = &pathLabel == Label2 ? "SourceSummary1" : "SourceSummary2";
+  if (auto* summary = findChild<QLabel*>(QString::fromLatin1(summaryName), Qt::FindDirectChildrenOnly))
+    summary->setText(orvandel::ui::SourceSummaryText(pathLabel.text()));
   UpdateButtons();
 }
 
