@@ -4,11 +4,11 @@
 #include <limits>
 #include <random>
 
-#include "Errors.h"
-#include "RecordClock.h"
 #include "CalendarYear.h"
+#include "Errors.h"
 #include "MinuteKey.h"
 #include "MinuteOrder.h"
+#include "RecordClock.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {
