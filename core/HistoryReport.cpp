@@ -25,29 +25,58 @@ std::int64_t MinuteNumber(std::int64_t milliseconds) {
   return milliseconds % kMillisecondsPerMinute < 0 ? minutes - 1 : minutes;
 }
 
-// Everything the pass keeps: a fixed amount, however long the file.
+// Everything the pass keeps: a fixed amount, however long the file. Each record costs a few
+// comparisons and one division; dates are worked out only when the year changes.
 class Scan {
  public:
-  Scan(HistoryReport& report, std::int64_t nowMilliseconds)
-      : report_(report), now_(nowMilliseconds), steps_(kCountedSteps + 1) {}
+  Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
+      : report_(report),
+        now_(nowMilliseconds),
+        length_(static_cast<std::int64_t>(recordLength)),
+        steps_(kCountedSteps + 1) {}
 
-  void Add(const RecordPlace& place, std::int64_t milliseconds) {
-    const PlacedTime time{place, milliseconds};
-    if (!report_.first) {
-      report_.first = report_.earliest = report_.latest = time;
+  void Add(std::int64_t number, std::int64_t milliseconds) {
+    // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
+    const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
+    const std::int64_t minute = counted ? milliseconds / kMillisecondsPerMinute : MinuteNumber(milliseconds);
+    if (previousNumber_ == 0) [[unlikely]] {
+      report_.first = report_.earliest = report_.latest = Placed(number, milliseconds);
     } else {
-      if (milliseconds < report_.earliest->milliseconds) report_.earliest = time;
-      if (milliseconds > report_.latest->milliseconds) report_.latest = time;
-      CompareWithPrevious(time);
+      if (milliseconds < earliest_) [[unlikely]]
+        report_.earliest = Placed(number, milliseconds);
+      if (milliseconds > latest_) [[unlikely]]
+        report_.latest = Placed(number, milliseconds);
+      const auto order = counted && previousCounted_ ? previousMinute_ <=> minute
+                                                     : CompareMinuteKeys(MinuteOrder(previousMilliseconds_),
+                                                                         MinuteOrder(milliseconds));
+      if (order < 0) [[likely]] {
+        const std::int64_t step = minute - previousMinute_;
+        if (step <= kCountedSteps) [[likely]] {
+          ++steps_[static_cast<std::size_t>(step)];
+        } else {
+          ++longerSteps_;
+        }
+        if (step > HistoryReport::kGapIntervals) [[unlikely]]
+          KeepIfLong(number, milliseconds);
+      } else if (order > 0) {
+        report_.outOfOrder.Note(Place(number));
+      } else {
+        report_.sameMinutePairs.Note(Place(number));
+      }
     }
-    previousMinute_ = MinuteOrder(milliseconds);
-    previous_ = time;
-    if (milliseconds > now_) report_.inTheFuture.Note(place);
-    CountYear(milliseconds);
+    earliest_ = report_.earliest->milliseconds;
+    latest_ = report_.latest->milliseconds;
+    previousNumber_ = number;
+    previousMilliseconds_ = milliseconds;
+    previousMinute_ = minute;
+    previousCounted_ = counted;
+    if (milliseconds > now_) [[unlikely]]
+      report_.inTheFuture.Note(Place(number));
+    CountYear(counted ? minute / kMinutesPerDay : MinuteOfMilliseconds(milliseconds).day);
   }
 
   void Finish() {
-    if (previous_) report_.last = previous_;
+    if (previousNumber_ != 0) report_.last = Placed(previousNumber_, previousMilliseconds_);
     std::int64_t usual = 0;
     for (std::int64_t step = 1; step <= kMinutesPerDay; ++step) {
       if (steps_[step] > (usual ? steps_[usual] : 0)) usual = step;
@@ -64,25 +93,16 @@ class Scan {
   }
 
  private:
-  void CompareWithPrevious(const PlacedTime& time) {
-    const auto order = CompareMinuteKeys(previousMinute_, MinuteOrder(time.milliseconds));
-    if (order > 0) {
-      report_.outOfOrder.Note(time.place);
-    } else if (order == 0) {
-      report_.sameMinutePairs.Note(time.place);
-    } else {
-      const std::int64_t step = MinuteNumber(time.milliseconds) - MinuteNumber(previous_->milliseconds);
-      if (step <= kCountedSteps) {
-        ++steps_[static_cast<std::size_t>(step)];
-      } else {
-        ++longerSteps_;
-      }
-      if (step > HistoryReport::kGapIntervals) KeepIfLong({*previous_, time});
-    }
+  static constexpr std::int64_t kCountedEnd = kFourDigitYears.end * kMillisecondsPerDay;
+
+  RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
+  PlacedTime Placed(std::int64_t number, std::int64_t milliseconds) const {
+    return {Place(number), milliseconds};
   }
 
   // The few longest steps so far, longest first.
-  void KeepIfLong(const Gap& gap) {
+  void KeepIfLong(std::int64_t number, std::int64_t milliseconds) {
+    const Gap gap{Placed(previousNumber_, previousMilliseconds_), Placed(number, milliseconds)};
     if (longest_.size() == HistoryReport::kLargestGaps &&
         gap.Milliseconds() <= longest_.back().Milliseconds())
       return;
@@ -94,9 +114,8 @@ class Scan {
   }
 
   // Most records fall in the year of the record before: the date is worked out only on a change.
-  void CountYear(std::int64_t milliseconds) {
-    const std::int64_t day = MinuteOfMilliseconds(milliseconds).day;
-    if (!yearCount_ || !yearDays_.Contains(day)) {
+  void CountYear(std::int64_t day) {
+    if (!yearDays_.Contains(day) || !yearCount_) [[unlikely]] {
       const std::int64_t year = YearOfDay(day);
       yearDays_ = DaysOfYear(year);
       auto found = report_.recordsPerYear.find(year);
@@ -109,8 +128,13 @@ class Scan {
 
   HistoryReport& report_;
   std::int64_t now_;
-  std::optional<PlacedTime> previous_;
-  MinuteOrder previousMinute_{0};
+  std::int64_t length_;
+  std::int64_t previousNumber_ = 0;  // 0: no record yet
+  std::int64_t previousMilliseconds_ = 0;
+  std::int64_t previousMinute_ = 0;
+  bool previousCounted_ = false;
+  std::int64_t earliest_ = 0;
+  std::int64_t latest_ = 0;
   std::vector<std::int64_t> steps_;  // steps forward by their length in minutes
   std::int64_t longerSteps_ = 0;
   std::vector<Gap> longest_;
@@ -129,14 +153,13 @@ void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampR
     for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
       const Record record(block.data() + offset, kLength);
       ++number;
-      const RecordPlace place{number, (number - 1) * static_cast<std::int64_t>(kLength)};
       if constexpr (kFormat == HistoryFormat::Records36) {
         stamps.Fold(RecordStamp(record));
-      } else if (!FitsMilliseconds(LoadF64(record, kDateTimeOffset))) {
-        report.notADate.Note(place);
+      } else if (!FitsMilliseconds(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
+        report.notADate.Note({number, (number - 1) * static_cast<std::int64_t>(kLength)});
         continue;
       }
-      scan.Add(place, clock.Milliseconds<kFormat>(record));
+      scan.Add(number, clock.Milliseconds<kFormat>(record));
     }
   }
 }
@@ -186,7 +209,7 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   SourceReader reader(*source, path, report.size, RecordLength(report.format), monitor);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
-  Scan scan(report, now);
+  Scan scan(report, now, RecordLength(report.format));
   StampRange stamps;
   if (report.format == HistoryFormat::Records36) {
     ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps);

@@ -36,7 +36,7 @@ class YearOutputs {
     // Refused as early as it can be known; the move into place checks once more.
     if (!options_.operation.replaceExisting && files_.Exists(output.path)) throw OutputExists(output.path);
     output.file = CreateOutput(files_, output.path, options_.operation);
-    if (!output.file) throw OutputNotCreated(output.path);
+    if (!output.file) throw OutputNotCreated{output.path};
     output.writer = std::make_unique<OutputWriter>(*output.file);
     return outputs_.emplace(year, std::move(output)).first->second;
   }
