@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "ByteOrder.h"
+#include "CalendarYear.h"
 #include "Errors.h"
 #include "HistoryReport.h"
+#include "MinuteKey.h"
 #include "Trailer.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
@@ -170,6 +173,48 @@ TEST(HistoryReport, TellsWhyAFileIsNoHistoryFile) {
     const HistoryReport report = Report(dir.Path(c.name));
     EXPECT_EQ(report.notHistory, c.why) << c.name;
     EXPECT_TRUE(report.HasProblems());
+  }
+}
+
+// The pass counts in runs and keeps dates only per year; a plain record-by-record count over minute
+// key texts must agree, also for times before 1899-12-30 and beyond year 9999.
+TEST(HistoryReport, AgreesWithAPlainCountOnRandomFiles) {
+  const ScopedBias bias(0);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> oneIn(0, 19);
+  std::uniform_int_distribution<int> jump(-3, 400);
+  for (int round = 0; round < 40; ++round) {
+    TempDir dir;
+    std::vector<double> times;
+    double at = round % 5 == 0 ? -3.5 : (round % 7 == 0 ? 2958460.0 : 45000.0);  // 1899, 9999, 2023
+    for (int i = 0; i < 3000; ++i) {
+      const int choice = oneIn(random);
+      at += choice == 0 ? jump(random) / 1440.0 * 60 : (choice == 1 ? 0.0 : 5 / 1440.0);
+      times.push_back(at + (oneIn(random) == 0 ? 20.0 / 86400 : 0.0));
+    }
+    std::vector<Bytes> records;
+    for (const double t : times) records.push_back(Record56(t));
+    WriteFile(dir.Path("h.dat"), File56(records));
+    const HistoryReport report = Report(dir.Path("h.dat"));
+
+    std::int64_t outOfOrder = 0, sameMinute = 0;
+    std::map<std::int64_t, std::int64_t> years;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      ++years[YearOf(times[i])];
+      if (i == 0) continue;
+      const int order = MinuteKey(times[i - 1]).compare(MinuteKey(times[i]));
+      outOfOrder += order > 0;
+      sameMinute += order == 0;
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(report.outOfOrder.count, outOfOrder);
+    EXPECT_EQ(report.sameMinutePairs.count, sameMinute);
+    EXPECT_EQ(report.recordsPerYear, years);
+    EXPECT_EQ(report.usualIntervalMinutes, 5);
+    EXPECT_EQ(report.first->milliseconds, DateTimeToMilliseconds(times.front()));
+    EXPECT_EQ(report.last->milliseconds, DateTimeToMilliseconds(times.back()));
+    EXPECT_EQ(report.latest->milliseconds,
+              DateTimeToMilliseconds(*std::max_element(times.begin(), times.end())));
   }
 }
 
