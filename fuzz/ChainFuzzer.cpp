@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Check.h"
 #include "FileIO.h"
 #include "FuzzInput.h"
 #include "Oracle.h"
 #include "Reference.h"
+#include "UnixTime.h"
 #include "Workspace.h"
 
 namespace {

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Check.h"
 #include "FileIO.h"
 #include "FuzzInput.h"
 #include "Oracle.h"
 #include "Reference.h"
 #include "SplitHistoryYears.h"
+#include "UnixTime.h"
 #include "Workspace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
