@@ -1,12 +1,9 @@
 #include "Operation.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 
 #include "Interruption.h"
+#include "TerminalProgress.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -17,56 +14,32 @@ bool SomethingAt(const std::string& path) {
   return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-// A percentage on the terminal, rewritten in place when it changes, at most ten times a second:
-// a run of less than a tenth of a second shows nothing, and a longer one spends next to nothing
-// on drawing (a hundred redraws through a terminal cost a fast run a few percent).
-class TerminalProgress {
- public:
-  ~TerminalProgress() {
-    if (shown_ >= 0) std::fputs("\r     \r", stderr);
-  }
-
-  void operator()(std::int64_t done, std::int64_t total) {
-    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
-    if (percent == shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - shownAt_ < kInterval) return;
-    shown_ = percent;
-    shownAt_ = now;
-    std::fprintf(stderr, "\r%3d%%", percent);
-  }
-
- private:
-  static constexpr std::chrono::milliseconds kInterval{100};
-
-  int shown_ = -1;
-  std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
-};
-
 }  // namespace
 
 std::string FileExistsText(std::ostream& stream, const std::string& path) {
   return "File exists: " + Shown(stream, path) + " (use --force to overwrite it)";
 }
 
-int RunGuarded(const WriteFlags& flags, const std::function<int(OperationOptions& options)>& body,
-               std::ostream& err) {
-  // The guard ends last, once the terminal line is cleared and the outcome reported.
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err) {
+  // The guard ends last, once the outcome is reported.
   InterruptGuard interrupts;
-  TerminalProgress terminal;
-  const bool showProgress = !flags.quiet && ::isatty(STDERR_FILENO);
+  // Cleared before anything is printed, so that no text shares its line.
+  TerminalProgress terminal(!flags.quiet);
   OperationOptions options;
   options.replaceExisting = flags.force;
   options.dryRun = flags.dryRun;
   options.cancelled = [&] { return interrupts.Requested(); };
-  if (showProgress) options.progress = [&](std::int64_t done, std::int64_t total) { terminal(done, total); };
+  terminal.Attach(options);
   try {
-    return body(options);
+    return body(options, [&] { terminal.Clear(); });
   } catch (const Cancelled&) {
+    terminal.Clear();
     err << "Interrupted: nothing was written, an existing output is as it was\n";
   } catch (const OutputExists& error) {
+    terminal.Clear();
     err << FileExistsText(err, error.path()) << '\n';
   } catch (const std::exception& error) {
+    terminal.Clear();
     err << EscapeControls(error.what()) << '\n';
   }
   return kExitFailure;
@@ -81,11 +54,12 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
   }
   return RunGuarded(
       request.flags,
-      [&](OperationOptions& options) {
+      [&](OperationOptions& options, const std::function<void()>& clearProgress) {
         OperationCounts counts;
         options.counts = &counts;
         ResultText result;
         operation(output, result, options);
+        clearProgress();
         if (!result.empty()) {
           err << result << '\n';
           if (explain) err << explain(result) << '\n';

@@ -34,8 +34,9 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
 
 // The part every writing verb shares: the options for progress, interruption, replacing and dry
 // runs; failures part-way reported on `err`. `body` returns the exit status of a run that ended.
-int RunGuarded(const WriteFlags& flags, const std::function<int(OperationOptions& options)>& body,
-               std::ostream& err);
+// `body` runs the operation, calls `clearProgress` before it prints, and returns the exit status.
+using GuardedBody = std::function<int(OperationOptions& options, const std::function<void()>& clearProgress)>;
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err);
 
 std::string FileExistsText(std::ostream& stream, const std::string& path);
 

@@ -35,11 +35,12 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
   };
   return RunGuarded(
       flags_,
-      [&](OperationOptions& options) {
+      [&](OperationOptions& options, const std::function<void()>& clearProgress) {
         std::vector<YearFile> written;
         SplitOptions split{options, pathOfYear, &written};
         ResultText result;
         SplitHistoryYears(source_, result, split);
+        clearProgress();
         if (!result.empty()) {
           err << result << '\n';
           const bool output = result == messages::kExtractOutputFailed;

@@ -46,10 +46,21 @@ Copied CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, D
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
   StampRange stamps;
-  for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
-    const Record block = reader.NextRecords(kLength, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / kLength);
-    count += CopySelected<kFormat>(block, selector, writer, stamps);
+  Record block;
+  try {
+    for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
+      block = reader.NextRecords(kLength, remaining);
+      remaining -= static_cast<std::int64_t>(block.size() / kLength);
+      count += CopySelected<kFormat>(block, selector, writer, stamps);
+    }
+  } catch (const TimeError& error) {
+    // Every record of a block is timed in order, so the first damaged one is where it stopped.
+    std::int64_t record =
+        (reader.Position() - static_cast<std::int64_t>(block.size())) / static_cast<std::int64_t>(kLength);
+    for (std::size_t offset = 0; offset < block.size() && HasUsableTime(block.subspan(offset, kLength));
+         offset += kLength)
+      ++record;
+    throw TimeError(reader.name(), record + 1, error.value());
   }
   return {count, stamps};
 }

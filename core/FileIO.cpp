@@ -16,9 +16,11 @@ class DiscardedOutput final : public ReplacementFile {
 
 std::optional<std::int64_t> RecordMilliseconds(HistoryFormat format, Record record) {
   if (record.size() != RecordLength(format)) return std::nullopt;
-  if (format == HistoryFormat::Records56 && !FitsMilliseconds(LoadF64(record, kDateTimeOffset)))
+  if (format == HistoryFormat::Records56 && !IsUsableDateTime(LoadF64(record, kDateTimeOffset)))
     return std::nullopt;
-  return RecordClock(format).Milliseconds(record);
+  const RecordClock clock;
+  return format == HistoryFormat::Records36 ? clock.Milliseconds<HistoryFormat::Records36>(record)
+                                            : clock.Milliseconds<HistoryFormat::Records56>(record);
 }
 
 }  // namespace

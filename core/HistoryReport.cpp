@@ -49,7 +49,7 @@ class Scan {
       ++number;
       if constexpr (kFormat == HistoryFormat::Records36) {
         stamps.Fold(RecordStamp(record));
-      } else if (!FitsMilliseconds(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
+      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
         report_.notADate.Note(Place(number));
         continue;
       }
@@ -246,7 +246,7 @@ class Scan {
 template <HistoryFormat kFormat>
 void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
-  const RecordClock clock(kFormat);
+  const RecordClock clock;
   std::int64_t number = 0;
   for (std::int64_t remaining = report.recordCount; remaining > 0;) {
     const Record block = reader.NextRecords(kLength, remaining);

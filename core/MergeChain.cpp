@@ -11,7 +11,10 @@ bool MergeStage::Take(RecordFeed& feed) {
 }
 
 MinuteOrder MergeStage::Minute(const RecordFeed& feed) const {
-  return MinuteOrder(clock_.Milliseconds(Record(feed.record(), RecordLength(format_))));
+  const Record record(feed.record(), RecordLength(format_));
+  return MinuteOrder(format_ == HistoryFormat::Records36
+                         ? clock_.Milliseconds<HistoryFormat::Records36>(record)
+                         : clock_.Milliseconds<HistoryFormat::Records56>(record));
 }
 
 // The two-way merge's loop turned inside out: the reads it makes right after writing a record are

@@ -60,7 +60,7 @@ class FileFeed final : public RecordFeed {
 class MergeStage final : public RecordFeed {
  public:
   MergeStage(RecordFeed& earlier, RecordFeed& later, HistoryFormat format, StampRange* stamps)
-      : earlier_(earlier), later_(later), format_(format), clock_(format), stamps_(stamps) {}
+      : earlier_(earlier), later_(later), format_(format), stamps_(stamps) {}
 
   bool Load() override;
 

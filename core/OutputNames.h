@@ -8,8 +8,8 @@
 
 namespace orvandel {
 
-// The folder ends at the last "/", "\" or drive colon; the extension starts at the last "." after
-// it. A name without "." stays whole.
+// The folder ends at the last folder separator: "/" here; on Windows also "\" and a drive's
+// colon. The extension starts at the last "." after it. A name without "." stays whole.
 std::string BaseName(std::string_view path);
 
 // The name for one year of a source: "history.dat" and 2024 give "history2024.dat".

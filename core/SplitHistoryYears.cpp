@@ -59,7 +59,7 @@ class YearOutputs {
 template <HistoryFormat kFormat>
 void SplitRecords(SourceReader& reader, std::int64_t recordCount, YearOutputs& outputs) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
-  const RecordClock clock(kFormat);
+  const RecordClock clock;
   DayRange days{0, 0};
   StampWindow stamps;
   YearOutput* current = nullptr;

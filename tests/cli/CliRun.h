@@ -1,12 +1,16 @@
 #pragma once
 // Runs the orvandel-cli binary with a chosen TZ and collects its exit status and output.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/HistoryFixtures.h"
@@ -14,9 +18,10 @@
 namespace orvandel::testing {
 
 struct CliRun {
-  int status;
+  int status;  // -1 when a signal ended it
   std::string out;
   std::string err;
+  int signal;  // the signal that ended it, or 0
 };
 
 inline std::string Slurp(const std::string& path) {
@@ -26,7 +31,10 @@ inline std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1") {
+// Runs orvandel-cli with its output streams in files (fully buffered, as in a pipe), and sends it
+// SIGINT after `interruptAfter` if given.
+inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1",
+                     std::optional<std::chrono::nanoseconds> interruptAfter = std::nullopt) {
   TempDir io;
   std::vector<std::string> words = {ORVANDEL_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -45,9 +53,14 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, const std::strin
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " ORVANDEL_CLI_PATH);
+  if (interruptAfter) {
+    std::this_thread::sleep_for(*interruptAfter);
+    ::kill(pid, SIGINT);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err"))};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(io.Path("out")), Slurp(io.Path("err")),
+          WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
 }  // namespace orvandel::testing

@@ -4,9 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "CliRun.h"
 #include "Messages.h"
@@ -41,6 +45,10 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
       {"CET-1CEST,M3.5.0,M10.5.0/3", Stamp(2023, 12, 31, 23, 30), 2024},
       // Summer time is in force on 31 December down under; it must not move the record into 2025.
       {"AEST-10AEDT,M10.1.0,M4.1.0/3", Stamp(2024, 12, 31, 13, 30), 2024},
+      // Irish winter time is standard time, though the time-zone database files it as daylight
+      // saving below it: 23:30 UTC on New Year's Eve is still the old year.
+      {"Europe/Dublin", Stamp(2023, 12, 31, 23, 30), 2023},
+      {"Australia/Adelaide", Stamp(2024, 12, 31, 14, 29), 2024},
   };
   for (const ZoneCase& c : cases) {
     const Bytes record = Record36(c.stamp, 9);
@@ -63,6 +71,7 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
   const CliRun run = RunCli({"concat", "-o", output, source, dir.Path("newer.dat")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
+  EXPECT_EQ(run.err, "");  // no progress on a stderr that is not a terminal
   EXPECT_EQ(ReadFile(output), File56({at(1, 1), at(2, 2), at(3, 3), at(4, 102)}));
 }
 
@@ -82,7 +91,7 @@ TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const CliRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.err.find("Invalid record time"), std::string::npos) << damaged.err;
+  EXPECT_EQ(damaged.err, "Invalid record time in " + dir.Path("b.dat") + ", record 1: nan is not a date\n");
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
@@ -122,6 +131,33 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndAOneLineHint) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+// Ctrl-C at any moment of a run: either the output is as it was, with no temporary file and no
+// success line, or the output is replaced and the success line says so. Never a silent replacement.
+TEST_F(CliTest, InterruptAtAnyMomentNeverReplacesSilently) {
+  WriteFile(source, File36(std::vector<Bytes>(200'000, Record36(Stamp(2024, 1, 1), 3))));  // 7 MB
+  const Bytes old{std::byte{1}, std::byte{2}};
+  const std::vector<std::string> call = {"extract", "-f", "-y", "2024", "-o", output, source};
+  WriteFile(output, old);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunCli(call).status, 0);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  const Bytes replaced = ReadFile(output);
+  for (int step = 0; step <= 20; ++step) {
+    SCOPED_TRACE("SIGINT after " + std::to_string(step) + "/16 of a run");
+    WriteFile(output, old);
+    const auto entries = dir.Entries();
+    const CliRun run = RunCli(call, "CET-1", whole * step / 16);
+    if (ReadFile(output) == old) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.signal, SIGINT);
+      EXPECT_EQ(dir.Entries(), entries);
+    } else {
+      EXPECT_EQ(ReadFile(output), replaced);
+      EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -52,7 +53,9 @@ struct PathCase {
   // Makes whatever the path names inside the folder and returns the path.
   std::function<std::string(const TempDir&)> make;
   // For a path that works: the file, relative to the folder, that receives the output.
-  const char* landsOn = nullptr;
+  std::string landsOn = {};
+  // Set for a case that can only be made as root, such as a device node.
+  bool needsRoot = false;
 };
 
 const char* const kOddFolder = "Wetterdaten Ørsted – Küste";
@@ -68,18 +71,23 @@ std::string Fifo(const TempDir& dir) {
   return dir.Path("pipe");
 }
 
-std::string Link(const TempDir& dir, const std::string& target) {
-  fs::create_symlink(target, dir.Path("link"));
-  return dir.Path("link");
+std::string Link(const TempDir& dir, const std::string& target, const std::string& name = "link") {
+  fs::create_symlink(target, dir.Path(name));
+  return dir.Path(name);
 }
 
 // A character device of our own (the same as /dev/null), so that a mistake cannot harm the
-// machine's. Making one needs root, as the tests have in CI.
+// machine's. Making one needs root.
 std::string Device(const TempDir& dir) {
   if (::mknod(dir.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-    throw std::runtime_error("cannot make a device node (not root?)");
+    throw std::runtime_error("cannot make a device node");
   }
   return dir.Path("null");
+}
+
+// A name of `length` bytes in the folder.
+std::string NameOfLength(const TempDir& dir, std::size_t length) {
+  return dir.Path(std::string(length - 4, 'n') + ".dat");
 }
 
 std::string OddPath(const TempDir& dir, bool copySource) {
@@ -105,7 +113,7 @@ const PathCase kPathCases[] = {
      [](const TempDir& dir) { return Link(dir, dir.Path("a.dat")); }, "out.dat"},
     {"output path is empty", Role::Output, [](const TempDir&) { return std::string(); }},
     {"output is a named pipe", Role::Output, Fifo},
-    {"output is a device", Role::Output, Device},
+    {"output is a device", Role::Output, Device, {}, true},
     {"output is a link to a folder", Role::Output, [](const TempDir& dir) { return Link(dir, Folder(dir)); }},
     {"output path ends in a slash", Role::Output,
      [](const TempDir& dir) { return dir.Path("out.dat") + "/"; }},
@@ -116,6 +124,35 @@ const PathCase kPathCases[] = {
     // The link stays; the file it names is replaced once the output is complete.
     {"output is a link to source 1", Role::Output,
      [](const TempDir& dir) { return Link(dir, dir.Path("a.dat")); }, "a.dat"},
+    // A link whose file does not exist yet stays a link too, and the file is made: a relative
+    // target is relative to the link's folder, however the link was reached.
+    {"output is a dangling link", Role::Output,
+     [](const TempDir& dir) { return Link(dir, dir.Path("new.dat")); }, "new.dat"},
+    {"output is a dangling relative link in another folder", Role::Output,
+     [](const TempDir& dir) {
+       Folder(dir);
+       return Link(dir, "../new.dat", "folder/link");
+     },
+     "new.dat"},
+    {"output is a chain of links ending nowhere", Role::Output,
+     [](const TempDir& dir) {
+       Link(dir, "new.dat", "second");
+       return Link(dir, "second");
+     },
+     "new.dat"},
+    {"output is a link into a missing folder", Role::Output,
+     [](const TempDir& dir) { return Link(dir, "missing/new.dat"); }},
+    {"output is a loop of links", Role::Output,
+     [](const TempDir& dir) {
+       Link(dir, "link", "second");
+       return Link(dir, "second");
+     }},
+    // Names up to the folder's limit (255 bytes here) work; the temporary name must fit too.
+    {"output name of 234 bytes", Role::Output, [](const TempDir& dir) { return NameOfLength(dir, 234); },
+     std::string(230, 'n') + ".dat"},
+    {"output name of 255 bytes", Role::Output, [](const TempDir& dir) { return NameOfLength(dir, 255); },
+     std::string(251, 'n') + ".dat"},
+    {"output name of 256 bytes", Role::Output, [](const TempDir& dir) { return NameOfLength(dir, 256); }},
 };
 
 enum class Operation { Extract, Concat };
@@ -171,38 +208,51 @@ class BadPaths : public ::testing::Test {
     EXPECT_EQ(RunAt(place, dir.Path("a.dat"), dir.Path("b.dat"), dir.Path("out.dat")), "");
     return ReadFile(dir.Path("out.dat"));
   }
+
+  // Runs one case in every place its path can go.
+  void RunCase(const PathCase& c) const;
 };
 
-TEST_F(BadPaths, AreRefusedWithoutATraceOrReachTheFileTheyName) {
+void BadPaths::RunCase(const PathCase& c) const {
   const Placement sourcePlaces[] = {{Operation::Extract, 1}, {Operation::Concat, 1}, {Operation::Concat, 2}};
   const Placement outputPlaces[] = {{Operation::Extract, 0}, {Operation::Concat, 0}};
-  for (const PathCase& c : kPathCases) {
-    const auto places = c.role == Role::Source ? std::span<const Placement>(sourcePlaces)
-                                               : std::span<const Placement>(outputPlaces);
-    for (const Placement place : places) {
-      SCOPED_TRACE(std::string(c.name) + " (" + Describe(place) + ")");
-      TempDir dir;
-      WriteFile(dir.Path("a.dat"), source1);
-      WriteFile(dir.Path("b.dat"), source2);
-      WriteFile(dir.Path("out.dat"), oldOutput);
-      const std::string path = c.make(dir);
-      auto expected = Snapshot(dir.root());
+  const auto places = c.role == Role::Source ? std::span<const Placement>(sourcePlaces)
+                                             : std::span<const Placement>(outputPlaces);
+  for (const Placement place : places) {
+    SCOPED_TRACE(std::string(c.name) + " (" + Describe(place) + ")");
+    TempDir dir;
+    WriteFile(dir.Path("a.dat"), source1);
+    WriteFile(dir.Path("b.dat"), source2);
+    WriteFile(dir.Path("out.dat"), oldOutput);
+    const std::string path = c.make(dir);
+    auto expected = Snapshot(dir.root());
 
-      std::string source1Path = dir.Path("a.dat"), source2Path = dir.Path("b.dat"),
-                  output = dir.Path("out.dat");
-      (place.sourceNumber == 0 ? output : place.sourceNumber == 1 ? source1Path : source2Path) = path;
-      const ResultText result = RunAt(place, source1Path, source2Path, output);
+    std::string source1Path = dir.Path("a.dat"), source2Path = dir.Path("b.dat"),
+                output = dir.Path("out.dat");
+    (place.sourceNumber == 0 ? output : place.sourceNumber == 1 ? source1Path : source2Path) = path;
+    const ResultText result = RunAt(place, source1Path, source2Path, output);
 
-      if (c.landsOn) {
-        EXPECT_EQ(result, "");
-        const Bytes bytes = ExpectedOutput(place);
-        expected[c.landsOn] =
-            "file " + std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      } else {
-        EXPECT_EQ(result, RefusalFor(place));
-      }
-      EXPECT_EQ(Snapshot(dir.root()), expected);
+    if (!c.landsOn.empty()) {
+      EXPECT_EQ(result, "");
+      const Bytes bytes = ExpectedOutput(place);
+      expected[c.landsOn] = "file " + std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } else {
+      EXPECT_EQ(result, RefusalFor(place));
     }
+    EXPECT_EQ(Snapshot(dir.root()), expected);
+  }
+}
+
+TEST_F(BadPaths, AreRefusedWithoutATraceOrReachTheFileTheyName) {
+  for (const PathCase& c : kPathCases) {
+    if (!c.needsRoot) RunCase(c);
+  }
+}
+
+TEST_F(BadPaths, ThatOnlyRootCanMakeAreRefusedToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  for (const PathCase& c : kPathCases) {
+    if (c.needsRoot) RunCase(c);
   }
 }
 

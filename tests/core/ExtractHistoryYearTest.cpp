@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -159,15 +161,35 @@ TEST_F(ExtractHistoryYearTest, OutputNamingTheSourceReplacesItSafely) {
   EXPECT_EQ(ReadTrailer(output).count, 1u);
 }
 
-TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndKeepsTheOldOutput) {
+// A damaged time ends the run, keeps the old output and names the file, the record (counted from 1,
+// also past the first block) and the value in a few characters.
+TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndNamesTheRecord) {
+  const struct {
+    std::size_t index;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {1, std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {0, 1.5e300, "1.5e+300"},
+      {10'000, -std::numeric_limits<double>::infinity(), "-inf"},
+  };
   const Bytes old = File56({Record56(Date(2024, 2, 2), 9)});
-  WriteFile(outputPath, old);
-  WriteFile(sourcePath,
-            File56({Record56(Date(2024, 1, 1)), Record56(std::numeric_limits<double>::quiet_NaN())}));
-  ResultText result;
-  EXPECT_THROW(ExtractHistoryYear(sourcePath, outputPath, 2024, result), TimeError);
-  EXPECT_EQ(ReadFile(outputPath), old);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+  for (const auto& c : cases) {
+    WriteFile(outputPath, old);
+    std::vector<Bytes> records(c.index + 2, Record56(Date(2024, 1, 1)));
+    records[c.index] = Record56(c.value);
+    WriteFile(sourcePath, File56(records));
+    ResultText result;
+    try {
+      ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+      ADD_FAILURE() << "no TimeError for " << c.shown;
+    } catch (const TimeError& error) {
+      EXPECT_EQ(error.what(), "Invalid record time in " + sourcePath + ", record " +
+                                  std::to_string(c.index + 1) + ": " + c.shown + " is not a date");
+    }
+    EXPECT_EQ(ReadFile(outputPath), old);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+  }
 }
 
 TEST_F(ExtractHistoryYearTest, OutputGetsTheModeOfANewFileOrKeepsItsOwn) {
@@ -184,12 +206,48 @@ TEST_F(ExtractHistoryYearTest, OutputGetsTheModeOfANewFileOrKeepsItsOwn) {
   ::umask(savedMask);
 }
 
-TEST_F(ExtractHistoryYearTest, ReadOnlySourceIsAccepted) {
+// Root may replace a file of another user's: that user keeps it, with its group. An ordinary user
+// cannot make such a file, so this needs root.
+TEST_F(ExtractHistoryYearTest, ReplacedOutputKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t kOwner = 4321;
+  constexpr gid_t kGroup = 8765;
+  WriteFile(outputPath, Bytes{std::byte{1}});
+  ASSERT_EQ(::chown(outputPath.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(outputPath.c_str(), 0640), 0);
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  struct stat status {};
+  ASSERT_EQ(::stat(outputPath.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kOwner);
+  EXPECT_EQ(status.st_gid, kGroup);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(status.st_size, 36 + 28);
+}
+
+// The access modes of this process's open descriptors on a file (read through /proc, so that a
+// source opened for writing shows even to root, whom permission bits do not stop).
+std::vector<int> AccessModesOn(const std::string& path) {
+  std::vector<int> modes;
+  const auto wanted = std::filesystem::canonical(path);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != wanted) continue;
+    const int flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFL);
+    if (flags >= 0) modes.push_back(flags & O_ACCMODE);
+  }
+  return modes;
+}
+
+TEST_F(ExtractHistoryYearTest, SourceIsOpenedForReadingOnly) {
   WriteFile(sourcePath, File36({Record36(Stamp(2024, 1, 1))}));
   ::chmod(sourcePath.c_str(), 0444);
+  std::vector<int> modes;
+  OperationOptions options;
+  options.progress = [&](std::int64_t, std::int64_t) { modes = AccessModesOn(sourcePath); };
   ResultText result;
-  ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+  ExtractHistoryYear(sourcePath, outputPath, 2024, result, options);
   EXPECT_EQ(result, "");
+  EXPECT_EQ(modes, std::vector<int>{O_RDONLY});
 }
 
 TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {

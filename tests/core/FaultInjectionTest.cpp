@@ -279,6 +279,53 @@ TEST_P(FaultInjection, RealRenameFailureLeavesNoTrace) {
   }
 }
 
+// The last moment to stop is after the new file is synced, before it moves into place: a stop
+// asked for there keeps the old output and removes the new file.
+TEST_P(FaultInjection, StopAskedForAfterTheSyncKeepsTheOldOutput) {
+  for (const bool outputExists : {false, true}) {
+    SCOPED_TRACE(outputExists ? "output exists" : "no output yet");
+    const FaultScene scene(format(), outputExists);
+    bool synced = false;
+    Faults faults;
+    faults.afterSync = [&] { synced = true; };
+    FaultyFileSystem files(faults);
+    OperationOptions options = OnFiles(files);
+    options.cancelled = [&] { return synced; };
+    EXPECT_THROW(scene.Run(operation(), options), Cancelled);
+    EXPECT_TRUE(synced);
+    scene.ExpectNothingChanged();
+  }
+}
+
+// Without leave to replace, a file that appears at the output path while the run works is never
+// replaced: the run ends with OutputExists and its own file goes. With leave, it is replaced.
+TEST_P(FaultInjection, FileThatAppearsMeanwhileIsReplacedOnlyWithLeave) {
+  const Bytes theirs(10, std::byte{0x33});
+  for (const bool replaceExisting : {false, true}) {
+    SCOPED_TRACE(replaceExisting ? "with leave to replace" : "without leave to replace");
+    const FaultScene scene(format(), false);
+    Faults faults;
+    faults.afterSync = [&] { WriteFile(scene.Output(), theirs); };
+    FaultyFileSystem files(faults);
+    OperationOptions options = OnFiles(files);
+    options.replaceExisting = replaceExisting;
+    if (replaceExisting) {
+      scene.Run(operation(), options);
+      EXPECT_EQ(ReadFile(scene.Output()), CleanOutput());
+    } else {
+      try {
+        scene.Run(operation(), options);
+        ADD_FAILURE() << "the file that appeared was replaced";
+      } catch (const OutputExists& error) {
+        EXPECT_EQ(error.path(), scene.Output());
+      }
+      EXPECT_EQ(ReadFile(scene.Output()), theirs);
+    }
+    std::filesystem::remove(scene.Output());
+    scene.ExpectNothingChanged();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, FaultInjection,
                          ::testing::Combine(::testing::Values(Operation::Extract, Operation::Concat),
                                             ::testing::Values(HistoryFormat::Records36,

@@ -8,6 +8,7 @@
 #include "RecordClock.h"
 #include "RecordStream.h"
 #include "support/HistoryFixtures.h"
+#include "support/RecordDateTime.h"
 
 namespace orvandel {
 namespace {

@@ -174,8 +174,8 @@ TEST(OutputNames, AreTheWindowsProposals) {
       {"/data/history.dat", "history"},
       {"history", "history"},
       {"my.history.dat", "my.history"},
-      {"C:\\st\\h.dat", "h"},
-      {"C:h.dat", "h"},
+      {"a\\b.dat", "a\\b"},  // "\\" and ":" separate folders only on Windows
+      {"C:h.dat", "C:h"},
       {"/data.d/history", "history"},
       {".dat", ""},
       {"/a/b/", ""},

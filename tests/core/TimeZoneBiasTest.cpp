@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,12 @@ class ScopedTZ {
   std::optional<std::string> saved_;
 };
 
-TEST(SystemStandardBias, IsTheStandardOffsetOfTZWithoutDaylightSaving) {
+// The zone's own standard time, as the stations' platform has it, whatever the database calls
+// daylight saving: Irish winter time is stored there as a negative one.
+TEST(SystemStandardBias, IsTheZonesStandardOffset) {
+  const char* const zoneFolder = std::getenv("TZDIR") ? std::getenv("TZDIR") : "/usr/share/zoneinfo";
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(zoneFolder) / "Europe/Dublin"))
+      << "the time-zone database is missing from " << zoneFolder << " (the tzdata package)";
   const struct {
     const char* tz;
     int bias;
@@ -38,7 +44,17 @@ TEST(SystemStandardBias, IsTheStandardOffsetOfTZWithoutDaylightSaving) {
       {"CET-1CEST,M3.5.0,M10.5.0/3", -60},
       {"EST5EDT,M3.2.0,M11.1.0", 300},
       {"AEST-10AEDT,M10.1.0,M4.1.0/3", -600},
+      {"NZST-12NZDT,M9.5.0,M4.1.0/3", -720},
       {"IST-5:30", -330},
+      {"Europe/Dublin", 0},
+      {"Europe/London", 0},
+      {"Europe/Berlin", -60},
+      {"America/New_York", 300},
+      {"Australia/Sydney", -600},
+      {"Australia/Adelaide", -570},
+      {"Asia/Kolkata", -330},
+      {"Pacific/Chatham", -765},
+      {"UTC", 0},
   };
   for (const auto& c : cases) {
     const ScopedTZ tz(c.tz);

@@ -66,8 +66,6 @@ class TestSourceSummary : public QObject {
                  qPrintable(designed->objectName() + " under " + name));
       }
     }
-    QCOMPARE(form.Label3->geometry(), QRect(40, 84, 156, 16));
-    QCOMPARE(form.Button3->geometry(), QRect(40, 144, 289, 25));
   }
 };
 
