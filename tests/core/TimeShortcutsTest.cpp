@@ -7,10 +7,10 @@
 
 #include "ByteOrder.h"
 #include "Calendar.h"
+#include "RecordClock.h"
 #include "CalendarYear.h"
 #include "MinuteKey.h"
 #include "MinuteOrder.h"
-#include "RecordClock.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {
