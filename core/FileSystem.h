@@ -29,6 +29,9 @@ class ReplacementFile {
   virtual void WriteAll(std::span<const std::byte> bytes) = 0;
   // Makes the written bytes durable.
   virtual void Sync() = 0;
+  // Starts writing the bytes out without waiting, so that several files saved together go to the
+  // disk at once rather than one after another. Sync() still waits for them.
+  virtual void StartSync() {}
   // Moves the synced file to the path. replaceExisting false: a file found at the path stays,
   // and OutputExists is thrown (the exclusive move happens in one step, with no window between
   // a check and the move).

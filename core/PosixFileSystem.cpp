@@ -123,6 +123,12 @@ class PosixReplacementFile final : public ReplacementFile {
     }
   }
 
+  void StartSync() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: Sync() reports failures
+#endif
+  }
+
   void Sync() override {
     if (::fsync(fd_.get()) != 0) ThrowIoError("Could not save", targetPath_, errno);
     if (fd_.Close() != 0) ThrowIoError("Could not save", targetPath_, errno);

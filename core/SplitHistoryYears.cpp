@@ -169,6 +169,7 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
     output.writer->Flush();
   }
   monitor.Saving();
+  for (auto& [year, output] : outputs.all()) output.file->StartSync();
   for (auto& [year, output] : outputs.all()) output.file->Sync();
   monitor.ThrowIfCancelled();
   CommitAll(outputs.all(), options.operation.replaceExisting);

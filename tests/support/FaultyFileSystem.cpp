@@ -69,6 +69,8 @@ class FaultyReplacement final : public ReplacementFile {
     written_ += static_cast<std::int64_t>(bytes.size());
   }
 
+  void StartSync() override { inner_->StartSync(); }
+
   void Sync() override {
     inner_->Sync();
     if (faults_.afterSync) faults_.afterSync();
