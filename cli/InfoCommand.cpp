@@ -134,8 +134,8 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast) 
       table.Row("Gaps", std::to_string(report.gapCount) + " longer than " + limit + "; the longest:");
       for (const Gap& gap : report.largestGaps) {
         table.Row("", DurationText(gap.Milliseconds()) + " after " + DateTimeText(gap.before.milliseconds) +
-                          " until " + DateTimeText(gap.after.milliseconds) + " (" +
-                          table.Place(gap.after.place) + ")");
+                          " until " + DateTimeText(gap.after.milliseconds) + ", at " +
+                          table.Place(gap.after.place));
       }
     }
   } else {
