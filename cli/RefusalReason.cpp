@@ -1,46 +1,46 @@
 #include "RefusalReason.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "HistoryFormat.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace orvandel::cli {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string SystemReason(int error) { return std::strerror(error); }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+// Paths are UTF-8 throughout the program.
+fs::path PathOf(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
 
 }  // namespace
 
 std::string SourceReason(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return SystemReason(errno);
-  struct stat status {};
-  const bool measured = ::fstat(fd, &status) == 0;
-  const int error = errno;
-  std::array<std::byte, kProbeLength> probe{};
-  const bool probed = measured && S_ISREG(status.st_mode) &&
-                      ::pread(fd, probe.data(), probe.size(), 0) == static_cast<ssize_t>(probe.size());
-  ::close(fd);
-  if (!measured) return SystemReason(error);
-  if (S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
-  if (!S_ISREG(status.st_mode)) return "not a regular file";
-  const auto size = static_cast<std::int64_t>(status.st_size);
+  std::error_code error;
+  const fs::file_status status = fs::status(PathOf(path), error);
+  if (error) return SystemReason(error.value());
+  if (fs::is_directory(status)) return SystemReason(EISDIR);
+  if (!fs::is_regular_file(status)) return "not a regular file";
+  const auto size = static_cast<std::int64_t>(fs::file_size(PathOf(path), error));
+  if (error) return SystemReason(error.value());
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return SystemReason(errno);
   const std::string bytes = std::to_string(size) + " bytes";
   if (size < kSmallestHistoryFile)
     return bytes + ", fewer than the " + std::to_string(kSmallestHistoryFile) +
            " of the smallest history file";
+  std::array<std::byte, kProbeLength> probe{};
+  const bool probed = std::fread(probe.data(), 1, probe.size(), file.get()) == probe.size();
   if (probed && RecogniseHistoryFormat(size, probe) != HistoryFormat::Unrecognised)
     return "a history file of its own kind";
   return bytes +
@@ -49,17 +49,22 @@ std::string SourceReason(const std::string& path) {
 }
 
 std::string OutputReason(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
-    if (!S_ISREG(status.st_mode)) return "not a regular file";
-    if (::access(path.c_str(), W_OK) != 0) return SystemReason(errno);
+  std::error_code error;
+  const fs::file_status status = fs::status(PathOf(path), error);
+  if (!error) {
+    if (fs::is_directory(status)) return SystemReason(EISDIR);
+    if (!fs::is_regular_file(status)) return "not a regular file";
   }
-  const std::string folder = FolderOf(path);
-  if (::stat(folder.c_str(), &status) != 0) return SystemReason(errno);
-  if (!S_ISDIR(status.st_mode)) return SystemReason(ENOTDIR);
+  fs::path folder = PathOf(path).parent_path();
+  if (folder.empty()) folder = ".";
+  const fs::file_status folderStatus = fs::status(folder, error);
+  if (error) return SystemReason(error.value());
+  if (!fs::is_directory(folderStatus)) return SystemReason(ENOTDIR);
+#ifndef _WIN32
   if (::access(folder.c_str(), W_OK) != 0) return SystemReason(errno);
-  return "no new file can be made in " + folder;
+#endif
+  return "no new file can be made in " +
+         std::string(reinterpret_cast<const char*>(folder.u8string().c_str()));
 }
 
 }  // namespace orvandel::cli

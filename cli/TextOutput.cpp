@@ -1,11 +1,10 @@
 #include "TextOutput.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 
 #include "CalendarYear.h"
+#include "Console.h"
 #include "MinuteKey.h"
 
 namespace orvandel::cli {
@@ -34,8 +33,8 @@ std::string EscapeControls(std::string_view text) {
 }
 
 std::string Shown(std::ostream& stream, std::string_view name) {
-  const int fd = &stream == &std::cout ? STDOUT_FILENO : &stream == &std::cerr ? STDERR_FILENO : -1;
-  return fd >= 0 && ::isatty(fd) ? EscapeControls(name) : std::string(name);
+  const int fd = &stream == &std::cout ? 1 : &stream == &std::cerr ? 2 : -1;
+  return fd >= 0 && IsTerminal(fd) ? EscapeControls(name) : std::string(name);
 }
 
 std::string DateTimeText(std::int64_t milliseconds) {

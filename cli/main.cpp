@@ -1,16 +1,21 @@
 // orvandel-cli: the file operations of Orvandel for scripts.
-//
-// Parsed with CLI11: it knows subcommands, gives each its own --help, bundles short flags (-fq) and
-// takes a variable number of operands, which cxxopts would have left to us.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Command.h"
+#include "Console.h"
 #include "Operation.h"
 
+// Parsed with CLI11: it knows subcommands, gives each its own --help, bundles short flags (-fq) and
+// takes a variable number of operands, which cxxopts would have left to us.
 namespace {
 
 using namespace orvandel::cli;
@@ -28,12 +33,8 @@ std::string UsageHint(const CLI::App& app) {
   return "orvandel-cli --help";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Past a file size limit, a write should fail (EFBIG) and be reported like a full disk, not
-  // end the program and leave its temporary file behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+int Main(std::span<const std::string_view> words) {
+  SetUpConsoleOutput();
   CLI::App app(kDescription, "orvandel-cli");
   app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION);
   app.require_subcommand(1);
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
   commands.push_back(std::make_unique<ConcatCommand>());
   std::vector<CLI::App*> verbs;
   for (const auto& command : commands) verbs.push_back(command->Define(app));
+  // CLI11 takes the words last first.
+  std::vector<std::string> reversed(words.rbegin(), words.rend());
   try {
-    app.parse(argc, argv);
+    app.parse(reversed);
     for (std::size_t i = 0; i < commands.size(); ++i) {
       if (verbs[i]->parsed()) return commands[i]->Run(std::cout, std::cerr);
     }
@@ -64,3 +67,43 @@ int main(int argc, char** argv) {
   }
   return kExitUsage;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+namespace {
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
+                      nullptr);
+  return utf8;
+}
+
+// Ctrl-C or Ctrl-Break outside a run, or held back during one: the status Windows gives a
+// console program that Ctrl-C ends.
+[[noreturn]] void EndAsInterrupted(int) { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+
+}  // namespace
+
+// The arguments as UTF-16, whatever the code page, turned into the UTF-8 the program works in.
+int wmain(int argc, wchar_t** argv) {
+  std::signal(SIGINT, EndAsInterrupted);
+  std::signal(SIGBREAK, EndAsInterrupted);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  return Main(words);
+}
+#else
+int main(int argc, char** argv) {
+  // Past a file size limit, a write should fail (EFBIG) and be reported like a full disk, not
+  // end the program and leave its temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  return Main(words);
+}
+#endif

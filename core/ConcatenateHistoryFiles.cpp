@@ -183,6 +183,9 @@ void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::stri
   // Source 1's trailer follows its last record, where its reader now stands.
   if (format == HistoryFormat::Records36)
     writer.Write(MakeTrailer(readers[0]->Next(kTrailerLength), count, stamps));
+  // Every record is read. The sources are closed before the new file takes the output's place:
+  // Windows refuses to replace a file that is still open, and the output may be a source.
+  for (HistoryFile& source : sources) source.source.reset();
   writer.Finish(monitor);
   if (options.counts) *options.counts = std::move(summary);
   result.clear();

@@ -74,7 +74,7 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
   const std::string sourceName(sourcePath);
 
-  const std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
+  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
   if (!source) {
     result = messages::kSourceOpenFailed;
     return;
@@ -108,6 +108,9 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   // The source's trailer follows its last record, where the reader now stands.
   if (format == HistoryFormat::Records36)
     writer.Write(MakeTrailer(reader.Next(kTrailerLength), copied.count, copied.stamps));
+  // Every record is read. The source is closed before the new file takes the output's place:
+  // Windows refuses to replace a file that is still open, and the output may be the source.
+  source.reset();
   writer.Finish(monitor);
   if (options.counts) *options.counts = counts;
   result.clear();

@@ -125,7 +125,7 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   FileSystem& files = options.operation.fileSystem ? *options.operation.fileSystem : nativeFiles;
   const std::string sourceName(sourcePath);
 
-  const std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
+  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
   if (!source) {
     result = messages::kSourceOpenFailed;
     return;
@@ -168,6 +168,9 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
       output.writer->Write(MakeTrailer(trailer, output.count, output.stamps));
     output.writer->Flush();
   }
+  // Every record is read. The source is closed before the year files take their places: Windows
+  // refuses to replace a file that is still open.
+  source.reset();
   monitor.Saving();
   for (auto& [year, output] : outputs.all()) output.file->StartSync();
   for (auto& [year, output] : outputs.all()) output.file->Sync();

@@ -2,13 +2,20 @@
 // place a path goes. A path that cannot serve is refused with the operation's message and leaves
 // the folder exactly as it was; a path that reaches a history file another way works.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "FileIO.h"
 #include "support/HistoryFixtures.h"
@@ -23,12 +30,12 @@ namespace fs = std::filesystem;
 // Links are never followed, and nothing but regular files is read.
 void AddSnapshot(const fs::path& root, const fs::path& folder, std::map<std::string, std::string>& entries) {
   for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().lexically_relative(root).string();
+    const std::string name = Utf8(entry.path().lexically_relative(root).generic_u8string());
     const fs::file_status status = entry.symlink_status();
     if (fs::is_symlink(status)) {
-      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+      entries[name] = "link to " + Utf8(fs::read_symlink(entry.path()));
     } else if (fs::is_regular_file(status)) {
-      const Bytes bytes = ReadFile(entry.path().string());
+      const Bytes bytes = ReadFile(Utf8(entry.path()));
       entries[name] = "file " + std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     } else if (fs::is_directory(status)) {
       entries[name] = "folder";
@@ -66,6 +73,58 @@ std::string Folder(const TempDir& dir) {
   return dir.Path("folder");
 }
 
+std::string OddPath(const TempDir& dir, bool copySource) {
+  fs::create_directory(FsPath(dir.Path(kOddFolder)));
+  if (copySource) fs::copy_file(FsPath(dir.Path("a.dat")), FsPath(dir.Path(kOddName)));
+  return dir.Path(kOddName);
+}
+
+#ifdef _WIN32
+// Deeper than MAX_PATH (260) allows, in folders of 50 letters each.
+std::string LongPath(const TempDir& dir, bool copySource) {
+  std::string path = dir.Path("");
+  for (int depth = 0; depth < 6; ++depth) {
+    path += std::string(50, static_cast<char>('k' + depth)) + "\\";
+    CreateDirectoryW(FsPath("\\\\?\\" + path).wstring().c_str(), nullptr);
+  }
+  path += "history.dat";
+  if (copySource) {
+    CopyFileW(FsPath(dir.Path("a.dat")).wstring().c_str(), FsPath("\\\\?\\" + path).wstring().c_str(), TRUE);
+  }
+  return path;
+}
+
+const PathCase kPathCases[] = {
+    {"source is a folder", Role::Source, Folder},
+    {"source is NUL", Role::Source, [](const TempDir&) { return std::string("NUL"); }},
+    {"source is CON", Role::Source, [](const TempDir&) { return std::string("CON"); }},
+    {"source is COM1", Role::Source, [](const TempDir&) { return std::string("COM1"); }},
+    {"source is NUL in a folder", Role::Source, [](const TempDir& dir) { return dir.Path("NUL"); }},
+    {"source path is empty", Role::Source, [](const TempDir&) { return std::string(); }},
+    // Windows would otherwise drop the dot or space and open a.dat.
+    {"source path ends in a dot", Role::Source, [](const TempDir& dir) { return dir.Path("a.dat."); }},
+    {"source path ends in a space", Role::Source, [](const TempDir& dir) { return dir.Path("a.dat "); }},
+    {"source path ends in a backslash", Role::Source,
+     [](const TempDir& dir) { return dir.Path("a.dat") + "\\"; }},
+    {"source path has spaces and non-ASCII letters", Role::Source,
+     [](const TempDir& dir) { return OddPath(dir, true); }, "out.dat"},
+    {"source path is longer than MAX_PATH", Role::Source,
+     [](const TempDir& dir) { return LongPath(dir, true); }, "out.dat"},
+    {"output path is empty", Role::Output, [](const TempDir&) { return std::string(); }},
+    {"output is a folder", Role::Output, Folder},
+    {"output is NUL", Role::Output, [](const TempDir&) { return std::string("NUL"); }},
+    {"output is COM1", Role::Output, [](const TempDir&) { return std::string("COM1"); }},
+    {"output path ends in a dot", Role::Output, [](const TempDir& dir) { return dir.Path("out.dat."); }},
+    {"output path ends in a space", Role::Output, [](const TempDir& dir) { return dir.Path("out.dat "); }},
+    {"output path ends in a backslash", Role::Output,
+     [](const TempDir& dir) { return dir.Path("out.dat") + "\\"; }},
+    {"output folder is a file", Role::Output,
+     [](const TempDir& dir) { return dir.Path("a.dat") + "\\out.dat"; }},
+    {"output path has spaces and non-ASCII letters", Role::Output,
+     [](const TempDir& dir) { return OddPath(dir, false); }, kOddName},
+};
+#else
+
 std::string Fifo(const TempDir& dir) {
   ::mkfifo(dir.Path("pipe").c_str(), 0600);
   return dir.Path("pipe");
@@ -88,12 +147,6 @@ std::string Device(const TempDir& dir) {
 // A name of `length` bytes in the folder.
 std::string NameOfLength(const TempDir& dir, std::size_t length) {
   return dir.Path(std::string(length - 4, 'n') + ".dat");
-}
-
-std::string OddPath(const TempDir& dir, bool copySource) {
-  fs::create_directory(dir.Path(kOddFolder));
-  if (copySource) fs::copy_file(dir.Path("a.dat"), dir.Path(kOddName));
-  return dir.Path(kOddName);
 }
 
 const PathCase kPathCases[] = {
@@ -154,6 +207,7 @@ const PathCase kPathCases[] = {
      std::string(251, 'n') + ".dat"},
     {"output name of 256 bytes", Role::Output, [](const TempDir& dir) { return NameOfLength(dir, 256); }},
 };
+#endif
 
 enum class Operation { Extract, Concat };
 
@@ -250,7 +304,11 @@ TEST_F(BadPaths, AreRefusedWithoutATraceOrReachTheFileTheyName) {
 }
 
 TEST_F(BadPaths, ThatOnlyRootCanMakeAreRefusedToo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device nodes to make; its devices (NUL, CON, COM1) are tried above";
+#else
   if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+#endif
   for (const PathCase& c : kPathCases) {
     if (c.needsRoot) RunCase(c);
   }

@@ -1,7 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <functional>
@@ -114,8 +119,13 @@ TEST(ExtractHistoryYearRefusals, LeaveTheOutputAsItWas) {
       {"source is a folder",
        [](const TempDir& dir) { std::filesystem::create_directory(dir.Path("source")); }, "source", "output",
        messages::kSourceOpenFailed.data()},
+#ifdef _WIN32
+      {"source is the device NUL", [](const TempDir&) {}, "NUL", "output",
+       messages::kSourceOpenFailed.data()},
+#else
       {"source is a named pipe", [](const TempDir& dir) { ::mkfifo(dir.Path("source").c_str(), 0600); },
        "source", "output", messages::kSourceOpenFailed.data()},
+#endif
       {"40-byte source", write("source", Bytes(40)), "source", "output", messages::kNoData.data()},
       {"63-byte source", write("source", Bytes(63)), "source", "output", messages::kNoData.data()},
       {"65-byte source", write("source", Bytes(65)), "source", "output", messages::kWrongFormat.data()},
@@ -192,6 +202,45 @@ TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndNamesTheRecord) {
   }
 }
 
+#ifdef _WIN32
+// A replaced output keeps its attributes (hidden, say), as the file it replaces had them.
+TEST_F(ExtractHistoryYearTest, OutputGetsTheAttributesOfANewFileOrKeepsItsOwn) {
+  const std::wstring wide = FsPath(outputPath).wstring();
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  EXPECT_EQ(GetFileAttributesW(wide.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), 0u);
+
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// Windows' counterpart of a source without write permission.
+TEST_F(ExtractHistoryYearTest, ReadOnlySourceIsAccepted) {
+  WriteFile(sourcePath, File36({Record36(Stamp(2024, 1, 1))}));
+  const std::wstring wide = FsPath(sourcePath).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  ResultText result;
+  ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+  EXPECT_EQ(result, "");
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
+}
+
+// A read-only output is refused, and stays as it was.
+TEST_F(ExtractHistoryYearTest, ReadOnlyOutputIsRefused) {
+  const Bytes old{std::byte{1}, std::byte{2}};
+  WriteFile(outputPath, old);
+  const std::wstring wide = FsPath(outputPath).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), messages::kExtractOutputFailed);
+  EXPECT_EQ(ReadFile(outputPath), old);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {
+  GTEST_SKIP() << "making a symbolic link needs a privilege on Windows that a test cannot count on";
+}
+#else
 TEST_F(ExtractHistoryYearTest, OutputGetsTheModeOfANewFileOrKeepsItsOwn) {
   const mode_t savedMask = ::umask(022);
   ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
@@ -258,6 +307,8 @@ TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {
   EXPECT_TRUE(std::filesystem::is_symlink(outputPath));
   EXPECT_EQ(ReadFile(target).size(), 36u + 28u);
 }
+
+#endif
 
 }  // namespace
 }  // namespace orvandel

@@ -10,6 +10,16 @@
 namespace orvandel {
 namespace {
 
+#ifdef _WIN32
+// Windows reads the zone once, when a program starts. Under Wine it follows the TZ the program
+// was started with, so the build runs this test once per zone (zone.* in ctest), naming the bias
+// expected in ORVANDEL_EXPECTED_BIAS.
+TEST(SystemStandardBias, IsTheStandardOffsetOfTheZoneTheProgramStartedIn) {
+  const char* expected = std::getenv("ORVANDEL_EXPECTED_BIAS");
+  if (expected == nullptr) GTEST_SKIP() << "no expected bias given (ORVANDEL_EXPECTED_BIAS)";
+  EXPECT_EQ(SystemStandardBiasMinutes(), std::stoi(expected));
+}
+#else
 // Sets TZ for one test and puts the old value back.
 class ScopedTZ {
  public:
@@ -61,6 +71,8 @@ TEST(SystemStandardBias, IsTheZonesStandardOffset) {
     EXPECT_EQ(SystemStandardBiasMinutes(), c.bias) << c.tz;
   }
 }
+
+#endif
 
 TEST(LocalEpoch, IsTwoDaysLessTheBias) {
   EXPECT_EQ(LocalEpochForBias(0), 2.0);

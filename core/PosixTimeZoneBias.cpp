@@ -1,16 +1,10 @@
-// The one platform-specific piece of the time conversion: the standard time-zone bias.
-#include "UnixTime.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
+// The one platform-specific piece of the time conversion, on POSIX systems: the standard bias.
 #include <algorithm>
 #include <ctime>
-#endif
+
+#include "UnixTime.h"
 
 namespace orvandel {
-
-#ifndef _WIN32
 namespace {
 
 // Seconds east of Greenwich in force at 12:00 UTC on a day of this year.
@@ -27,14 +21,8 @@ long OffsetOn(int year, int month, int day) {
 }
 
 }  // namespace
-#endif
 
 int SystemStandardBiasMinutes() {
-#ifdef _WIN32
-  TIME_ZONE_INFORMATION info{};
-  GetTimeZoneInformation(&info);  // the standard bias is filled in whatever the result
-  return static_cast<int>(info.Bias);
-#else
   // Standard time is the zone's winter time, the smaller of its offsets in January and July
   // (either hemisphere). glibc's `timezone` is not: the time-zone database keeps Irish winter
   // time as a negative daylight saving, so Europe/Dublin would get -60 there instead of 0.
@@ -46,7 +34,6 @@ int SystemStandardBiasMinutes() {
   const int year = today.tm_year + 1900;
   const long standard = std::min(OffsetOn(year, 1, 1), OffsetOn(year, 7, 1));
   return static_cast<int>(-standard / 60);
-#endif
 }
 
 }  // namespace orvandel
