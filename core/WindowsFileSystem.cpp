@@ -266,6 +266,11 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
   return std::make_unique<WindowsSourceFile>(std::move(file), path);
 }
 
+bool NativeFileSystem::Exists(const std::string& path) {
+  const std::optional<std::wstring> extended = ExtendedPath(path);
+  return extended && GetFileAttributesW(extended->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
   const std::optional<std::wstring> extended = ExtendedPath(path);
   if (!extended || IsSeparator(extended->back())) return nullptr;

@@ -6,6 +6,7 @@
 #include "FuzzInput.h"
 #include "Oracle.h"
 #include "Reference.h"
+#include "UnixTime.h"
 #include "Workspace.h"
 #include "FileIO.h"
 

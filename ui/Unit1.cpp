@@ -15,6 +15,7 @@
 #include "FileIO.h"
 #include "ProgramIcon.h"
 #include "RunProgress.h"
+#include "SourceSummary.h"
 
 using orvandel::ui::FileDialog;
 using orvandel::ui::FileDialogOptions;
@@ -191,6 +192,10 @@ void TForm1::CreateComponents() {
   setTabOrder(BitBtn1, SpinEdit1);
   setTabOrder(SpinEdit1, Label7);  // the link last: the design gave it no place in the order
 
+  // A line under each source's path, in the free space above the next designed control.
+  orvandel::ui::AddSourceSummary(this, "SourceSummary1", {40, 64, 310, 16});
+  orvandel::ui::AddSourceSummary(this, "SourceSummary2", {40, 128, 310, 16});
+
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -342,6 +347,9 @@ void TForm1::ChooseSource(FileDialog& dialog, QLabel& pathLabel) {
 void TForm1::TakeSource(FileDialog& dialog, QLabel& pathLabel, const QString& path) {
   dialog.Remember(path);
   ShowPath(pathLabel, path);
+  const char* summaryName = &pathLabel == Label2 ? "SourceSummary1" : "SourceSummary2";
+  if (auto* summary = findChild<QLabel*>(QString::fromLatin1(summaryName), Qt::FindDirectChildrenOnly))
+    summary->setText(orvandel::ui::SourceSummaryText(pathLabel.text()));
   UpdateButtons();
 }
 
