@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
 #include "Check.h"
+#include "Errors.h"
 
 namespace orvandel::fuzz {
 namespace {
+
+using testing::ReferenceKind;
+
+Outcome OutcomeOf(Expected::Outcome outcome) {
+  switch (outcome) {
+    case Expected::Outcome::Refused:
+      return Outcome::Refused;
+    case Expected::Outcome::TimeError:
+      return Outcome::TimeError;
+    case Expected::Outcome::Written:
+      break;
+  }
+  return Outcome::Written;
+}
 
 std::string_view View(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -28,6 +42,7 @@ std::vector<std::string_view> Records(const Bytes& file, HistoryFormat format) {
   if (ReferenceKind(file) != format) return records;
   const std::size_t length = format == HistoryFormat::Records36 ? 36 : 56;
   const std::size_t end = file.size() - (format == HistoryFormat::Records36 ? 28 : 0);
+  records.reserve(end / length);
   for (std::size_t at = 0; at < end; at += length)
     records.push_back(View(std::span(file).subspan(at, length)));
   return records;
@@ -55,22 +70,33 @@ Actual RunOperation(const std::function<void(ResultText&)>& operation) {
   try {
     operation(result);
   } catch (const TimeError&) {
-    return {Expected::Outcome::TimeError, result};
+    return {Outcome::TimeError, result};
+  } catch (const OutputExists&) {
+    return {Outcome::OutputExists, result};
   } catch (const std::exception& error) {
     FUZZ_CHECK(false, error.what());
   }
-  return {result.empty() ? Expected::Outcome::Written : Expected::Outcome::Refused, result};
+  return {result.empty() ? Outcome::Written : Outcome::Refused, result};
 }
 
-void CheckOutcome(const Expected& expected, const Actual& actual, const Snapshot& before,
-                  const Snapshot& after, const std::string& outputName) {
-  FUZZ_CHECK(actual.outcome == expected.outcome, actual.result.c_str());
-  if (expected.outcome == Expected::Outcome::Refused) {
-    FUZZ_CHECK(actual.result == expected.refusal, actual.result.c_str());
+void CheckOutcome(const Expected& expected, bool replaceExisting, const Actual& actual,
+                  const Snapshot& before, const Snapshot& after, const std::string& outputName) {
+  Outcome outcome = OutcomeOf(expected.outcome);
+  if (outcome == Outcome::Written && !replaceExisting && before.contains(outputName))
+    outcome = Outcome::OutputExists;
+  FUZZ_CHECK(actual.outcome == outcome, actual.result.c_str());
+  if (outcome == Outcome::Refused) FUZZ_CHECK(actual.result == expected.refusal, actual.result.c_str());
+  const bool written = outcome == Outcome::Written;
+  FUZZ_CHECK(after.size() == before.size() + (written && !before.contains(outputName)), "files came or went");
+  for (const auto& [name, bytes] : after) {
+    if (written && name == outputName) {
+      FUZZ_CHECK(*bytes == expected.output, "the output's bytes");
+    } else {
+      const auto old = before.find(name);
+      FUZZ_CHECK(old != before.end(), name.c_str());
+      FUZZ_CHECK(*bytes == *old->second, name.c_str());
+    }
   }
-  Snapshot expectedFolder = before;
-  if (expected.outcome == Expected::Outcome::Written) expectedFolder[outputName] = expected.output;
-  FUZZ_CHECK(after == expectedFolder, "the folder after the run");
 }
 
 void CheckOutputShape(const Bytes& output, const Bytes& source1, const Bytes* source2) {
@@ -87,11 +113,14 @@ void CheckOutputShape(const Bytes& output, const Bytes& source1, const Bytes* so
     const std::vector<std::string_view> records2 = Records(*source2, format);
     sourceRecords.insert(sourceRecords.end(), records2.begin(), records2.end());
   }
-  const std::unordered_set<std::string_view> known(sourceRecords.begin(), sourceRecords.end());
+  std::vector<std::string_view> known = sourceRecords;
+  std::ranges::sort(known);
   std::vector<std::string_view> written;
+  written.reserve(output.size() / length);
   for (std::size_t at = 0; at + trailerLength < output.size(); at += length) {
     written.push_back(View(std::span(output).subspan(at, length)));
-    FUZZ_CHECK(known.contains(written.back()), "an output record that is no source record");
+    FUZZ_CHECK(std::ranges::binary_search(known, written.back()),
+               "an output record that is no source record");
   }
   if (!is36) return;
 
