@@ -29,15 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
   const Expected expected = testing::ReferenceConcat(input.source1, input.source2);
-  OperationOptions options;
-  options.fileSystem = workspace.fileSystem();
-  options.replaceExisting = input.replaceExisting;
+  StopAtPoll stop(input.stopAtPoll);
+  const OperationOptions options = OptionsFor(input, workspace, stop);
   const Actual actual = RunOperation([&](ResultText& result) {
     ConcatenateHistoryFiles(workspace.Path("a.dat"), workspace.Path(source2Name), workspace.Path(outputName),
                             result, options);
   });
   const Snapshot after = workspace.Take();
-  CheckOutcome(expected, input.replaceExisting, actual, before, after, outputName);
+  CheckOutcome(expected, input, stop.stopped(), actual, before, after, outputName);
   if (actual.outcome == Outcome::Written)
     CheckOutputShape(*after.at(outputName), input.source1, &input.source2);
   // Emptied before the next input, so that an input's allocations balance unless it leaks.

@@ -27,14 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
   const Expected expected = testing::ReferenceExtract(input.source1, input.year);
-  OperationOptions options;
-  options.fileSystem = workspace.fileSystem();
-  options.replaceExisting = input.replaceExisting;
+  StopAtPoll stop(input.stopAtPoll);
+  const OperationOptions options = OptionsFor(input, workspace, stop);
   const Actual actual = RunOperation([&](ResultText& result) {
     ExtractHistoryYear(workspace.Path("source.dat"), workspace.Path(outputName), input.year, result, options);
   });
   const Snapshot after = workspace.Take();
-  CheckOutcome(expected, input.replaceExisting, actual, before, after, outputName);
+  CheckOutcome(expected, input, stop.stopped(), actual, before, after, outputName);
   if (actual.outcome == Outcome::Written) CheckOutputShape(*after.at(outputName), input.source1, nullptr);
   // Emptied before the next input, so that an input's allocations balance unless it leaks.
   workspace.Clear();

@@ -8,7 +8,7 @@
 //   bytes 1-2   year (little-endian u16): below 0x8000 a year of 1880..2079, else -16384..16383
 //   bytes 3-4   time-zone bias: u16 % 1681 - 840 minutes (about +-14 hours)
 //   bytes 5-6   where the data splits into source 1 and source 2: u16 % (data length + 1)
-//   byte 7      unused
+//   byte 7      the run is asked to stop at this poll of its cancellation check (0: never)
 //   bytes 8..   data
 
 #include <cstddef>
@@ -27,6 +27,7 @@ struct FuzzInput {
   bool outputNamesSource = false;
   bool sameSource = false;
   bool replaceExisting = true;
+  int stopAtPoll = 0;
   std::int32_t year = 0;
   int biasMinutes = 0;
   Bytes source1;

@@ -73,17 +73,32 @@ Actual RunOperation(const std::function<void(ResultText&)>& operation) {
     return {Outcome::TimeError, result};
   } catch (const OutputExists&) {
     return {Outcome::OutputExists, result};
+  } catch (const Cancelled&) {
+    return {Outcome::Cancelled, result};
   } catch (const std::exception& error) {
     FUZZ_CHECK(false, error.what());
   }
   return {result.empty() ? Outcome::Written : Outcome::Refused, result};
 }
 
-void CheckOutcome(const Expected& expected, bool replaceExisting, const Actual& actual,
+OperationOptions OptionsFor(const FuzzInput& input, Workspace& workspace, StopAtPoll& stop) {
+  OperationOptions options;
+  options.fileSystem = workspace.fileSystem();
+  options.replaceExisting = input.replaceExisting;
+  options.cancelled = std::ref(stop);
+  return options;
+}
+
+void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped, const Actual& actual,
                   const Snapshot& before, const Snapshot& after, const std::string& outputName) {
+  // A refusal comes before the first poll; a stop ends the run wherever it comes.
   Outcome outcome = OutcomeOf(expected.outcome);
-  if (outcome == Outcome::Written && !replaceExisting && before.contains(outputName))
+  if (stopped) {
+    FUZZ_CHECK(outcome != Outcome::Refused, "the cancellation check was asked before a refusal");
+    outcome = Outcome::Cancelled;
+  } else if (outcome == Outcome::Written && !input.replaceExisting && before.contains(outputName)) {
     outcome = Outcome::OutputExists;
+  }
   FUZZ_CHECK(actual.outcome == outcome, actual.result.c_str());
   if (outcome == Outcome::Refused) FUZZ_CHECK(actual.result == expected.refusal, actual.result.c_str());
   const bool written = outcome == Outcome::Written;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Messages.h"
+#include "OperationOptions.h"
 #include "Workspace.h"
 #include "support/Reference.h"
 
@@ -14,7 +15,28 @@ namespace orvandel::fuzz {
 using testing::Expected;
 
 // How a run ended. OutputExists: without leave to replace, the run found a file at the output.
-enum class Outcome { Refused, TimeError, Written, OutputExists };
+// Cancelled: the run stopped when its cancellation check said so.
+enum class Outcome { Refused, TimeError, Written, OutputExists, Cancelled };
+
+// The cancellation check of a run: says stop at its Nth call (never when N is 0), and tells
+// whether it did.
+class StopAtPoll {
+ public:
+  explicit StopAtPoll(int poll) : poll_(poll) {}
+  bool operator()() {
+    stopped_ = stopped_ || ++polls_ == poll_;
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  int poll_;
+  int polls_ = 0;
+  bool stopped_ = false;
+};
+
+// The options of a run for an input: its file system, its leave to replace, its cancellation.
+OperationOptions OptionsFor(const FuzzInput& input, Workspace& workspace, StopAtPoll& stop);
 
 struct Actual {
   Outcome outcome;
@@ -25,10 +47,10 @@ struct Actual {
 // meet no faulty disk.
 Actual RunOperation(const std::function<void(ResultText&)>& operation);
 
-// The same outcome as the reference. Refused, ended by a bad time or kept from replacing an
-// existing output: the folder is exactly as it was. Written: only the output's path changed, and
-// it holds the reference's bytes.
-void CheckOutcome(const Expected& expected, bool replaceExisting, const Actual& actual,
+// The same outcome as the reference, unless the run was told to stop (then Cancelled) or found
+// a file it had no leave to replace (then OutputExists). Any outcome but Written: the folder is
+// exactly as it was. Written: only the output's path changed, and it holds the reference's bytes.
+void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped, const Actual& actual,
                   const Snapshot& before, const Snapshot& after, const std::string& outputName);
 
 // A written output consists of whole records copied from the sources, L x count bytes, plus for
