@@ -27,6 +27,9 @@ std::string_view View(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Compared as text, which is a memcmp instead of a loop over std::bytes.
+bool SameBytes(const Bytes& a, const Bytes& b) { return View(a) == View(b); }
+
 std::uint32_t U32At(std::string_view bytes, std::size_t offset) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < 4; ++i)
@@ -105,11 +108,12 @@ void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped
   FUZZ_CHECK(after.size() == before.size() + (written && !before.contains(outputName)), "files came or went");
   for (const auto& [name, bytes] : after) {
     if (written && name == outputName) {
-      FUZZ_CHECK(*bytes == expected.output, "the output's bytes");
+      FUZZ_CHECK(SameBytes(*bytes, expected.output), "the output's bytes");
     } else {
       const auto old = before.find(name);
       FUZZ_CHECK(old != before.end(), name.c_str());
-      FUZZ_CHECK(*bytes == *old->second, name.c_str());
+      // A file the run left alone may still be the very bytes it was before.
+      FUZZ_CHECK(bytes == old->second || SameBytes(*bytes, *old->second), name.c_str());
     }
   }
 }
