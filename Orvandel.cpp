@@ -1,11 +1,29 @@
 // Orvandel: the window for concatenating history files and extracting a year from them.
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
 #include "Unit1.h"
 #include "UnixTime.h"
+
+namespace {
+
+// The names under which desktops know the program: the class of its X11 window (the desktop
+// entry's StartupWMClass), its Wayland application id (the desktop entry's name) and its icon,
+// built in so that the window has it even when run from the build folder.
+void IdentifyToTheDesktop() {
+  QApplication::setApplicationName(QStringLiteral("Orvandel"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orvandel"));
+  QIcon icon;
+  for (const int size : {48, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/%1x%1/org.example.Orvandel.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The modules are initialised before main: orvandel::LocalEpoch already holds the local
@@ -14,6 +32,7 @@ int main(int argc, char** argv) {
   // the program.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
+  IdentifyToTheDesktop();
   const std::unique_ptr<QTranslator> qtTexts = orvandel::ui::InstallQtTranslator(QLocale::system());
 
   orvandel::ui::QtPlatformServices services;

@@ -1,12 +1,9 @@
 #include "Operation.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 
 #include "Interruption.h"
+#include "TerminalProgress.h"
 
 namespace orvandel::cli {
 namespace {
@@ -15,32 +12,6 @@ bool SomethingAt(const std::string& path) {
   std::error_code error;
   return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
-
-// A percentage on the terminal, rewritten in place when it changes, at most ten times a second:
-// a run of less than a tenth of a second shows nothing, and a longer one spends next to nothing
-// on drawing (a hundred redraws through a terminal cost a fast run a few percent).
-class TerminalProgress {
- public:
-  ~TerminalProgress() {
-    if (shown_ >= 0) std::fputs("\r     \r", stderr);
-  }
-
-  void operator()(std::int64_t done, std::int64_t total) {
-    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
-    if (percent == shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - shownAt_ < kInterval) return;
-    shown_ = percent;
-    shownAt_ = now;
-    std::fprintf(stderr, "\r%3d%%", percent);
-  }
-
- private:
-  static constexpr std::chrono::milliseconds kInterval{100};
-
-  int shown_ = -1;
-  std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
-};
 
 std::string FileExistsText(const std::string& path) {
   return "File exists: " + path + " (use --force to overwrite it)";
@@ -55,27 +26,31 @@ int RunOperation(const Arguments& arguments, const Operation& operation, std::os
     err << FileExistsText(output) << '\n';
     return kExitFailure;
   }
-  // The guard ends last, once the terminal line is cleared and the outcome reported.
+  // The guard ends last, once the outcome is reported.
   InterruptGuard interrupts;
-  TerminalProgress terminal;
-  const bool showProgress = !arguments.Has(kQuietOption.longName) && ::isatty(STDERR_FILENO);
+  // Cleared before anything is printed, so that no text shares its line.
+  TerminalProgress terminal(!arguments.Has(kQuietOption.longName));
   OperationOptions options;
   options.replaceExisting = arguments.Has(kForceOption.longName);
   options.cancelled = [&] { return interrupts.Requested(); };
-  if (showProgress) options.progress = [&](std::int64_t done, std::int64_t total) { terminal(done, total); };
+  terminal.Attach(options);
   ResultText result;
   try {
     operation(output, result, options);
   } catch (const Cancelled&) {
+    terminal.Clear();
     err << "Interrupted: nothing was written, an existing output is as it was\n";
     return kExitFailure;
   } catch (const OutputExists& error) {
+    terminal.Clear();
     err << FileExistsText(error.path()) << '\n';
     return kExitFailure;
   } catch (const std::exception& error) {
+    terminal.Clear();
     err << error.what() << '\n';
     return kExitFailure;
   }
+  terminal.Clear();
   if (!result.empty()) {
     err << result << '\n';
     return kExitFailure;

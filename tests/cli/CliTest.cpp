@@ -99,6 +99,7 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
   const CliRun run = RunCli({"concat", "-o", output, source, dir.Path("newer.dat")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+  EXPECT_EQ(run.err, "");  // no progress on a stderr that is not a terminal
   EXPECT_EQ(ReadFile(output), File56({at(1, 1), at(2, 2), at(3, 3), at(4, 102)}));
 }
 

@@ -1,0 +1,62 @@
+# bash completion for orvandel-cli                              -*- shell-script -*-
+# Commands, their options, and history files (*.dat) and folders for the file operands.
+# Self-contained: it needs nothing from the bash-completion package.
+
+_orvandel_cli_files() {
+  # Folders too, so that the user can walk to a file; -o filenames adds their slash.
+  compopt -o filenames 2>/dev/null
+  local IFS=$'\n'
+  COMPREPLY+=($(compgen -d -- "$1") $(compgen -f -X '!*.[dD][aA][tT]' -- "$1"))
+}
+
+_orvandel_cli_folders() {
+  compopt -o filenames 2>/dev/null
+  local IFS=$'\n'
+  COMPREPLY+=($(compgen -d -- "$1"))
+}
+
+_orvandel_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
+  local commands='extract concat info split'
+  COMPREPLY=()
+
+  if [[ $COMP_CWORD -eq 1 ]]; then
+    COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+    return
+  fi
+
+  local command=${COMP_WORDS[1]} options
+  case $command in
+    extract) options='--force --quiet --year --output --dry-run --utc-offset --help' ;;
+    concat) options='--force --quiet --output --dry-run --help' ;;
+    info) options='--json --utc-offset --help' ;;
+    split) options='--force --quiet --output --dry-run --utc-offset --help' ;;
+    *) return ;;
+  esac
+
+  # The value of an option that takes one.
+  case $previous in
+    -y | --year | --utc-offset) return ;;
+    -o | --output)
+      if [[ $command == split ]]; then _orvandel_cli_folders "$cur"; else _orvandel_cli_files "$cur"; fi
+      return
+      ;;
+  esac
+
+  # After "--" every word is a file.
+  local i
+  for ((i = 2; i < COMP_CWORD; i++)); do
+    if [[ ${COMP_WORDS[i]} == -- ]]; then
+      _orvandel_cli_files "$cur"
+      return
+    fi
+  done
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+  else
+    _orvandel_cli_files "$cur"
+  fi
+}
+
+complete -F _orvandel_cli orvandel-cli

@@ -1,0 +1,166 @@
+// The progress line on a terminal: what it says, that it fits the terminal's width, that it says
+// "writing to disk" during the last phase, and that it is gone before any result is printed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <iostream>
+#include <thread>
+
+#include "Messages.h"
+#include "Operation.h"
+#include "TerminalProgress.h"
+#include "support/HistoryFixtures.h"
+#include "support/PseudoTerminal.h"
+
+namespace orvandel::cli {
+namespace {
+
+using namespace orvandel::testing;
+using std::chrono::seconds;
+
+constexpr unsigned short kColumns = 40;  // narrower than a full progress line
+constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+
+TEST(ProgressLine, SaysShareBytesRateAndTimeLeftAndDropsWhatDoesNotFit) {
+  struct Case {
+    std::int64_t done, total;
+    std::chrono::duration<double> elapsed;
+    std::size_t columns;
+    const char* line;
+  };
+  const Case cases[] = {
+      {kGiB / 2, 3 * kGiB / 2, seconds(4), 79, " 33%  512 MiB of 1.5 GiB  128 MiB/s  0:08 left"},
+      {700, 1000, seconds(1), 79, " 70%  700 B of 1.0 KiB  700 B/s  0:00 left"},
+      {2 * kGiB, 8 * kGiB, seconds(1000), 79, " 25%  2.0 GiB of 8.0 GiB  2.0 MiB/s  50:00 left"},
+      {kGiB, 3 * kGiB, seconds(1800), 79, " 33%  1.0 GiB of 3.0 GiB  583 KiB/s  1:00:00 left"},
+      {0, kGiB, seconds(1), 79, "  0%  0 B of 1.0 GiB"},  // no rate yet, so no time left
+      {kGiB / 2, 3 * kGiB / 2, seconds(4), 40, " 33%  512 MiB of 1.5 GiB  0:08 left"},
+      {kGiB / 2, 3 * kGiB / 2, seconds(4), 30, " 33%  512 MiB of 1.5 GiB"},
+      {kGiB / 2, 3 * kGiB / 2, seconds(4), 10, " 33%"},
+      {kGiB / 2, 3 * kGiB / 2, seconds(4), 2, " 3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgressLine(c.done, c.total, c.elapsed, c.columns), c.line) << c.columns;
+  }
+}
+
+TEST(ProgressLine, HumanBytesNeverNeedFourDigits) {
+  EXPECT_EQ(HumanBytes(999), "999 B");
+  EXPECT_EQ(HumanBytes(1000), "1.0 KiB");
+  EXPECT_EQ(HumanBytes(10.0 * 1024), "10 KiB");
+  EXPECT_EQ(HumanBytes(1023.9 * 1024 * 1024), "1.0 GiB");
+}
+
+// fd 2 is the terminal for as long as it lives, as it would be for the program.
+class StderrOnto {
+ public:
+  explicit StderrOnto(int fd) : saved_(::dup(STDERR_FILENO)) { ::dup2(fd, STDERR_FILENO); }
+  ~StderrOnto() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  StderrOnto(const StderrOnto&) = delete;
+  StderrOnto& operator=(const StderrOnto&) = delete;
+
+ private:
+  int saved_;
+};
+
+// Every way a run ends leaves the screen as if only its text had been printed, after a line that
+// showed a percentage and then the last phase. A line too wide would have wrapped and left a row.
+TEST(TerminalProgress, IsGoneBeforeAnyOutcomeIsPrinted) {
+  TempDir dir;
+  const std::string output = dir.Path("out.dat");
+  struct Case {
+    const char* name;
+    std::function<void(ResultText&)> end;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"success", [](ResultText&) {}, messages::SuccessText(output)},
+      {"refusal", [](ResultText& result) { result = messages::kNotCompatible; },
+       std::string(messages::kNotCompatible)},
+      {"output appeared", [&](ResultText&) { throw OutputExists(output); },
+       "File exists: " + output + " (use --force to overwrite it)"},
+      {"error", [](ResultText&) { throw IoError("Could not write out.dat: No space left on device"); },
+       "Could not write out.dat: No space left on device"},
+      {"interruption", [](ResultText&) { throw Cancelled(); },
+       "Interrupted: nothing was written, an existing output is as it was"},
+  };
+  static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption};
+  const std::string_view words[] = {"-o", output};
+  const Arguments arguments(words, kOptions);
+  for (const Case& c : cases) {
+    PseudoTerminal terminal(kColumns);
+    {
+      const StderrOnto onto(terminal.terminal());
+      RunOperation(
+          arguments,
+          [&](const std::string&, ResultText& result, const OperationOptions& options) {
+            ASSERT_TRUE(options.progress && options.saving);
+            std::this_thread::sleep_for(std::chrono::milliseconds(110));  // past the first redraw
+            options.progress(kGiB, 4 * kGiB);
+            options.saving();
+            c.end(result);
+          },
+          std::cerr, std::cerr);
+    }
+    const std::string bytes = terminal.ReadAll();
+    EXPECT_NE(bytes.find(" 25%  1.0 GiB of 4.0 GiB"), std::string::npos) << c.name;
+    EXPECT_NE(bytes.find("writing to disk"), std::string::npos) << c.name;
+    EXPECT_TRUE(bytes.ends_with("\r" + c.shown + "\r\n")) << c.name << ": " << bytes;
+    EXPECT_EQ(ShownOnTerminal(bytes, kColumns), ShownOnTerminal(c.shown + "\r\n", kColumns)) << c.name;
+  }
+}
+
+// The program itself on a terminal: one run shows its last phase, one with --quiet shows nothing
+// but its result.
+std::string RunCliOnTerminal(const std::vector<std::string>& arguments) {
+  PseudoTerminal terminal(kColumns);
+  std::vector<std::string> words = {ORVANDEL_CLI_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string tz = "TZ=UTC0";
+  char* envp[] = {tz.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 1);
+  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " ORVANDEL_CLI_PATH);
+  const std::string bytes = terminal.ReadAll();  // until the program has closed the terminal
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << bytes;
+  return bytes;
+}
+
+TEST(TerminalProgress, TheProgramShowsItsLastPhaseAndThenOnlyItsResult) {
+  const ScopedBias bias(0);
+  TempDir dir;
+  const std::string output = dir.Path("out.dat");
+  WriteFile(dir.Path("a.dat"), File36({Record36(Stamp(2024, 1, 1), 1)}));
+  WriteFile(dir.Path("b.dat"), File36({Record36(Stamp(2024, 1, 2), 2)}));
+  const std::string success = messages::SuccessText(output);
+
+  const std::string shown = RunCliOnTerminal({"concat", "-o", output, dir.Path("a.dat"), dir.Path("b.dat")});
+  EXPECT_NE(shown.find("writing to disk"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\r" + success + "\r\n")) << shown;
+  EXPECT_EQ(ShownOnTerminal(shown, kColumns), ShownOnTerminal(success + "\r\n", kColumns));
+
+  const std::string quiet =
+      RunCliOnTerminal({"concat", "-f", "-q", "-o", output, dir.Path("a.dat"), dir.Path("b.dat")});
+  EXPECT_EQ(quiet, success + "\r\n");
+}
+
+}  // namespace
+}  // namespace orvandel::cli
