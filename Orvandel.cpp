@@ -5,6 +5,7 @@
 
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 #include "UnixTime.h"
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
 
   orvandel::ui::QtPlatformServices services;
   TForm1 Form1(services);
+  // A logout, a kill or Ctrl-C stops a run cleanly, leaving no unfinished file, and then quits.
+  orvandel::ui::TerminationSignals termination;
+  QObject::connect(&termination, &orvandel::ui::TerminationSignals::received, &Form1,
+                   &TForm1::TerminationRequested);
   Form1.show();
   return application.exec();
 }

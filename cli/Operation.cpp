@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Console.h"
 #include "Interruption.h"
 #include "TerminalProgress.h"
 
@@ -9,8 +10,11 @@ namespace orvandel::cli {
 namespace {
 
 bool SomethingAt(const std::string& path) {
+  // Read as UTF-8 on every system (a plain string would be taken in Windows' ANSI code page).
+  const std::filesystem::path name(
+      std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
   std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+  return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
 }
 
 std::string FileExistsText(const std::string& path) {

@@ -1,12 +1,11 @@
 #include "TerminalProgress.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
+
+#include "Console.h"
 
 namespace orvandel::cli {
 namespace {
@@ -60,7 +59,7 @@ std::string ProgressLine(std::int64_t bytesDone, std::int64_t bytesTotal,
   return share.substr(0, columns);
 }
 
-TerminalProgress::TerminalProgress(bool wanted, int fd) : fd_(fd), enabled_(wanted && ::isatty(fd) == 1) {}
+TerminalProgress::TerminalProgress(bool wanted, int fd) : fd_(fd), enabled_(wanted && IsTerminal(fd)) {}
 
 void TerminalProgress::Attach(OperationOptions& options) {
   if (!enabled_) return;
@@ -101,21 +100,12 @@ void TerminalProgress::Draw(std::string_view line, std::size_t columns) {
 }
 
 // What does not reach the terminal only costs the user a view of the progress, never the run.
-void TerminalProgress::Write(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void TerminalProgress::Write(std::string_view bytes) const { WriteToTerminal(fd_, bytes); }
 
 // One column is left free: a character in the last one makes some terminals wrap at once.
 std::size_t TerminalProgress::Columns() const {
-  winsize size{};
-  const std::size_t columns =
-      ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : kFallbackColumns;
-  return columns - 1;
+  const std::size_t columns = TerminalColumns(fd_);
+  return (columns > 0 ? columns : kFallbackColumns) - 1;
 }
 
 }  // namespace orvandel::cli

@@ -1,4 +1,8 @@
 // orvandel-cli: the file operations of Orvandel for scripts.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -6,6 +10,7 @@
 
 #include "Arguments.h"
 #include "Command.h"
+#include "Console.h"
 #include "Operation.h"
 
 namespace {
@@ -43,13 +48,8 @@ int Dispatch(std::span<const std::string_view> words) {
   throw UsageError("unknown command '" + std::string(words[0]) + "'");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Past a file size limit, a write should fail (EFBIG) and be reported like a full disk, not
-  // end the program and leave its temporary file behind.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const std::vector<std::string_view> words(argv + 1, argv + argc);
+int Main(std::span<const std::string_view> words) {
+  SetUpConsoleOutput();
   try {
     return Dispatch(words);
   } catch (const UsageError& error) {
@@ -57,3 +57,43 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+namespace {
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
+                      nullptr);
+  return utf8;
+}
+
+// Ctrl-C or Ctrl-Break outside a run, or held back during one: the status Windows gives a
+// console program that Ctrl-C ends.
+[[noreturn]] void EndAsInterrupted(int) { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+
+}  // namespace
+
+// The arguments as UTF-16, whatever the code page, turned into the UTF-8 the program works in.
+int wmain(int argc, wchar_t** argv) {
+  std::signal(SIGINT, EndAsInterrupted);
+  std::signal(SIGBREAK, EndAsInterrupted);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  return Main(words);
+}
+#else
+int main(int argc, char** argv) {
+  // Past a file size limit, a write should fail (EFBIG) and be reported like a full disk, not
+  // end the program and leave its temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  return Main(words);
+}
+#endif

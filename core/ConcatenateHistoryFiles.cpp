@@ -90,10 +90,22 @@ std::int64_t Merge(MergeSource<kFormat>& source1, MergeSource<kFormat>& source2,
 template <HistoryFormat kFormat>
 std::int64_t MergeSources(SourceReader& reader1, std::int64_t count1, SourceReader& reader2,
                           std::int64_t count2, OutputWriter& writer, StampRange& stamps) {
-  const RecordClock clock(kFormat);
+  const RecordClock clock;
   MergeSource<kFormat> source1(reader1, count1, clock, stamps);
   MergeSource<kFormat> source2(reader2, count2, clock, stamps);
-  return Merge(source1, source2, writer);
+  if constexpr (kFormat == HistoryFormat::Records36) {
+    return Merge(source1, source2, writer);  // a stamp is always a usable time
+  } else {
+    try {
+      return Merge(source1, source2, writer);
+    } catch (const TimeError& error) {
+      // The damaged record is the last one a source handed out; source 1's is always timed
+      // first, so if its record is usable, source 2's was the one.
+      SourceReader& reader = HasUsableTime(source1.record()) ? reader2 : reader1;
+      throw TimeError(reader.name(), reader.Position() / static_cast<std::int64_t>(kRecordLength<kFormat>),
+                      error.value());
+    }
+  }
 }
 
 }  // namespace
@@ -141,6 +153,10 @@ void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view sour
   // Source 1's trailer follows its last record, where its reader now stands.
   if (format == HistoryFormat::Records36)
     writer.Write(MakeTrailer(reader1.Next(kTrailerLength), count, stamps));
+  // Every record is read. The sources are closed before the new file takes the output's place:
+  // Windows refuses to replace a file that is still open, and the output may be a source.
+  source1.source.reset();
+  source2.source.reset();
   writer.Finish(monitor);
   result.clear();
 }

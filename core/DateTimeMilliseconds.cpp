@@ -1,13 +1,9 @@
 #include "DateTimeMilliseconds.h"
 
-#include <string>
-
 #include "Errors.h"
 
 namespace orvandel {
 
-void ThrowInvalidTime(DateTime t) {
-  throw TimeError("Invalid record time: " + std::to_string(t) + " is not a valid date");
-}
+void ThrowInvalidTime(DateTime t) { throw TimeError(t); }
 
 }  // namespace orvandel

@@ -16,13 +16,23 @@ inline constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 
 [[noreturn]] void ThrowInvalidTime(DateTime t);
 
+// Milliseconds fit 64 bits when below this in magnitude (2^63).
+inline constexpr double kMillisecondsLimit = 9223372036854775808.0;
+
+// Whether t * 86400000 fits 64 bits (false for NaN and infinities): whether t is a usable date.
+// Kept apart from the conversion below, which spells the test out: sharing it there makes the
+// compiler lay out the merge loop less well.
+inline bool IsUsableDateTime(DateTime t) {
+  const double exact = t * static_cast<double>(kMillisecondsPerDay);
+  return exact >= -kMillisecondsLimit && exact < kMillisecondsLimit;
+}
+
 // t * 86400000 rounded half to even. Throws TimeError when that does not fit 64 bits
 // (NaN and infinities included). Inline, as it runs for every record compared or selected.
 inline std::int64_t DateTimeToMilliseconds(DateTime t) {
-  constexpr double kTwoToThe63 = 9223372036854775808.0;
   const double exact = t * static_cast<double>(kMillisecondsPerDay);
   // Doubles this large are whole numbers, so this is the same test as on the rounded value.
-  if (!(exact >= -kTwoToThe63 && exact < kTwoToThe63)) [[unlikely]]
+  if (!(exact >= -kMillisecondsLimit && exact < kMillisecondsLimit)) [[unlikely]]
     ThrowInvalidTime(t);
   // Truncation and the fraction it leaves are exact in this range; the halves go to the even
   // neighbour, without relying on the floating-point environment.

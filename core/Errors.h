@@ -2,6 +2,7 @@
 // The failures that end a file operation part-way. Refusals found before any work starts are
 // not exceptions: the operations report those as their result text.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -39,10 +40,16 @@ class OutputExists : public HistoryError {
   std::string path_;
 };
 
-// A stored record time that is not a usable date (NaN, infinite, or too large).
+// A stored record time that is not a usable date (NaN, infinite, or too large). Where times are
+// compared only the value is known; the operation adds the file and the record number (from 1).
 class TimeError : public HistoryError {
  public:
-  using HistoryError::HistoryError;
+  explicit TimeError(double value);
+  TimeError(const std::string& file, std::int64_t record, double value);
+  double value() const { return value_; }
+
+ private:
+  double value_;
 };
 
 }  // namespace orvandel

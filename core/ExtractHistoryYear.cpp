@@ -36,20 +36,29 @@ std::int64_t CopySelected(Record block, const DaySelector<kFormat> selector, Out
 
 // Copies every record whose local day falls in `days`, then the trailer for Records36.
 template <HistoryFormat kFormat>
-void CopyYear(SourceReader& reader, OutputWriter& writer, RunMonitor& monitor, std::int64_t size,
-              DayRange days) {
+void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
   StampRange stamps;
-  for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
-    const Record block = reader.NextRecords(kLength, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / kLength);
-    count += CopySelected<kFormat>(block, selector, writer, stamps);
+  Record block;
+  try {
+    for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
+      block = reader.NextRecords(kLength, remaining);
+      remaining -= static_cast<std::int64_t>(block.size() / kLength);
+      count += CopySelected<kFormat>(block, selector, writer, stamps);
+    }
+  } catch (const TimeError& error) {
+    // Every record of a block is timed in order, so the first damaged one is where it stopped.
+    std::int64_t record =
+        (reader.Position() - static_cast<std::int64_t>(block.size())) / static_cast<std::int64_t>(kLength);
+    for (std::size_t offset = 0; offset < block.size() && HasUsableTime(block.subspan(offset, kLength));
+         offset += kLength)
+      ++record;
+    throw TimeError(reader.name(), record + 1, error.value());
   }
   if (kFormat == HistoryFormat::Records36)
     writer.Write(MakeTrailer(reader.Next(kTrailerLength), count, stamps));
-  writer.Finish(monitor);
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
   const std::string sourceName(sourcePath);
 
-  const std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
+  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
   if (!source) {
     result = messages::kSourceOpenFailed;
     return;
@@ -86,10 +95,14 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
   OutputWriter writer(*output);
   if (format == HistoryFormat::Records36) {
-    CopyYear<HistoryFormat::Records36>(reader, writer, monitor, size, DaysOfYear(year));
+    CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year));
   } else {
-    CopyYear<HistoryFormat::Records56>(reader, writer, monitor, size, DaysOfYear(year));
+    CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
   }
+  // Every record is read. The source is closed before the new file takes the output's place:
+  // Windows refuses to replace a file that is still open, and the output may be the source.
+  source.reset();
+  writer.Finish(monitor);
   result.clear();
 }
 

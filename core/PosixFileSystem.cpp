@@ -1,13 +1,13 @@
 // NativeFileSystem on POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -168,17 +168,47 @@ class PosixReplacementFile final : public ReplacementFile {
   bool committed_ = false;
 };
 
-// The file a replacement must land on: a symbolic link is followed, so the link stays a link.
-std::string ResolveTarget(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      std::string target(resolved);
-      std::free(resolved);
-      return target;
-    }
+// As many links as the kernel follows in one path before it gives up with ELOOP.
+constexpr int kMostLinksFollowed = 40;
+
+// The file a replacement must land on: a symbolic link is followed, so the link stays a link,
+// also when its target does not exist yet (it is then created). A relative target is relative to
+// the link's folder. Empty for a loop of links or a link that cannot be read.
+std::optional<std::string> ResolveTarget(std::string path) {
+  for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    // A link's size is its target's length, except on a few file systems that report 0.
+    std::string target(status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    path = target.starts_with('/') ? target : DirectoryOf(path) + "/" + target;
   }
-  return path;
+  return std::nullopt;
+}
+
+// The longest name the folder takes, or nothing when it does not say.
+std::optional<std::size_t> LongestName(const std::string& directory) {
+  const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) return std::nullopt;
+  return static_cast<std::size_t>(longest);
+}
+
+// The hidden name the new file is written under until it replaces `name`: ".NAME.<random>.tmp",
+// or ".orv.<random>.tmp" where that would be longer than the folder allows, so that any name the
+// folder takes can be an output.
+std::string TemporaryName(const std::string& name, std::optional<std::size_t> longest) {
+  std::string full = "." + name + "." + RandomSuffix() + ".tmp";
+  if (longest && full.size() > *longest) return ".orv." + RandomSuffix() + ".tmp";
+  return full;
+}
+
+// The old file's owner and group for its replacement, as far as this process may set them:
+// root keeps both, an owner keeps a group it belongs to, anyone else keeps what a new file gets.
+void KeepOwner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 }  // namespace
@@ -197,28 +227,34 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
   if (path.empty()) return nullptr;
-  const std::string target = ResolveTarget(path);
-  std::optional<mode_t> keptMode;
+  const std::optional<std::string> resolved = ResolveTarget(path);
+  if (!resolved) return nullptr;
+  const std::string& target = *resolved;
+  std::optional<struct stat> old;
   struct stat status {};
   if (::stat(target.c_str(), &status) == 0) {
     // Only a regular file we may write is replaced: never a folder or a device.
     if (!S_ISREG(status.st_mode)) return nullptr;
     if (!Descriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))) return nullptr;
-    keptMode = status.st_mode & 07777;
+    old = status;
   } else if (errno != ENOENT) {
     return nullptr;
   }
   const std::string directory = DirectoryOf(target);
   const std::string name = target.substr(target.find_last_of('/') + 1);
+  const std::optional<std::size_t> longest = LongestName(directory);
+  if (longest && name.size() > *longest) return nullptr;  // refused now, not after the whole run
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string temporary = directory + "/." + name + "." + RandomSuffix() + ".tmp";
-    // 0666 less the umask, as for any new file; a replaced file keeps its own mode.
+    std::string temporary = directory + "/" + TemporaryName(name, longest);
+    // 0666 less the umask, as for any new file; a replaced file keeps its own owner and mode
+    // (the mode last, as a change of owner may clear its set-id bits).
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd) {
       if (errno == EEXIST) continue;
       return nullptr;
     }
-    if (keptMode && ::fchmod(fd.get(), *keptMode) != 0) {
+    if (old) KeepOwner(fd.get(), *old);
+    if (old && ::fchmod(fd.get(), old->st_mode & 07777) != 0) {
       fd.Reset();
       ::unlink(temporary.c_str());
       return nullptr;

@@ -20,11 +20,6 @@ std::uint64_t FirstStampFrom(const RecordClock& clock, std::int64_t day) {
 
 }  // namespace
 
-DateTime RecordDateTime(HistoryFormat format, Record record) {
-  if (format == HistoryFormat::Records36) return SecondsToLocalDateTime(RecordStamp(record));
-  return LoadF64(record, kDateTimeOffset);
-}
-
 StampWindow StampsOfDays(const RecordClock& clock, DayRange days) {
   const std::uint64_t first = FirstStampFrom(clock, days.first);
   return {first, FirstStampFrom(clock, days.end) - first};

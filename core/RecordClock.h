@@ -8,6 +8,7 @@
 
 #include "ByteOrder.h"
 #include "CalendarYear.h"
+#include "DateTimeMilliseconds.h"
 #include "HistoryFormat.h"
 #include "MinuteKey.h"
 #include "UnixTime.h"
@@ -23,22 +24,16 @@ inline constexpr std::size_t kRecordLength =
 
 inline std::uint32_t RecordStamp(Record record) { return LoadU32(record, kStampOffset); }
 
-// The record's time as a DateTime, computed the plain way (reference for RecordClock).
-DateTime RecordDateTime(HistoryFormat format, Record record);
+// Whether a 56-byte record's stored time is a usable date, for naming a damaged record.
+inline bool HasUsableTime(Record record) { return IsUsableDateTime(LoadF64(record, kDateTimeOffset)); }
 
-// Converts records of one kind to local milliseconds. A stamp converts in integers, exactly as
-// the DateTime route would; a stored DateTime goes through the rounding of the split.
+// Converts records to local milliseconds, in loops written once per kind. A stamp converts in
+// integers, exactly as the DateTime route would; a stored DateTime goes through the rounding of
+// the split.
 class RecordClock {
  public:
-  explicit RecordClock(HistoryFormat format)
-      : format_(format), epochMilliseconds_(LocalEpochMilliseconds()) {}
+  RecordClock() : epochMilliseconds_(LocalEpochMilliseconds()) {}
 
-  std::int64_t Milliseconds(Record record) const {
-    return format_ == HistoryFormat::Records36 ? Milliseconds<HistoryFormat::Records36>(record)
-                                               : Milliseconds<HistoryFormat::Records56>(record);
-  }
-
-  // For loops written once per kind: the kind is known when compiling, and must be this clock's.
   template <HistoryFormat kFormat>
   std::int64_t Milliseconds(Record record) const {
     if constexpr (kFormat == HistoryFormat::Records36) {
@@ -47,8 +42,6 @@ class RecordClock {
       return DateTimeToMilliseconds(LoadF64(record, kDateTimeOffset));
     }
   }
-
-  RecordMinute Minute(Record record) const { return MinuteOfMilliseconds(Milliseconds(record)); }
 
   template <HistoryFormat kFormat>
   RecordMinute Minute(Record record) const {
@@ -60,7 +53,6 @@ class RecordClock {
   }
 
  private:
-  HistoryFormat format_;
   std::int64_t epochMilliseconds_;
 };
 
@@ -78,7 +70,7 @@ StampWindow StampsOfDays(const RecordClock& clock, DayRange days);
 template <HistoryFormat kFormat>
 class DaySelector {
  public:
-  explicit DaySelector(DayRange days) : clock_(kFormat), days_(days) {
+  explicit DaySelector(DayRange days) : days_(days) {
     if constexpr (kFormat == HistoryFormat::Records36) stamps_ = StampsOfDays(clock_, days);
   }
 

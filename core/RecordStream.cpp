@@ -12,6 +12,7 @@ SourceReader::SourceReader(SourceFile& file, std::string name, std::int64_t size
     // left uninitialised: every byte is read into before it is used.
     : file_(file),
       name_(std::move(name)),
+      size_(size),
       unread_(size),
       monitor_(monitor),
       capacity_(kBlockBytes / recordLength * recordLength),

@@ -49,11 +49,16 @@ class SourceReader {
     return Next(count * length);
   }
 
+  const std::string& name() const { return name_; }
+  // Bytes handed out so far: the offset in the file of the next byte.
+  std::int64_t Position() const { return size_ - unread_ - static_cast<std::int64_t>(end_ - begin_); }
+
  private:
   void Refill(std::size_t length);
 
   SourceFile& file_;
   std::string name_;
+  std::int64_t size_;
   std::int64_t unread_;  // bytes of the file not yet in the buffer
   RunMonitor& monitor_;
   std::size_t capacity_;

@@ -6,8 +6,8 @@
 
 namespace orvandel::ui {
 
-// The folder ends at the last "/", "\" or drive colon; the extension starts at the last "." after
-// it. A name without "." stays whole.
+// The folder ends at the last folder separator: "/" here; on Windows also "\" and a drive's
+// colon. The extension starts at the last "." after it. A name without "." stays whole.
 QString BaseName(const QString& path);
 
 }  // namespace orvandel::ui

@@ -10,9 +10,13 @@ FileDialog::FileDialog(FileDialogOptions options, QObject* parent)
 bool FileDialog::Execute(PlatformServices& services, QWidget* owner) {
   const std::optional<QString> chosen = services.ChooseFile(owner, options_);
   if (!chosen) return false;
-  options_.fileName = *chosen;
-  options_.directory = QFileInfo(*chosen).absolutePath();
+  Remember(*chosen);
   return true;
+}
+
+void FileDialog::Remember(const QString& path) {
+  options_.fileName = path;
+  options_.directory = QFileInfo(path).absolutePath();
 }
 
 QString WithDefaultSuffix(const QString& path, const QString& suffix) {

@@ -20,6 +20,8 @@ class FileDialog : public QObject {
   // Shows the dialog. On confirmation the chosen path becomes the file name and its folder the
   // dialog's own; on cancel nothing changes.
   bool Execute(PlatformServices& services, QWidget* owner);
+  // Takes `path` as if it had been chosen in the dialog (a file dropped on the window).
+  void Remember(const QString& path);
 
  private:
   FileDialogOptions options_;

@@ -36,7 +36,8 @@ class PlatformServices {
   virtual std::optional<QString> ChooseFile(QWidget* owner, const FileDialogOptions& options) = 0;
   // The button the user answered with (the escape button when the box is simply closed).
   virtual QMessageBox::StandardButton ShowMessage(QWidget* owner, const MessageRequest& message) = 0;
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // Whether a browser could be started for the address.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 }  // namespace orvandel::ui

@@ -49,6 +49,6 @@ QMessageBox::StandardButton QtPlatformServices::ShowMessage(QWidget* owner, cons
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void QtPlatformServices::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtPlatformServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace orvandel::ui

@@ -9,7 +9,7 @@ class QtPlatformServices final : public PlatformServices {
  public:
   std::optional<QString> ChooseFile(QWidget* owner, const FileDialogOptions& options) override;
   QMessageBox::StandardButton ShowMessage(QWidget* owner, const MessageRequest& message) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };
 
 }  // namespace orvandel::ui

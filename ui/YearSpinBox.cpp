@@ -1,5 +1,7 @@
 #include "YearSpinBox.h"
 
+#include <algorithm>
+
 namespace orvandel::ui {
 namespace {
 
@@ -7,25 +9,36 @@ constexpr qsizetype kLongestNumber = 9;  // stays within int
 
 }  // namespace
 
+std::optional<int> ReadDigits(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || trimmed.size() > kLongestNumber) return std::nullopt;
+  int value = 0;
+  for (const QChar c : trimmed) {
+    const int digit = c.digitValue();
+    if (!c.isDigit() || digit < 0) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 YearSpinBox::YearSpinBox(QWidget* parent) : QSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
 QValidator::State YearSpinBox::validate(QString& text, int& /*position*/) const {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return QValidator::Intermediate;
-  if (trimmed.size() > kLongestNumber) return QValidator::Invalid;
-  for (const QChar c : trimmed) {
-    if (!c.isDigit()) return QValidator::Invalid;
-  }
-  const int value = trimmed.toInt();
-  return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+  if (text.trimmed().isEmpty()) return QValidator::Intermediate;
+  const std::optional<int> value = ReadDigits(text);
+  if (!value) return QValidator::Invalid;
+  return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void YearSpinBox::fixup(QString& text) const {
-  bool isNumber = false;
-  const int value = text.trimmed().toInt(&isNumber);
-  text = QString::number(isNumber ? std::clamp(value, minimum(), maximum()) : minimum());
+  const std::optional<int> value = ReadDigits(text);
+  text = textFromValue(value ? std::clamp(*value, minimum(), maximum()) : minimum());
+}
+
+int YearSpinBox::valueFromText(const QString& text) const {
+  return std::clamp(ReadDigits(text).value_or(minimum()), minimum(), maximum());
 }
 
 }  // namespace orvandel::ui

@@ -1,7 +1,13 @@
 // orvandel-cli under a file size limit (ulimit -f): the write that crosses it is reported as an
 // error, the run ends with status 1 and leaves no temporary file, and the old output stays.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+TEST(CliFileSizeLimit, IsReportedAndLeavesNoTrace) {
+  GTEST_SKIP() << "Windows has no file size limit to set for a program";
+}
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,3 +75,4 @@ TEST(CliFileSizeLimit, IsReportedAndLeavesNoTrace) {
 
 }  // namespace
 }  // namespace orvandel
+#endif

@@ -198,6 +198,36 @@ TEST(Concatenate, OutputThatIsAFolderIsRefused) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("out.dat")));
 }
 
+// The trailer's first stamp treats 0 as "none yet": a record stamped 0 clears it, and the next
+// record read sets it again. Every record read counts, in the order the merge reads them.
+TEST(Concatenate, TrailerFirstStampTakesZeroAsNoneYet) {
+  const ScopedBias bias(0);
+  const std::uint32_t feb = Stamp(2024, 2, 1), mar = Stamp(2024, 3, 1), apr = Stamp(2024, 4, 1);
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> source1;
+    std::uint32_t first, last;
+  } cases[] = {
+      {"no zero", {feb, mar}, feb, apr},
+      {"zero first", {0, mar}, mar, apr},
+      {"zero between", {feb, 0, mar}, mar, apr},
+      {"zero read last", {feb, mar, 0}, 0, apr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::vector<Bytes> records;
+    for (const std::uint32_t stamp : c.source1) records.push_back(Record36(stamp));
+    WriteFile(dir.Path("a.dat"), File36(records));
+    WriteFile(dir.Path("b.dat"), File36({Record36(apr)}));
+    ResultText result;
+    ConcatenateHistoryFiles(dir.Path("a.dat"), dir.Path("b.dat"), dir.Path("out.dat"), result);
+    ASSERT_EQ(result, "") << c.name;
+    const TrailerFields fields = ReadTrailer(ReadFile(dir.Path("out.dat")));
+    EXPECT_EQ(fields.first, c.first) << c.name;
+    EXPECT_EQ(fields.last, c.last) << c.name;
+  }
+}
+
 // A time is built only when two records are compared: a damaged time that is compared ends the run
 // with the old output intact; one that is never compared is copied like any other record.
 TEST(Concatenate, DamagedTimesFailOnlyWhenCompared) {
@@ -207,10 +237,29 @@ TEST(Concatenate, DamagedTimesFailOnlyWhenCompared) {
   WriteFile(dir.Path("bad.dat"), File56({Record56(nan, 101), Make56({9, 0, 102})}));
   WriteFile(dir.Path("out.dat"), Bytes{std::byte{42}});
   ResultText result;
-  EXPECT_THROW(ConcatenateHistoryFiles(dir.Path("a.dat"), dir.Path("bad.dat"), dir.Path("out.dat"), result),
-               TimeError);
-  EXPECT_EQ(ReadFile(dir.Path("out.dat")), Bytes{std::byte{42}});
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.dat", "bad.dat", "out.dat"}));
+  // The message names the source and the record of it, whichever source it is in.
+  const std::string inBad = "Invalid record time in " + dir.Path("bad.dat") + ", record 1: nan is not a date";
+  for (const bool badIsSource1 : {false, true}) {
+    const std::string source1 = dir.Path(badIsSource1 ? "bad.dat" : "a.dat");
+    const std::string source2 = dir.Path(badIsSource1 ? "a.dat" : "bad.dat");
+    try {
+      ConcatenateHistoryFiles(source1, source2, dir.Path("out.dat"), result);
+      ADD_FAILURE() << "no TimeError";
+    } catch (const TimeError& error) {
+      EXPECT_EQ(error.what(), inBad);
+    }
+    EXPECT_EQ(ReadFile(dir.Path("out.dat")), Bytes{std::byte{42}});
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.dat", "bad.dat", "out.dat"}));
+  }
+  // Later in a source, after records of both were compared.
+  WriteFile(dir.Path("late.dat"), File56({Make56({1, 30, 101}), Make56({1, 40, 102}), Record56(1e300, 103)}));
+  try {
+    ConcatenateHistoryFiles(dir.Path("a.dat"), dir.Path("late.dat"), dir.Path("out.dat"), result);
+    ADD_FAILURE() << "no TimeError";
+  } catch (const TimeError& error) {
+    EXPECT_EQ(error.what(),
+              "Invalid record time in " + dir.Path("late.dat") + ", record 3: 1e+300 is not a date");
+  }
 
   WriteFile(dir.Path("tail.dat"), File56({Make56({1, 0, 1}), Make56({5, 0, 2}), Record56(nan, 3)}));
   WriteFile(dir.Path("one.dat"), File56({Make56({2, 0, 101}), Make56({3, 0, 102})}));

@@ -1,5 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cmath>
 #include <functional>
@@ -112,8 +119,13 @@ TEST(ExtractHistoryYearRefusals, LeaveTheOutputAsItWas) {
       {"source is a folder",
        [](const TempDir& dir) { std::filesystem::create_directory(dir.Path("source")); }, "source", "output",
        messages::kSourceOpenFailed.data()},
+#ifdef _WIN32
+      {"source is the device NUL", [](const TempDir&) {}, "NUL", "output",
+       messages::kSourceOpenFailed.data()},
+#else
       {"source is a named pipe", [](const TempDir& dir) { ::mkfifo(dir.Path("source").c_str(), 0600); },
        "source", "output", messages::kSourceOpenFailed.data()},
+#endif
       {"40-byte source", write("source", Bytes(40)), "source", "output", messages::kNoData.data()},
       {"63-byte source", write("source", Bytes(63)), "source", "output", messages::kNoData.data()},
       {"65-byte source", write("source", Bytes(65)), "source", "output", messages::kWrongFormat.data()},
@@ -159,17 +171,76 @@ TEST_F(ExtractHistoryYearTest, OutputNamingTheSourceReplacesItSafely) {
   EXPECT_EQ(ReadTrailer(output).count, 1u);
 }
 
-TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndKeepsTheOldOutput) {
+// A damaged time ends the run, keeps the old output and names the file, the record (counted from 1,
+// also past the first block) and the value in a few characters.
+TEST_F(ExtractHistoryYearTest, TimeErrorEndsTheRunAndNamesTheRecord) {
+  const struct {
+    std::size_t index;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {1, std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {0, 1.5e300, "1.5e+300"},
+      {10'000, -std::numeric_limits<double>::infinity(), "-inf"},
+  };
   const Bytes old = File56({Record56(Date(2024, 2, 2), 9)});
-  WriteFile(outputPath, old);
-  WriteFile(sourcePath,
-            File56({Record56(Date(2024, 1, 1)), Record56(std::numeric_limits<double>::quiet_NaN())}));
-  ResultText result;
-  EXPECT_THROW(ExtractHistoryYear(sourcePath, outputPath, 2024, result), TimeError);
-  EXPECT_EQ(ReadFile(outputPath), old);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+  for (const auto& c : cases) {
+    WriteFile(outputPath, old);
+    std::vector<Bytes> records(c.index + 2, Record56(Date(2024, 1, 1)));
+    records[c.index] = Record56(c.value);
+    WriteFile(sourcePath, File56(records));
+    ResultText result;
+    try {
+      ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+      ADD_FAILURE() << "no TimeError for " << c.shown;
+    } catch (const TimeError& error) {
+      EXPECT_EQ(error.what(), "Invalid record time in " + sourcePath + ", record " +
+                                  std::to_string(c.index + 1) + ": " + c.shown + " is not a date");
+    }
+    EXPECT_EQ(ReadFile(outputPath), old);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+  }
 }
 
+#ifdef _WIN32
+// A replaced output keeps its attributes (hidden, say), as the file it replaces had them.
+TEST_F(ExtractHistoryYearTest, OutputGetsTheAttributesOfANewFileOrKeepsItsOwn) {
+  const std::wstring wide = FsPath(outputPath).wstring();
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  EXPECT_EQ(GetFileAttributesW(wide.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), 0u);
+
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// Windows' counterpart of a source without write permission.
+TEST_F(ExtractHistoryYearTest, ReadOnlySourceIsAccepted) {
+  WriteFile(sourcePath, File36({Record36(Stamp(2024, 1, 1))}));
+  const std::wstring wide = FsPath(sourcePath).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  ResultText result;
+  ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+  EXPECT_EQ(result, "");
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
+}
+
+// A read-only output is refused, and stays as it was.
+TEST_F(ExtractHistoryYearTest, ReadOnlyOutputIsRefused) {
+  const Bytes old{std::byte{1}, std::byte{2}};
+  WriteFile(outputPath, old);
+  const std::wstring wide = FsPath(outputPath).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), messages::kExtractOutputFailed);
+  EXPECT_EQ(ReadFile(outputPath), old);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {
+  GTEST_SKIP() << "making a symbolic link needs a privilege on Windows that a test cannot count on";
+}
+#else
 TEST_F(ExtractHistoryYearTest, OutputGetsTheModeOfANewFileOrKeepsItsOwn) {
   const mode_t savedMask = ::umask(022);
   ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
@@ -184,12 +255,48 @@ TEST_F(ExtractHistoryYearTest, OutputGetsTheModeOfANewFileOrKeepsItsOwn) {
   ::umask(savedMask);
 }
 
-TEST_F(ExtractHistoryYearTest, ReadOnlySourceIsAccepted) {
+// Root may replace a file of another user's: that user keeps it, with its group. An ordinary user
+// cannot make such a file, so this needs root.
+TEST_F(ExtractHistoryYearTest, ReplacedOutputKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t kOwner = 4321;
+  constexpr gid_t kGroup = 8765;
+  WriteFile(outputPath, Bytes{std::byte{1}});
+  ASSERT_EQ(::chown(outputPath.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(outputPath.c_str(), 0640), 0);
+  ASSERT_EQ(Extract(File36({Record36(Stamp(2024, 1, 1))}), 2024), "");
+  struct stat status {};
+  ASSERT_EQ(::stat(outputPath.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kOwner);
+  EXPECT_EQ(status.st_gid, kGroup);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(status.st_size, 36 + 28);
+}
+
+// The access modes of this process's open descriptors on a file (read through /proc, so that a
+// source opened for writing shows even to root, whom permission bits do not stop).
+std::vector<int> AccessModesOn(const std::string& path) {
+  std::vector<int> modes;
+  const auto wanted = std::filesystem::canonical(path);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != wanted) continue;
+    const int flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFL);
+    if (flags >= 0) modes.push_back(flags & O_ACCMODE);
+  }
+  return modes;
+}
+
+TEST_F(ExtractHistoryYearTest, SourceIsOpenedForReadingOnly) {
   WriteFile(sourcePath, File36({Record36(Stamp(2024, 1, 1))}));
   ::chmod(sourcePath.c_str(), 0444);
+  std::vector<int> modes;
+  OperationOptions options;
+  options.progress = [&](std::int64_t, std::int64_t) { modes = AccessModesOn(sourcePath); };
   ResultText result;
-  ExtractHistoryYear(sourcePath, outputPath, 2024, result);
+  ExtractHistoryYear(sourcePath, outputPath, 2024, result, options);
   EXPECT_EQ(result, "");
+  EXPECT_EQ(modes, std::vector<int>{O_RDONLY});
 }
 
 TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {
@@ -200,6 +307,8 @@ TEST_F(ExtractHistoryYearTest, SymbolicLinkOutputStaysALink) {
   EXPECT_TRUE(std::filesystem::is_symlink(outputPath));
   EXPECT_EQ(ReadFile(target).size(), 36u + 28u);
 }
+
+#endif
 
 }  // namespace
 }  // namespace orvandel

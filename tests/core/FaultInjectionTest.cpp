@@ -2,10 +2,13 @@
 // operation throws IoError, its temporary file is gone, an existing output keeps its bytes and
 // the sources keep theirs.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -172,7 +175,7 @@ TEST_P(FaultInjection, EveryFaultThrowsAndLeavesNoTrace) {
             format() == HistoryFormat::Records56 || faultySource == std::string("a.dat");
         std::optional<Faults> faults = c.faults(FaultTarget{scene.SourceSize(), outputSize, lastByteIsRead});
         if (!faults) continue;
-        faults->faultySource = std::filesystem::path(scene.Source1()).parent_path() / faultySource;
+        faults->faultySource = Utf8(FsPath(scene.Source1()).parent_path() / faultySource);
         FaultyFileSystem files(*faults);
         EXPECT_THROW(scene.Run(operation(), OnFiles(files)), IoError);
         EXPECT_TRUE(files.Struck());
@@ -193,6 +196,9 @@ TEST_P(FaultInjection, ShortReadsGiveTheSameOutput) {
 // A real full disk: the file size limit is lowered in a child process, where a write past it
 // fails with EFBIG (the signal that would otherwise end the process is ignored).
 TEST_P(FaultInjection, FileSizeLimitFailsTheWriteHalfWay) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit; a full disk is injected through the FileSystem seam";
+#else
   for (const bool outputExists : {false, true}) {
     SCOPED_TRACE(outputExists ? "output exists" : "no output yet");
     const FaultScene scene(format(), outputExists);
@@ -217,6 +223,7 @@ TEST_P(FaultInjection, FileSizeLimitFailsTheWriteHalfWay) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     scene.ExpectNothingChanged();
   }
+#endif
 }
 
 // A source that really shrinks while it is read (cut from the progress report, which comes after
@@ -228,14 +235,14 @@ TEST_P(FaultInjection, SourceThatShrinksWhileReadFails) {
     for (const std::int64_t newSizeDivisor : {2, 0}) {  // to half its size, or to nothing
       SCOPED_TRACE(std::string(name) + (newSizeDivisor ? " shrinks to half" : " shrinks to nothing"));
       const FaultScene scene(format(), true);
-      const std::string path = std::filesystem::path(scene.Source1()).parent_path() / name;
+      const std::string path = Utf8(FsPath(scene.Source1()).parent_path() / name);
       const std::int64_t newSize = newSizeDivisor ? scene.SourceSize() / newSizeDivisor : 0;
       const Bytes whole = ReadFile(path);
       const Bytes kept(whole.begin(), whole.begin() + newSize);
       bool cut = false;
       const auto shrink = [&](std::int64_t, std::int64_t) {
         if (!cut) {
-          ASSERT_EQ(::truncate(path.c_str(), newSize), 0);
+          std::filesystem::resize_file(FsPath(path), static_cast<std::uintmax_t>(newSize));
           cut = true;
         }
       };
@@ -251,6 +258,7 @@ TEST_P(FaultInjection, SourceThatShrinksWhileReadFails) {
 // The rename itself fails for real: the temporary file vanished, or the output path became a
 // folder while the operation ran.
 TEST_P(FaultInjection, RealRenameFailureLeavesNoTrace) {
+#ifndef _WIN32  // Windows lets no other program delete a file that is open without delete sharing
   {
     SCOPED_TRACE("temporary file vanished");
     const FaultScene scene(format(), true);
@@ -263,6 +271,7 @@ TEST_P(FaultInjection, RealRenameFailureLeavesNoTrace) {
     EXPECT_THROW(scene.Run(operation(), OnProgress(removeTemporary)), IoError);
     scene.ExpectNothingChanged();
   }
+#endif
   {
     SCOPED_TRACE("output became a folder");
     const FaultScene scene(format(), false);
@@ -275,6 +284,53 @@ TEST_P(FaultInjection, RealRenameFailureLeavesNoTrace) {
     EXPECT_THROW(scene.Run(operation(), OnProgress(makeFolder)), IoError);
     EXPECT_EQ(ReadFile(inside), Bytes{std::byte{1}});
     std::filesystem::remove_all(scene.Output());
+    scene.ExpectNothingChanged();
+  }
+}
+
+// The last moment to stop is after the new file is synced, before it moves into place: a stop
+// asked for there keeps the old output and removes the new file.
+TEST_P(FaultInjection, StopAskedForAfterTheSyncKeepsTheOldOutput) {
+  for (const bool outputExists : {false, true}) {
+    SCOPED_TRACE(outputExists ? "output exists" : "no output yet");
+    const FaultScene scene(format(), outputExists);
+    bool synced = false;
+    Faults faults;
+    faults.afterSync = [&] { synced = true; };
+    FaultyFileSystem files(faults);
+    OperationOptions options = OnFiles(files);
+    options.cancelled = [&] { return synced; };
+    EXPECT_THROW(scene.Run(operation(), options), Cancelled);
+    EXPECT_TRUE(synced);
+    scene.ExpectNothingChanged();
+  }
+}
+
+// Without leave to replace, a file that appears at the output path while the run works is never
+// replaced: the run ends with OutputExists and its own file goes. With leave, it is replaced.
+TEST_P(FaultInjection, FileThatAppearsMeanwhileIsReplacedOnlyWithLeave) {
+  const Bytes theirs(10, std::byte{0x33});
+  for (const bool replaceExisting : {false, true}) {
+    SCOPED_TRACE(replaceExisting ? "with leave to replace" : "without leave to replace");
+    const FaultScene scene(format(), false);
+    Faults faults;
+    faults.afterSync = [&] { WriteFile(scene.Output(), theirs); };
+    FaultyFileSystem files(faults);
+    OperationOptions options = OnFiles(files);
+    options.replaceExisting = replaceExisting;
+    if (replaceExisting) {
+      scene.Run(operation(), options);
+      EXPECT_EQ(ReadFile(scene.Output()), CleanOutput());
+    } else {
+      try {
+        scene.Run(operation(), options);
+        ADD_FAILURE() << "the file that appeared was replaced";
+      } catch (const OutputExists& error) {
+        EXPECT_EQ(error.path(), scene.Output());
+      }
+      EXPECT_EQ(ReadFile(scene.Output()), theirs);
+    }
+    std::filesystem::remove(scene.Output());
     scene.ExpectNothingChanged();
   }
 }

@@ -4,11 +4,11 @@
 #include <limits>
 #include <random>
 
-#include "Errors.h"
-#include "RecordClock.h"
 #include "CalendarYear.h"
+#include "Errors.h"
 #include "MinuteKey.h"
 #include "MinuteOrder.h"
+#include "RecordClock.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {
@@ -36,8 +36,8 @@ TEST_P(StampKeys, KeyAndYearInLocalStandardTime) {
   const DateTime t = SecondsToLocalDateTime(c.stamp);
   EXPECT_EQ(MinuteKey(t), c.key);
   EXPECT_EQ(YearOf(t), c.year);
-  const RecordClock clock(HistoryFormat::Records36);
-  EXPECT_EQ(MinuteKey(clock.Minute(Record36(c.stamp))), c.key);
+  const RecordClock clock;
+  EXPECT_EQ(MinuteKey(clock.Minute<HistoryFormat::Records36>(Record36(c.stamp))), c.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,7 @@ TEST_P(DateTimeKeys, StoredTimeIsUsedAsItIs) {
   const ScopedBias bias(-60);  // must play no part
   EXPECT_EQ(MinuteKey(c.time), c.key);
   EXPECT_EQ(YearOf(c.time), c.year);
-  EXPECT_EQ(MinuteKey(RecordClock(HistoryFormat::Records56).Minute(Record56(c.time))), c.key);
+  EXPECT_EQ(MinuteKey(RecordClock().Minute<HistoryFormat::Records56>(Record56(c.time))), c.key);
 }
 
 constexpr double kMillisecond = 1.0 / 86400000.0;
@@ -123,11 +123,12 @@ TEST(RecordClock, IntegerStampRouteMatchesTheDateTimeRoute) {
   std::uniform_int_distribution<std::uint32_t> anyStamp;
   for (int bias = -14 * 60; bias <= 14 * 60; bias += 15) {
     const ScopedBias scoped(bias);
-    const RecordClock clock(HistoryFormat::Records36);
+    const RecordClock clock;
     for (int i = 0; i < 2000; ++i) {
       const std::uint32_t stamp = i < 3 ? std::uint32_t{0} - i : anyStamp(random);
       const auto viaDateTime = MinuteOfMilliseconds(DateTimeToMilliseconds(SecondsToLocalDateTime(stamp)));
-      ASSERT_EQ(clock.Minute(Record36(stamp)), viaDateTime) << "stamp " << stamp << " bias " << bias;
+      ASSERT_EQ(clock.Minute<HistoryFormat::Records36>(Record36(stamp)), viaDateTime)
+          << "stamp " << stamp << " bias " << bias;
     }
   }
 }

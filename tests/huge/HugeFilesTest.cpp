@@ -1,14 +1,15 @@
 // Sources past 2 GiB and 4 GiB, made sparse so that they cost no disk: sizes, offsets and counts
 // must hold all the way. Most records are zeros (stamp 0, or DateTime 0.0 = 1899-12-30); a few
 // real ones sit at the start, just past the 2 GiB or 4 GiB mark, and at the end.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "ByteOrder.h"
@@ -23,22 +24,32 @@ using namespace testing;
 constexpr std::int64_t kGiB = std::int64_t{1} << 30;
 
 // A file of `size` bytes, all holes but for the pieces written at chosen offsets.
+// (Growing a file leaves a hole on Linux, and under Wine, which grows it the same way; NTFS
+// fills it with zeros unless the file is marked sparse.)
 void MakeSparseFile(const std::string& path, std::int64_t size, const std::map<std::int64_t, Bytes>& pieces) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(::ftruncate(fd, size), 0);
+  WriteFile(path, {});
+  std::filesystem::resize_file(FsPath(path), static_cast<std::uintmax_t>(size));
+  std::fstream file(FsPath(path), std::ios::binary | std::ios::in | std::ios::out);
   for (const auto& [offset, bytes] : pieces) {
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+    file.seekp(offset);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  ASSERT_EQ(::close(fd), 0);
+  file.close();
+  ASSERT_FALSE(file.fail()) << path;
+}
+
+// Reads up to `length` bytes at `offset` of an open file.
+std::size_t ReadAt(std::ifstream& file, std::int64_t offset, std::span<std::byte> bytes) {
+  file.clear();
+  file.seekg(offset);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<std::size_t>(file.gcount());
 }
 
 Bytes ReadAt(const std::string& path, std::int64_t offset, std::size_t length) {
   Bytes bytes(length);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const ssize_t count = ::pread(fd, bytes.data(), length, offset);
-  ::close(fd);
-  bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+  std::ifstream file(FsPath(path), std::ios::binary);
+  bytes.resize(ReadAt(file, offset, bytes));
   return bytes;
 }
 
@@ -52,17 +63,18 @@ struct OutputScan {
 
 OutputScan ScanOutput(const std::string& path, std::size_t length, std::size_t trailerLength) {
   OutputScan scan;
-  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path));
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(FsPath(path)));
   EXPECT_EQ((size - static_cast<std::int64_t>(trailerLength)) % static_cast<std::int64_t>(length), 0) << path;
   scan.records = (size - static_cast<std::int64_t>(trailerLength)) / static_cast<std::int64_t>(length);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  EXPECT_GE(fd, 0) << path;
+  std::ifstream file(FsPath(path), std::ios::binary);
+  EXPECT_TRUE(file.is_open()) << path;
   Bytes block(length * 32768);
   const Bytes zeros(length);
   for (std::int64_t first = 0; first < scan.records;) {
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(32768, scan.records - first));
-    const ssize_t got = ::pread(fd, block.data(), want * length, first * static_cast<std::int64_t>(length));
-    if (got != static_cast<ssize_t>(want * length)) {
+    const std::size_t got =
+        ReadAt(file, first * static_cast<std::int64_t>(length), std::span(block).first(want * length));
+    if (got != want * length) {
       ADD_FAILURE() << "short read of " << path;
       break;
     }
@@ -74,27 +86,26 @@ OutputScan ScanOutput(const std::string& path, std::size_t length, std::size_t t
     }
     first += static_cast<std::int64_t>(want);
   }
-  ::close(fd);
   scan.trailer = ReadAt(path, size - static_cast<std::int64_t>(trailerLength), trailerLength);
   return scan;
 }
 
 // Huge outputs are real files: make sure they fit before writing one.
 void ExpectFreeSpace(const TempDir& dir, std::int64_t bytes) {
-  struct statvfs status {};
-  ASSERT_EQ(::statvfs(dir.root().c_str(), &status), 0);
-  const auto free = static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
+  const auto free = static_cast<std::int64_t>(std::filesystem::space(dir.root()).available);
   ASSERT_GE(free, bytes + kGiB) << "not enough free space in " << dir.root() << " for a huge output";
 }
 
 // The source is only read: same size, same real records, still sparse.
 void ExpectSourceUntouched(const std::string& path, std::int64_t size,
                            const std::map<std::int64_t, Bytes>& pieces) {
-  EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), size);
+  EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(FsPath(path))), size);
   for (const auto& [offset, bytes] : pieces) EXPECT_EQ(ReadAt(path, offset, bytes.size()), bytes);
+#ifndef _WIN32  // Windows reports no allocated size through the C run time
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_LT(status.st_blocks * 512, 64 << 20) << "the source was filled in";
+#endif
 }
 
 // About 2.5 GiB of 36-byte records; real records at the start, the first record wholly past

@@ -69,7 +69,10 @@ class FaultyReplacement final : public ReplacementFile {
     written_ += static_cast<std::int64_t>(bytes.size());
   }
 
-  void Sync() override { inner_->Sync(); }
+  void Sync() override {
+    inner_->Sync();
+    if (faults_.afterSync) faults_.afterSync();
+  }
 
   void Commit(bool replaceExisting) override {
     if (faults_.commitFails) {

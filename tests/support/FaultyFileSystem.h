@@ -1,11 +1,13 @@
 #pragma once
 // A FileSystem that passes everything on to another one, except the faults a test asks for: a
 // disk that fills up part-way through the output, a source that ends early (it shrank after it
-// was measured) or whose reads fail, reads that come back in small pieces, and a final rename
-// that fails. Failures are thrown as IoError, as the machine's own files do.
+// was measured) or whose reads fail, reads that come back in small pieces, a final rename that
+// fails, and whatever a test wants done between the sync and the rename. Failures are thrown as IoError, as
+// the machine's own files do.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,9 @@ struct Faults {
   std::size_t readPiece = 0;
   // Moving the finished output over its path fails.
   bool commitFails = false;
+  // Runs once the output is synced, before it is moved into place: the last moment at which a
+  // run can still stop, and where another program may put a file at the output path.
+  std::function<void()> afterSync;
   // The source the read faults apply to; every source when empty.
   std::string faultySource;
 };

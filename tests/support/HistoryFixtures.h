@@ -38,6 +38,10 @@ struct TrailerFields {
 };
 TrailerFields ReadTrailer(const Bytes& file);
 
+// Paths as the core takes them, UTF-8 on every system, to and from the standard library's.
+std::filesystem::path FsPath(const std::string& utf8);
+std::string Utf8(const std::filesystem::path& path);
+
 // A fresh folder that is removed with everything in it.
 class TempDir {
  public:
@@ -45,7 +49,7 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  std::string Path(const std::string& name) const { return Utf8(root_ / FsPath(name)); }
   const std::filesystem::path& root() const { return root_; }
   // Names in the folder, for checking that no temporary file was left behind.
   std::vector<std::string> Entries() const;

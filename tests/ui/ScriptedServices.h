@@ -21,7 +21,11 @@ class ScriptedServices final : public ui::PlatformServices {
   std::optional<QString> ChooseFile(QWidget* owner, const ui::FileDialogOptions& options) override;
   // A box with only OK needs no queued answer.
   QMessageBox::StandardButton ShowMessage(QWidget* owner, const ui::MessageRequest& message) override;
-  void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+  bool browserOpens = true;  // false: as if no browser were installed
+  bool OpenUrl(const QUrl& url) override {
+    openedUrls.push_back(url);
+    return browserOpens;
+  }
 };
 
 }  // namespace orvandel::test

@@ -2,18 +2,19 @@
 // the dialogs and messages answered by the test.
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
-#include "HistoryFixtures.h"
-#include "ScriptedServices.h"
-#include "Unit1.h"
 #include "FileIO.h"
 #include "UnixTime.h"
+#include "WindowSession.h"
 
+using orvandel::test::Click;
 using orvandel::test::ScriptedServices;
+using orvandel::test::Session;
 using orvandel::ui::FileDialogOptions;
 using orvandel::ui::MessageRequest;
 namespace fixtures = orvandel::test;
@@ -31,42 +32,24 @@ QString SuccessText(const QString& path) {
   return QStringLiteral("SUCCESS: ") + path + QStringLiteral(" has been created successfully!");
 }
 
-void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-
-// One window on the screen with its scripted desktop, and a folder for its files.
-struct Session {
-  ScriptedServices desktop;
-  TForm1 form{desktop};
-  QTemporaryDir folder;
-
-  Session() {
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
-  }
-
-  QString Path(const QString& name) const { return folder.filePath(name); }
-
-  QString MakeFile(const QString& name, const QByteArray& bytes) const {
-    fixtures::WriteFile(Path(name), bytes);
-    return Path(name);
-  }
-
-  void ChooseSource1(const QString& path) {
-    desktop.fileAnswers.push_back(path);
-    Click(form.Button1);
-  }
-
-  void ChooseSource2(const QString& path) {
-    desktop.fileAnswers.push_back(path);
-    Click(form.Button2);
-  }
-};
-
 std::vector<std::uint32_t> NoonStamps(std::initializer_list<QDate> dates) {
   std::vector<std::uint32_t> stamps;
   for (const QDate& date : dates) stamps.push_back(fixtures::StampAtNoon(date));
   return stamps;
+}
+
+// Drags `urls` into the window and drops them at `at`; whether the window took them.
+bool Drop(TForm1& form, QPoint at, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setAccepted(false);
+  QApplication::sendEvent(&form, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setAccepted(false);
+  QApplication::sendEvent(&form, &drop);
+  return drop.isAccepted();
 }
 
 }  // namespace
@@ -124,6 +107,11 @@ class TestMainWindow : public QObject {
     QFETCH(QString, caption);
     ScriptedServices desktop;
     TForm1 form(desktop);  // as created, before any window manager had a say
+    if (!fixtures::DesignedFaceInUse(form)) {
+      QVERIFY2(qEnvironmentVariableIsEmpty("ORVANDEL_EXPECT_DESIGNED_FACE"),
+               qPrintable("the window's font resolved to " + QFontInfo(form.font()).family()));
+      QSKIP("another face: the controls make room for it instead (TestWindowLayout)");
+    }
     QWidget* widget = name == form.objectName() ? &form : form.findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(widget->pos(), geometry.topLeft());
@@ -147,12 +135,14 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form.font().pixelSize(), 13);
     QCOMPARE(form.Button3->font().pixelSize(), 13);
-    QCOMPARE(form.Label7->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(form.Label7->foregroundRole(), QPalette::Link);
     QCOMPARE(form.BitBtn1->iconSize(), QSize(16, 16));
     const QIcon door = form.BitBtn1->icon();
     QVERIFY(!door.isNull());
     QVERIFY(door.pixmap(16, QIcon::Normal).toImage() != door.pixmap(16, QIcon::Disabled).toImage());
     QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));  // sizeable
+    QVERIFY(!form.windowIcon().isNull());  // the program's own, from its SVG
+    QVERIFY(form.acceptDrops());
 
     QStringList tabOrder;
     for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
@@ -160,7 +150,8 @@ class TestMainWindow : public QObject {
         tabOrder << w->objectName();
       }
     }
-    QCOMPARE(tabOrder, QStringList({"Button1", "Button2", "Button3", "Button4", "BitBtn1", "SpinEdit1"}));
+    QCOMPARE(tabOrder,
+             QStringList({"Button1", "Button2", "Button3", "Button4", "BitBtn1", "SpinEdit1", "Label7"}));
 
     const QStringList dialogs = {"OpenDialog1", "OpenDialog2", "SaveDialog1"};
     for (const QString& name : dialogs)
@@ -459,6 +450,145 @@ class TestMainWindow : public QObject {
     } else {
       QVERIFY(session.desktop.openedUrls.empty());
     }
+  }
+
+  void enterClicksTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+  }
+
+  void enterClicksTheFocusedButton() {
+    QFETCH(int, key);
+    Session session;
+    session.form.Button1->setFocus();
+    QTest::keyClick(session.form.Button1, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(session.desktop.fileDialogs.size(), 1u);  // OpenDialog1, and nothing else
+    QCOMPARE(session.desktop.fileDialogs[0].mode, FileDialogOptions::Mode::OpenExisting);
+  }
+
+  void theWebLinkWorksFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+
+  void theWebLinkWorksFromTheKeyboard() {
+    QFETCH(int, key);
+    Session session;
+    session.form.SpinEdit1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), session.form.Label7);
+    session.desktop.messageAnswers.push_back(QMessageBox::Yes);
+    QTest::keyClick(session.form.Label7, Qt::Key(key));
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    QCOMPARE(session.desktop.openedUrls.size(), 1u);
+  }
+
+  void theWebLinkTakesThePalettesLinkColour() {
+    Session session;
+    QPalette dark = session.form.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::Link, QColor(120, 200, 255));
+    session.form.setPalette(dark);
+    const QImage image = session.form.Label7->grab().toImage();
+    int linkPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) linkPixels += image.pixelColor(x, y) == QColor(120, 200, 255);
+    }
+    QVERIFY2(linkPixels > 20, "the address is not drawn in the link colour");
+  }
+
+  void saysSoWhenNoBrowserOpens() {
+    Session session;
+    session.desktop.browserOpens = false;
+    session.desktop.messageAnswers.push_back(QMessageBox::Yes);
+    QTest::mouseClick(session.form.Label7, Qt::LeftButton, {}, QPoint(5, 8));
+    QCOMPARE(session.desktop.messages.size(), 2u);
+    const MessageRequest& report = session.desktop.messages[1];
+    QCOMPARE(report.icon, QMessageBox::Warning);
+    QVERIFY(report.text.contains(session.form.Label7->text()));
+    QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  void theLinkQuestionsTitleFollowsTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QString::fromUtf8("Bestätigung");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "Confirm";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "Confirmation";
+  }
+
+  void theLinkQuestionsTitleFollowsTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, title);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    Session session;
+    QTest::mouseClick(session.form.Label7, Qt::LeftButton, {}, QPoint(5, 8));
+    QLocale::setDefault(before);
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    QCOMPARE(session.desktop.messages[0].title, title);
+  }
+
+  void aDroppedFileIsChosenLikeWithTheRowsButton_data() {
+    QTest::addColumn<QString>("target");  // a control the drop lands on, or "" for empty space
+    QTest::addColumn<bool>("source1Chosen");
+    QTest::addColumn<bool>("source2Chosen");
+    QTest::addColumn<QString>("filled");  // "Label2", "Label4" or "" (refused)
+    QTest::newRow("first row's caption") << "Label1" << false << false << "Label2";
+    QTest::newRow("first row's button") << "Button1" << true << true << "Label2";
+    QTest::newRow("second row's caption") << "Label3" << false << false << "Label4";
+    QTest::newRow("second row's button, replacing") << "Button2" << true << true << "Label4";
+    QTest::newRow("elsewhere, both empty") << "Button3" << false << false << "Label2";
+    QTest::newRow("elsewhere, source 1 chosen") << "Label6" << true << false << "Label4";
+    QTest::newRow("elsewhere, only source 2 chosen") << "" << false << true << "Label2";
+    QTest::newRow("elsewhere, both chosen") << "BitBtn1" << true << true << "";
+  }
+
+  void aDroppedFileIsChosenLikeWithTheRowsButton() {
+    QFETCH(QString, target);
+    QFETCH(bool, source1Chosen);
+    QFETCH(bool, source2Chosen);
+    QFETCH(QString, filled);
+    Session session;
+    const QString earlier = session.MakeFile("earlier.dat", fixtures::Records36File({1}));
+    const QString dropped = session.MakeFile("dropped.dat", fixtures::Records36File({2}));
+    if (source1Chosen) session.ChooseSource1(earlier);
+    if (source2Chosen) session.ChooseSource2(earlier);
+    const QPoint at = target.isEmpty() ? QPoint(session.form.width() - 5, session.form.height() - 5)
+                                       : session.form.findChild<QWidget*>(target)->geometry().center();
+
+    const bool accepted = Drop(session.form, at, {QUrl::fromLocalFile(dropped)});
+    QCOMPARE(accepted, !filled.isEmpty());
+    QCOMPARE(session.form.Label2->text(), filled == "Label2" ? dropped : source1Chosen ? earlier : QString());
+    QCOMPARE(session.form.Label4->text(), filled == "Label4" ? dropped : source2Chosen ? earlier : QString());
+    const bool source1 = !session.form.Label2->text().isEmpty();
+    QCOMPARE(session.form.Button4->isEnabled(), source1);  // UpdateButtons ran
+    QCOMPARE(session.form.Button3->isEnabled(), source1 && !session.form.Label4->text().isEmpty());
+    if (filled == "Label2") {  // the row's dialog now starts at the dropped file
+      Click(session.form.Button1);
+      QCOMPARE(session.desktop.fileDialogs.back().fileName, dropped);
+    }
+  }
+
+  void dropsOfAnythingButOneLocalFileAreRefused_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::newRow("a folder") << QList<QUrl>{QUrl::fromLocalFile(QDir::tempPath())};
+    QTest::newRow("a missing file") << QList<QUrl>{QUrl::fromLocalFile("/nonexistent/history.dat")};
+    QTest::newRow("a web address") << QList<QUrl>{QUrl("https://orvandel.example.org/history.dat")};
+    QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile("/etc/hostname"),
+                                              QUrl::fromLocalFile("/etc/hosts")};
+    QTest::newRow("a device") << QList<QUrl>{QUrl::fromLocalFile("/dev/null")};
+  }
+
+  void dropsOfAnythingButOneLocalFileAreRefused() {
+    QFETCH(QList<QUrl>, urls);
+    Session session;
+    QVERIFY(!Drop(session.form, session.form.Label1->geometry().center(), urls));
+    QCOMPARE(session.form.Label2->text(), QString());
+    QVERIFY(session.desktop.messages.empty());  // quietly
   }
 
   void theWebAddressIsTheProjects() {

@@ -2,15 +2,21 @@
 // dialogs and message boxes, and Qt's texts in the user's language.
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "BaseName.h"
+#include "ConfirmationTitle.h"
+#include "DoorIcon.h"
 #include "FileDialog.h"
 #include "HistoryFixtures.h"
+#include "ProgramIcon.h"
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
 #include "YearSpinBox.h"
@@ -34,6 +40,13 @@ void WhenShown(const std::function<void(Dialog&)>& look) {
   });
 }
 
+// Types any characters, native digits included, as a keyboard of that script would send them.
+void TypeText(QWidget& widget, const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
 }  // namespace
 
 class TestWindowParts : public QObject {
@@ -51,10 +64,20 @@ class TestWindowParts : public QObject {
                               << "my.history";
     QTest::newRow("dot in a folder only") << "/data/ws.2300/history"
                                           << "history";
+#ifdef Q_OS_WIN
     QTest::newRow("backslash folders") << "C:\\Daten\\history.dat"
                                        << "history";
     QTest::newRow("drive without folder") << "D:history.dat"
                                           << "history";
+#else
+    // Ordinary characters of a file name here.
+    QTest::newRow("colon in the name") << "/home/anna/Garten:Nord.dat"
+                                       << "Garten:Nord";
+    QTest::newRow("backslash in the name") << "/home/anna/Haus\\Keller.dat"
+                                           << "Haus\\Keller";
+    QTest::newRow("name like a Windows path") << "C:\\Daten\\history.dat"
+                                              << "C:\\Daten\\history";
+#endif
     QTest::newRow("bare name") << "history.dat"
                                << "history";
     QTest::newRow("trailing dot") << "/tmp/history."
@@ -117,6 +140,110 @@ class TestWindowParts : public QObject {
     field.interpretText();  // what leaving the field does
     QCOMPARE(field.value(), year);
     QCOMPARE(field.text(), QString::number(year));
+  }
+
+  void yearFieldReadsTheDigitsItShows_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("ar_EG") << QLocale("ar_EG");
+    QTest::newRow("fa_IR") << QLocale("fa_IR");
+    QTest::newRow("de_DE") << QLocale("de_DE");
+    QTest::newRow("en_US") << QLocale("en_US");
+  }
+
+  void yearFieldReadsTheDigitsItShows() {
+    QFETCH(QLocale, locale);
+    orvandel::ui::YearSpinBox field;
+    field.setLocale(locale);
+    field.setRange(2000, 2024);
+    field.setValue(2020);
+    field.show();
+    QCOMPARE(field.text(), locale.toString(2020).remove(locale.groupSeparator()));
+    for (const int typed : {2015, 2999, 1999}) {
+      QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(&field, Qt::Key_Backspace);
+      TypeText(field, locale.toString(typed).remove(locale.groupSeparator()));
+      field.interpretText();
+      QCOMPARE(field.value(), std::clamp(typed, 2000, 2024));
+      QCOMPARE(field.text(), locale.toString(field.value()).remove(locale.groupSeparator()));
+    }
+  }
+
+  void readDigits_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");  // -1: not a number
+    QTest::newRow("ASCII") << "2015" << 2015;
+    QTest::newRow("Arabic-Indic") << QString::fromUtf8("٢٠١٥") << 2015;
+    QTest::newRow("Persian") << QString::fromUtf8("۲۰۱۵") << 2015;
+    QTest::newRow("Devanagari") << QString::fromUtf8("२०१५") << 2015;
+    QTest::newRow("spaces around") << " 2015 " << 2015;
+    QTest::newRow("a sign") << "-2015" << -1;
+    QTest::newRow("a letter") << "20a5" << -1;
+    QTest::newRow("superscript digits") << QString::fromUtf8("²⁰") << -1;
+    QTest::newRow("too long for int") << "12345678901" << -1;
+    QTest::newRow("empty") << "" << -1;
+  }
+
+  void readDigits() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(orvandel::ui::ReadDigits(text).value_or(-1), value);
+  }
+
+  void doorStaysSharpWhenScaled_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("3") << 3.0;
+  }
+
+  void doorStaysSharpWhenScaled() {
+    QFETCH(qreal, ratio);
+    const QIcon door = orvandel::ui::DoorIcon();
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+      const QPixmap pixmap = door.pixmap(QSize(16, 16), ratio, mode);
+      QCOMPARE(pixmap.size(), QSize(16, 16) * ratio);  // drawn for the screen's pixels, not stretched
+      QCOMPARE(pixmap.devicePixelRatio(), ratio);
+      // Stretching a 16-pixel picture blends neighbouring colours; drawn anew, only the door's own
+      // few colours (and the transparent surround) appear.
+      QSet<QRgb> colours;
+      const QImage image = pixmap.toImage();
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+      }
+      QVERIFY2(colours.size() <= 5, qPrintable(QString::number(colours.size()) + " colours"));
+    }
+  }
+
+  void windowIconIsTheProgramsSvg() {
+    const QIcon icon = orvandel::ui::ProgramIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+    QSvgRenderer svg(QStringLiteral(ORVANDEL_ICON_PATH));
+    QVERIFY(svg.isValid());
+    QImage expected(48, 48, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    svg.render(&painter);
+    painter.end();
+    QCOMPARE(icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected);
+  }
+
+  void confirmationTitleForEveryLanguageQtSpeaks() {
+    const QDir translations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QStringList files = translations.entryList({"qtbase_*.qm"});
+    QVERIFY2(!files.isEmpty(), "Qt's translations are missing (qt6-translations-l10n)");
+    for (const QString& file : files) {
+      const QLocale locale(file.mid(7).chopped(3));  // qtbase_pt_BR.qm: pt_BR
+      const QString title = orvandel::ui::ConfirmationTitle(locale);
+      QVERIFY2(locale.language() == QLocale::English || title != QStringLiteral("Confirm"), qPrintable(file));
+    }
+    QCOMPARE(orvandel::ui::ConfirmationTitle(QLocale("de_AT")), QString::fromUtf8("Bestätigung"));
+    QCOMPARE(orvandel::ui::ConfirmationTitle(QLocale("zh_TW")), QString::fromUtf8("確認"));
+    QCOMPARE(orvandel::ui::ConfirmationTitle(QLocale("zh_CN")), QString::fromUtf8("确认"));
+    QCOMPARE(orvandel::ui::ConfirmationTitle(QLocale("sw_KE")), QStringLiteral("Confirm"));  // no Qt texts
   }
 
   void openDialogStartsAtItsLastFile() {

@@ -1,0 +1,325 @@
+// NativeFileSystem on Windows. Paths arrive as UTF-8 and are turned into absolute UTF-16 paths
+// with the "\\?\" prefix, so that paths longer than MAX_PATH work and no name is reinterpreted.
+#include <windows.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <utility>
+
+#include "Errors.h"
+#include "FileSystem.h"
+
+namespace orvandel {
+namespace {
+
+std::optional<std::wstring> Widen(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
+                      length);
+  return wide;
+}
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                      nullptr);
+  return narrow;
+}
+
+// The system's own wording of an error code, in one line.
+std::string ErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length > 0 ? std::wstring(buffer, length) : L"error " + std::to_wstring(error);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+    text.pop_back();
+  return Narrow(text);
+}
+
+[[noreturn]] void ThrowIoError(std::string_view what, const std::string& path, DWORD error) {
+  throw IoError(std::string(what) + " " + path + ": " + ErrorText(error));
+}
+
+// A Windows handle that closes itself.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+  ~Handle() { Reset(); }
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Reset() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  // Closes and reports the result, for files whose last writes must not be lost silently.
+  bool Close() { return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Windows drops a trailing dot or space from a name before it looks the name up, so "a.dat."
+// would quietly open "a.dat". Such a name is treated as naming nothing.
+bool HasNameEndingInDotOrSpace(std::wstring_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    const std::wstring_view name = path.substr(start, end - start);
+    if (!name.empty() && name != L"." && name != L".." && name != L"?" &&
+        (name.back() == L'.' || name.back() == L' ')) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// The absolute "\\?\" form of a path that names a file on a disk; empty for a path that is not
+// valid UTF-8, names a device (NUL, CON, COM1, "\\.\..."), or has a name ending in a dot or space.
+std::optional<std::wstring> ExtendedPath(const std::string& path) {
+  std::optional<std::wstring> wide = Widen(path);
+  if (!wide || wide->empty() || wide->find(L'\0') != std::wstring::npos) return std::nullopt;
+  if (wide->starts_with(LR"(\\?\)")) return wide;
+  if (HasNameEndingInDotOrSpace(*wide)) return std::nullopt;
+  const DWORD length = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+  if (length == 0) return std::nullopt;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(wide->c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return std::nullopt;
+  full.resize(written);
+  if (full.starts_with(LR"(\\.\)") || full.starts_with(LR"(\\?\)")) return std::nullopt;  // a device
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
+class WindowsSourceFile final : public SourceFile {
+ public:
+  // path: as the user wrote it, for messages.
+  WindowsSourceFile(Handle handle, std::string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_.get(), &size))
+      ThrowIoError("Could not query the size of", path_, GetLastError());
+    return size.QuadPart;
+  }
+
+  std::size_t ReadSome(std::span<std::byte> buffer) override {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    DWORD count = 0;
+    if (!ReadFile(handle_.get(), buffer.data(), wanted, &count, nullptr)) {
+      ThrowIoError("Could not read", path_, GetLastError());
+    }
+    return count;
+  }
+
+  void Seek(std::int64_t offset) override {
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN)) {
+      ThrowIoError("Could not seek in", path_, GetLastError());
+    }
+  }
+
+ private:
+  Handle handle_;
+  std::string path_;
+};
+
+std::wstring RandomSuffix() {
+  std::random_device random;  // the system's generator (rand_s) with MinGW
+  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+  std::wstring suffix;
+  for (int i = 0; i < 4; ++i) {
+    const unsigned value = random();
+    for (int shift = 0; shift < 16; shift += 4) suffix += kDigits[(value >> shift) & 15];
+  }
+  return suffix;
+}
+
+// A replace or rename refused because another program has the target open.
+bool IsInUse(DWORD error, const std::wstring& target) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE) {
+    return true;
+  }
+  // Access is denied, too, when the target is open without delete sharing; a read-only target
+  // is denied for its own reason.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  return error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+// Writes to "<name>.<random>.tmp" (hidden) beside the target, gives it the attributes the target
+// had when synced, and moves it into place on Commit.
+class WindowsReplacementFile final : public ReplacementFile {
+ public:
+  WindowsReplacementFile(Handle handle, std::wstring temporaryPath, std::wstring targetPath, DWORD attributes,
+                         std::string displayPath)
+      : handle_(std::move(handle)),
+        temporaryPath_(std::move(temporaryPath)),
+        targetPath_(std::move(targetPath)),
+        attributes_(attributes),
+        displayPath_(std::move(displayPath)) {}
+
+  ~WindowsReplacementFile() override {
+    if (!committed_) {
+      handle_.Reset();
+      DeleteFileW(temporaryPath_.c_str());
+    }
+  }
+
+  void WriteAll(std::span<const std::byte> bytes) override {
+    while (!bytes.empty()) {
+      const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD count = 0;
+      if (!WriteFile(handle_.get(), bytes.data(), wanted, &count, nullptr)) {
+        ThrowIoError("Could not write", displayPath_, GetLastError());
+      }
+      bytes = bytes.subspan(count);
+    }
+  }
+
+  void Sync() override {
+    if (!FlushFileBuffers(handle_.get())) ThrowIoError("Could not save", displayPath_, GetLastError());
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes_;
+    if (!SetFileInformationByHandle(handle_.get(), FileBasicInfo, &basic, sizeof basic)) {
+      ThrowIoError("Could not save", displayPath_, GetLastError());
+    }
+    if (!handle_.Close()) ThrowIoError("Could not save", displayPath_, GetLastError());
+  }
+
+  // Without leave to replace, the move fails if anything is at the path, in one step.
+  void Commit(bool replaceExisting) override {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temporaryPath_.c_str(), targetPath_.c_str(), flags)) {
+      const DWORD error = GetLastError();
+      if (!replaceExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        throw OutputExists(displayPath_);
+      }
+      if (IsInUse(error, targetPath_)) {
+        throw IoError("Could not replace " + displayPath_ +
+                      ": the file is in use by another program. It was left as it was; close the "
+                      "other program and try again.");
+      }
+      ThrowIoError(replaceExisting ? "Could not replace" : "Could not create", displayPath_, error);
+    }
+    committed_ = true;
+  }
+
+ private:
+  Handle handle_;
+  std::wstring temporaryPath_;
+  std::wstring targetPath_;
+  DWORD attributes_;
+  std::string displayPath_;
+  bool committed_ = false;
+};
+
+// Opens a path for its attributes only, following links, as an existing file or folder.
+Handle OpenForQuery(const std::wstring& path) {
+  return Handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// The file a replacement must land on: a symbolic link is followed, so the link stays a link.
+std::wstring ResolveTarget(const std::wstring& path, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+  const Handle file = OpenForQuery(path);
+  if (!file) return path;
+  const DWORD length = GetFinalPathNameByHandleW(file.get(), nullptr, 0, FILE_NAME_NORMALIZED);
+  if (length == 0) return path;
+  std::wstring resolved(length, L'\0');
+  const DWORD written = GetFinalPathNameByHandleW(file.get(), resolved.data(), length, FILE_NAME_NORMALIZED);
+  if (written == 0 || written >= length) return path;
+  resolved.resize(written);
+  return resolved;
+}
+
+bool IsRegularDiskFile(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path) {
+  const std::optional<std::wstring> extended = ExtendedPath(path);
+  if (!extended) return nullptr;
+  // Sharing read and write, so that a station program that keeps its file open can go on
+  // logging, and delete, so that it can also replace the file while we read.
+  Handle file(CreateFileW(extended->c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file || !IsRegularDiskFile(file.get())) return nullptr;
+  return std::make_unique<WindowsSourceFile>(std::move(file), path);
+}
+
+std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
+  const std::optional<std::wstring> extended = ExtendedPath(path);
+  if (!extended || IsSeparator(extended->back())) return nullptr;
+  DWORD keptAttributes = FILE_ATTRIBUTE_ARCHIVE;  // what a new file gets
+  std::wstring target = *extended;
+  const DWORD attributes = GetFileAttributesW(extended->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    target = ResolveTarget(*extended, attributes);
+    // Only a regular file we may write is replaced: never a folder, a device or a read-only file.
+    // A file another program holds open is left to Commit, which says so by name.
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    if (existing) {
+      if (!IsRegularDiskFile(existing.get())) return nullptr;
+    } else if (GetLastError() != ERROR_SHARING_VIOLATION) {
+      return nullptr;
+    }
+    keptAttributes = GetFileAttributesW(target.c_str());
+    if (keptAttributes == INVALID_FILE_ATTRIBUTES ||
+        (keptAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+      return nullptr;
+    }
+    keptAttributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (keptAttributes == 0) keptAttributes = FILE_ATTRIBUTE_NORMAL;
+  } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+    return nullptr;  // a missing folder, a path through a file, a device
+  }
+  const std::size_t slash = target.find_last_of(L"\\/");
+  const std::wstring directory = target.substr(0, slash + 1);
+  const std::wstring name = target.substr(slash + 1);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::wstring temporary = directory + name + L"." + RandomSuffix() + L".tmp";
+    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                            nullptr));
+    if (!file) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    return std::make_unique<WindowsReplacementFile>(std::move(file), std::move(temporary), std::move(target),
+                                                    keptAttributes, path);
+  }
+  return nullptr;
+}
+
+}  // namespace orvandel

@@ -1,0 +1,18 @@
+// The one platform-specific piece of the time conversion, on Windows: the standard bias, as the
+// system's zone settings give it. The C run time's own zone handling is not asked: it reads TZ
+// its own way and disagrees with the system.
+#include <windows.h>
+
+#include "UnixTime.h"
+
+namespace orvandel {
+
+int SystemStandardBiasMinutes() {
+  TIME_ZONE_INFORMATION info{};
+  // Bias + StandardBias is the offset while standard time is in force (StandardBias is 0 in
+  // every zone the system ships, but a custom zone may set it). Filled in whatever the result.
+  GetTimeZoneInformation(&info);
+  return static_cast<int>(info.Bias + info.StandardBias);
+}
+
+}  // namespace orvandel
