@@ -208,7 +208,9 @@ std::string TemporaryName(const std::string& name, std::optional<std::size_t> lo
 // root keeps both, an owner keeps a group it belongs to, anyone else keeps what a new file gets.
 void KeepOwner(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Not ours to give: the file keeps the owner and group a new file gets.
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "UnixTime.h"
+#include "TimeZoneBias.h"
 
 namespace orvandel {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DateTimeMilliseconds.h"
+#include "TimeZoneBias.h"
 
 namespace orvandel {
 

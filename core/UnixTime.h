@@ -13,9 +13,6 @@ using DateTime = double;
 // system's standard bias; tests set it directly.
 extern DateTime LocalEpoch;
 
-// Minutes to add to local standard time to get UTC (-60 for one hour east of Greenwich).
-int SystemStandardBiasMinutes();
-
 constexpr DateTime LocalEpochForBias(int biasMinutes) { return 2.0 - biasMinutes / 1440.0; }
 
 DateTime SecondsToLocalDateTime(std::int64_t seconds);

@@ -156,6 +156,16 @@ std::wstring RandomSuffix() {
   return suffix;
 }
 
+// The hidden name the new file is written under, beside the target. A name near the folder's
+// limit of 255 characters gets a short one instead, so that any name the folder takes can be an
+// output.
+std::wstring TemporaryName(const std::wstring& name) {
+  constexpr std::size_t kLongestName = 255;
+  std::wstring full = name + L"." + RandomSuffix() + L".tmp";
+  if (full.size() > kLongestName) return L"orv." + RandomSuffix() + L".tmp";
+  return full;
+}
+
 // A replace or rename refused because another program has the target open.
 bool IsInUse(DWORD error, const std::wstring& target) {
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE) {
@@ -309,7 +319,7 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
   const std::wstring directory = target.substr(0, slash + 1);
   const std::wstring name = target.substr(slash + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::wstring temporary = directory + name + L"." + RandomSuffix() + L".tmp";
+    std::wstring temporary = directory + TemporaryName(name);
     Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                             nullptr));
     if (!file) {

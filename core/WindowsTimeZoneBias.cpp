@@ -3,7 +3,7 @@
 // its own way and disagrees with the system.
 #include <windows.h>
 
-#include "UnixTime.h"
+#include "TimeZoneBias.h"
 
 namespace orvandel {
 

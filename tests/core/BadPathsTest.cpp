@@ -79,6 +79,11 @@ std::string OddPath(const TempDir& dir, bool copySource) {
   return dir.Path(kOddName);
 }
 
+// A name of `length` bytes (characters on Windows) in the folder.
+std::string NameOfLength(const TempDir& dir, std::size_t length) {
+  return dir.Path(std::string(length - 4, 'n') + ".dat");
+}
+
 #ifdef _WIN32
 // Deeper than MAX_PATH (260) allows, in folders of 50 letters each.
 std::string LongPath(const TempDir& dir, bool copySource) {
@@ -122,6 +127,11 @@ const PathCase kPathCases[] = {
      [](const TempDir& dir) { return dir.Path("a.dat") + "\\out.dat"; }},
     {"output path has spaces and non-ASCII letters", Role::Output,
      [](const TempDir& dir) { return OddPath(dir, false); }, kOddName},
+    // Names up to the folder's limit (255 characters) work; the temporary name must fit too.
+    {"output name of 234 characters", Role::Output, [](const TempDir& dir) { return NameOfLength(dir, 234); },
+     std::string(230, 'n') + ".dat"},
+    {"output name of 255 characters", Role::Output, [](const TempDir& dir) { return NameOfLength(dir, 255); },
+     std::string(251, 'n') + ".dat"},
 };
 #else
 
@@ -145,10 +155,6 @@ std::string Device(const TempDir& dir) {
 }
 
 // A name of `length` bytes in the folder.
-std::string NameOfLength(const TempDir& dir, std::size_t length) {
-  return dir.Path(std::string(length - 4, 'n') + ".dat");
-}
-
 const PathCase kPathCases[] = {
     {"source is a folder", Role::Source, Folder},
     {"source is a named pipe", Role::Source, Fifo},

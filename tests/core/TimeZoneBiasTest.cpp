@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "TimeZoneBias.h"
 #include "UnixTime.h"
 
 namespace orvandel {
