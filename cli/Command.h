@@ -1,37 +1,81 @@
 #pragma once
-// One verb of the command line, in a class of its own.
+// One verb of the command line, in a class of its own: it declares its options to the parser and
+// runs once the words are parsed.
 
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
 #include <ostream>
-#include <span>
-#include <string_view>
+#include <string>
+#include <vector>
+
+#include "TimeBasis.h"
 
 namespace orvandel::cli {
 
 class Command {
  public:
   virtual ~Command() = default;
-  virtual std::string_view Name() const = 0;
-  virtual std::string_view Synopsis() const = 0;
-  // Runs the verb on the words after it and returns the exit status. Throws UsageError.
-  virtual int Run(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) const = 0;
+  // Adds the verb, its options and its help text to the parser.
+  virtual CLI::App* Define(CLI::App& parent) = 0;
+  // Runs the verb on the parsed options and returns the exit status.
+  virtual int Run(std::ostream& out, std::ostream& err) = 0;
 };
+
+// What extract, concat and split share: guard existing outputs, quiet, dry run.
+struct WriteFlags {
+  bool force = false;
+  bool quiet = false;
+  bool dryRun = false;
+};
+// -f/--force, -q/--quiet and --dry-run, as every writing verb takes them.
+void DefineWriteFlags(CLI::App& verb, WriteFlags& flags);
 
 class ExtractCommand final : public Command {
  public:
-  std::string_view Name() const override { return "extract"; }
-  std::string_view Synopsis() const override {
-    return "extract [-f|--force] [-q|--quiet] -y|--year YEAR -o|--output OUTPUT SOURCE";
-  }
-  int Run(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) const override;
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  WriteFlags flags_;
+  std::string year_;
+  std::string output_;
+  std::string source_;
+  TimeBasisOption basis_;
 };
 
 class ConcatCommand final : public Command {
  public:
-  std::string_view Name() const override { return "concat"; }
-  std::string_view Synopsis() const override {
-    return "concat [-f|--force] [-q|--quiet] -o|--output OUTPUT SOURCE1 SOURCE2";
-  }
-  int Run(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) const override;
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  WriteFlags flags_;
+  std::string output_;
+  std::vector<std::string> sources_;
+};
+
+class SplitCommand final : public Command {
+ public:
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  WriteFlags flags_;
+  std::string directory_;
+  std::string source_;
+  TimeBasisOption basis_;
+};
+
+class InfoCommand final : public Command {
+ public:
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  bool json_ = false;
+  std::vector<std::string> files_;
+  TimeBasisOption basis_;
 };
 
 }  // namespace orvandel::cli

@@ -1,7 +1,10 @@
 #include <charconv>
 
 #include "Command.h"
+#include "CountsText.h"
 #include "Operation.h"
+#include "RefusalReason.h"
+#include "TextOutput.h"
 
 namespace orvandel::cli {
 namespace {
@@ -11,25 +14,53 @@ std::int32_t ParseYear(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, year);
   if (text.empty() || error != std::errc{} || stop != end) {
-    throw UsageError("the year must be a whole number, not '" + text + "'");
+    throw CLI::ValidationError("--year", "the year must be a whole number, not '" + text + "'");
   }
   return year;
 }
 
 }  // namespace
 
-int ExtractCommand::Run(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) const {
-  static constexpr OptionDefinition kOptions[] = {
-      kForceOption, kQuietOption, kOutputOption, {'y', "year", true}};
-  const Arguments arguments(words, kOptions);
-  const std::int32_t year = ParseYear(arguments.RequiredValue("year"));
-  const std::string source = arguments.Operands(1, "one SOURCE")[0];
+void DefineWriteFlags(CLI::App& verb, WriteFlags& flags) {
+  verb.add_flag("-f,--force", flags.force, "Replace an existing output (only once the new file is complete)")
+      ->disable_flag_override();
+  verb.add_flag("-q,--quiet", flags.quiet, "No progress and no counts; the success line stays")
+      ->disable_flag_override();
+  verb.add_flag("--dry-run", flags.dryRun, "Read everything and print the counts, but write nothing")
+      ->disable_flag_override();
+}
+
+CLI::App* ExtractCommand::Define(CLI::App& parent) {
+  CLI::App* verb = parent.add_subcommand(
+      "extract",
+      "Copy the records of one calendar year into OUTPUT. The year is cut in the computer's "
+      "standard time (no daylight saving) unless --utc-offset names another.");
+  DefineWriteFlags(*verb, flags_);
+  verb->add_option("-y,--year", year_, "The calendar year to copy")->required()->option_text("YEAR");
+  verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
+  basis_.Define(*verb);
+  verb->add_option("SOURCE", source_, "The history file to read")->required();
+  return verb;
+}
+
+int ExtractCommand::Run(std::ostream& out, std::ostream& err) {
+  const std::int32_t year = ParseYear(year_);
+  basis_.Apply();
+  const std::string sources[] = {source_};
   return RunOperation(
-      arguments,
+      {output_, flags_},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
-        ExtractHistoryYear(source, output, year, result, options);
+        ExtractHistoryYear(source_, output, year, result, options);
       },
-      out, err);
+      out, err,
+      [&](const ResultText& result) {
+        if (result == messages::kExtractOutputFailed)
+          return Shown(err, output_) + ": " + OutputReason(output_);
+        return Shown(err, source_) + ": " + SourceReason(source_);
+      },
+      [&](std::ostream& stream, const OperationCounts& counts) {
+        PrintCounts(stream, counts, sources, false);
+      });
 }
 
 }  // namespace orvandel::cli

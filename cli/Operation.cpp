@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "Interruption.h"
 #include "TerminalProgress.h"
+#include "TextOutput.h"
 
 namespace orvandel::cli {
 namespace {
@@ -17,52 +18,70 @@ bool SomethingAt(const std::string& path) {
   return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
 }
 
-std::string FileExistsText(const std::string& path) {
-  return "File exists: " + path + " (use --force to overwrite it)";
-}
-
 }  // namespace
 
-int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out,
-                 std::ostream& err) {
-  const std::string output = arguments.RequiredValue(kOutputOption.longName);
-  if (!arguments.Has(kForceOption.longName) && SomethingAt(output)) {
-    err << FileExistsText(output) << '\n';
-    return kExitFailure;
-  }
+std::string FileExistsText(std::ostream& stream, const std::string& path) {
+  return "File exists: " + Shown(stream, path) + " (use --force to overwrite it)";
+}
+
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err) {
   // The guard ends last, once the outcome is reported.
   InterruptGuard interrupts;
   // Cleared before anything is printed, so that no text shares its line.
-  TerminalProgress terminal(!arguments.Has(kQuietOption.longName));
+  TerminalProgress terminal(!flags.quiet);
   OperationOptions options;
-  options.replaceExisting = arguments.Has(kForceOption.longName);
+  options.replaceExisting = flags.force;
+  options.dryRun = flags.dryRun;
   options.cancelled = [&] { return interrupts.Requested(); };
   terminal.Attach(options);
-  ResultText result;
   try {
-    operation(output, result, options);
+    return body(options, [&] { terminal.Clear(); });
   } catch (const Cancelled&) {
     terminal.Clear();
     err << "Interrupted: nothing was written, an existing output is as it was\n";
-    return kExitFailure;
   } catch (const OutputExists& error) {
     terminal.Clear();
-    err << FileExistsText(error.path()) << '\n';
-    return kExitFailure;
+    err << FileExistsText(err, error.path()) << '\n';
   } catch (const std::exception& error) {
     terminal.Clear();
-    err << error.what() << '\n';
+    err << Shown(err, error.what()) << '\n';
+  }
+  return kExitFailure;
+}
+
+int RunOperation(const OutputRequest& request, const Operation& operation, std::ostream& out,
+                 std::ostream& err, const RefusalExplainer& explain, const CountsPrinter& printCounts) {
+  const std::string& output = request.output;
+  if (!request.flags.force && SomethingAt(output)) {
+    err << FileExistsText(err, output) << '\n';
     return kExitFailure;
   }
-  terminal.Clear();
-  if (!result.empty()) {
-    err << result << '\n';
-    return kExitFailure;
-  }
-  // Flushed before the guard ends: a signal held back during the run may end the program then,
-  // and the new file is in place, so the run must have said so.
-  out << messages::SuccessText(output) << std::endl;
-  return kExitSuccess;
+  return RunGuarded(
+      request.flags,
+      [&](OperationOptions& options, const std::function<void()>& clearProgress) {
+        OperationCounts counts;
+        options.counts = &counts;
+        ResultText result;
+        operation(output, result, options);
+        clearProgress();
+        if (!result.empty()) {
+          err << result << '\n';
+          if (explain) err << explain(result) << '\n';
+          return kExitFailure;
+        }
+        if (request.flags.dryRun) {
+          out << "Dry run: nothing was written. " << Shown(out, output) << " would hold:\n";
+          if (printCounts) printCounts(out, counts);
+          return kExitSuccess;
+        }
+        // Flushed before the guard ends: a signal held back during the run may end the program
+        // then, and the new file is in place, so the run must have said so.
+        out << messages::SuccessText(Shown(out, output)) << std::endl;
+        if (!request.flags.quiet && printCounts) printCounts(out, counts);
+        out.flush();
+        return kExitSuccess;
+      },
+      err);
 }
 
 }  // namespace orvandel::cli

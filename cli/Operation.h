@@ -1,12 +1,12 @@
 #pragma once
-// What both verbs do around their file operation: guard an existing output, show progress,
-// and turn the outcome into a message and an exit status.
+// What the writing verbs do around their file operation: guard an existing output, show progress,
+// stop cleanly when interrupted, and turn the outcome into messages and an exit status.
 
 #include <functional>
 #include <ostream>
 #include <string>
 
-#include "Arguments.h"
+#include "Command.h"
 #include "FileIO.h"
 
 namespace orvandel::cli {
@@ -15,15 +15,29 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// The options both verbs take.
-inline constexpr OptionDefinition kOutputOption{'o', "output", true};
-inline constexpr OptionDefinition kForceOption{'f', "force", false};
-inline constexpr OptionDefinition kQuietOption{'q', "quiet", false};
+// One output file and the flags that govern writing it.
+struct OutputRequest {
+  std::string output;
+  WriteFlags flags;
+};
 
 using Operation =
     std::function<void(const std::string& output, ResultText& result, const OperationOptions& options)>;
+// The second line of a refusal: the file it concerns and the reason.
+using RefusalExplainer = std::function<std::string(const ResultText& result)>;
+// Prints what the run kept and wrote.
+using CountsPrinter = std::function<void(std::ostream& out, const OperationCounts& counts)>;
 
-int RunOperation(const Arguments& arguments, const Operation& operation, std::ostream& out,
-                 std::ostream& err);
+int RunOperation(const OutputRequest& request, const Operation& operation, std::ostream& out,
+                 std::ostream& err, const RefusalExplainer& explain = {},
+                 const CountsPrinter& printCounts = {});
+
+// The part every writing verb shares: the options for progress, interruption, replacing and dry
+// runs; failures part-way reported on `err`. `body` returns the exit status of a run that ended.
+// `body` runs the operation, calls `clearProgress` before it prints, and returns the exit status.
+using GuardedBody = std::function<int(OperationOptions& options, const std::function<void()>& clearProgress)>;
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err);
+
+std::string FileExistsText(std::ostream& stream, const std::string& path);
 
 }  // namespace orvandel::cli

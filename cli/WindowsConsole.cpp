@@ -6,8 +6,10 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "Console.h"
+#include "WindowsText.h"
 
 namespace orvandel::cli {
 namespace {
@@ -50,10 +52,7 @@ class ConsoleBuffer final : public std::streambuf {
   int sync() override {
     const std::size_t complete = CompleteUtf8Length(pending_);
     if (complete == 0) return 0;
-    const int bytes = static_cast<int>(complete);
-    const int length = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), bytes, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, pending_.data(), bytes, wide.data(), length);
+    const std::wstring wide = WideFromUtf8Lenient(std::string_view(pending_).substr(0, complete));
     pending_.erase(0, complete);
     DWORD written = 0;
     return WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ? 0 : -1;

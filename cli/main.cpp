@@ -3,75 +3,78 @@
 #include <windows.h>
 #endif
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "Arguments.h"
 #include "Command.h"
 #include "Console.h"
 #include "Operation.h"
+#ifdef _WIN32
+#include "WindowsText.h"
+#endif
 
+// Parsed with CLI11: it knows subcommands, gives each its own --help, bundles short flags (-fq) and
+// takes a variable number of operands, which cxxopts would have left to us.
 namespace {
 
 using namespace orvandel::cli;
 
-void PrintHelp(std::span<const std::unique_ptr<Command>> commands) {
-  std::cout << "Usage:\n";
-  for (const auto& command : commands) std::cout << "  orvandel-cli " << command->Synopsis() << '\n';
-  std::cout << "  orvandel-cli --help | --version\n\n"
-               "extract  copies the records of one calendar year (local standard time) into OUTPUT.\n"
-               "concat   merges two history files of one kind in time order; where both hold the\n"
-               "         same minute, SOURCE1's record is kept.\n\n"
-               "An existing OUTPUT is only replaced with --force, and only once the new file is\n"
-               "complete. Progress is shown on a terminal unless --quiet is given.\n"
-               "Exit status: 0 success, 1 refused or failed, 2 usage error.\n";
-}
+constexpr const char* kDescription =
+    "The history files of a weather station: merge them, take a year or every year out of one, or "
+    "look into them. An existing output is only replaced with --force, and only once the new file is "
+    "complete. Progress is shown on a terminal unless --quiet is given. Record times are read in the "
+    "computer's standard time (no daylight saving) unless --utc-offset names another offset.\n"
+    "Exit status: 0 success, 1 refused or failed, 2 usage error (info: 0 sound, 1 problems found, "
+    "3 a file could not be read).";
 
-int Dispatch(std::span<const std::string_view> words) {
-  std::vector<std::unique_ptr<Command>> commands;
-  commands.push_back(std::make_unique<ExtractCommand>());
-  commands.push_back(std::make_unique<ConcatCommand>());
-  if (words.empty()) throw UsageError("no command given");
-  if (words[0] == "--help" || words[0] == "-h") {
-    PrintHelp(commands);
-    return kExitSuccess;
-  }
-  if (words[0] == "--version") {
-    std::cout << "orvandel-cli " ORVANDEL_VERSION "\n";
-    return kExitSuccess;
-  }
-  for (const auto& command : commands) {
-    if (command->Name() == words[0]) return command->Run(words.subspan(1), std::cout, std::cerr);
-  }
-  throw UsageError("unknown command '" + std::string(words[0]) + "'");
+std::string UsageHint(const CLI::App& app) {
+  for (const CLI::App* verb : app.get_subcommands()) return "orvandel-cli " + verb->get_name() + " --help";
+  return "orvandel-cli --help";
 }
 
 int Main(std::span<const std::string_view> words) {
   SetUpConsoleOutput();
+  CLI::App app(kDescription, "orvandel-cli");
+  app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION);
+  app.require_subcommand(1);
+  app.footer(
+      "Usage:\n"
+      "  orvandel-cli info [--json] [--utc-offset OFFSET] FILE...\n"
+      "  orvandel-cli extract [-f] [-q] [--dry-run] [--utc-offset OFFSET] -y YEAR -o OUTPUT SOURCE\n"
+      "  orvandel-cli split [-f] [-q] [--dry-run] [--utc-offset OFFSET] [-o DIR] SOURCE\n"
+      "  orvandel-cli concat [-f] [-q] [--dry-run] -o OUTPUT SOURCE1 SOURCE2 [SOURCE3...]\n"
+      "  orvandel-cli VERB --help");
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<InfoCommand>());
+  commands.push_back(std::make_unique<ExtractCommand>());
+  commands.push_back(std::make_unique<SplitCommand>());
+  commands.push_back(std::make_unique<ConcatCommand>());
+  std::vector<CLI::App*> verbs;
+  for (const auto& command : commands) verbs.push_back(command->Define(app));
+  // CLI11 takes the words last first.
+  std::vector<std::string> reversed(words.rbegin(), words.rend());
   try {
-    return Dispatch(words);
-  } catch (const UsageError& error) {
-    std::cerr << "orvandel-cli: " << error.what() << " (try 'orvandel-cli --help')\n";
+    app.parse(reversed);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (verbs[i]->parsed()) return commands[i]->Run(std::cout, std::cerr);
+    }
+  } catch (const CLI::Success& done) {
+    return app.exit(done);  // --help or --version: printed, status 0
+  } catch (const CLI::Error& error) {
+    std::cerr << "orvandel-cli: " << error.what() << " (try '" << UsageHint(app) << "')\n";
     return kExitUsage;
   }
+  return kExitUsage;
 }
 
 }  // namespace
 
 #ifdef _WIN32
 namespace {
-
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
-                      nullptr);
-  return utf8;
-}
 
 // Ctrl-C or Ctrl-Break outside a run, or held back during one: the status Windows gives a
 // console program that Ctrl-C ends.
@@ -84,7 +87,7 @@ int wmain(int argc, wchar_t** argv) {
   std::signal(SIGINT, EndAsInterrupted);
   std::signal(SIGBREAK, EndAsInterrupted);
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.push_back(orvandel::Utf8FromWide(argv[i]));
   const std::vector<std::string_view> words(arguments.begin(), arguments.end());
   return Main(words);
 }

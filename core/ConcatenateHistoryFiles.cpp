@@ -1,6 +1,7 @@
 #include "ConcatenateHistoryFiles.h"
 
 #include "FileIO.h"
+#include "MergeChain.h"
 #include "MinuteOrder.h"
 #include "RecordClock.h"
 #include "RecordStream.h"
@@ -113,51 +114,80 @@ std::int64_t MergeSources(SourceReader& reader1, std::int64_t count1, SourceRead
 void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view source2Path,
                              std::string_view outputPath, ResultText& result,
                              const OperationOptions& options) {
+  const std::string sources[] = {std::string(source1Path), std::string(source2Path)};
+  ConcatenateHistoryFiles(sources, outputPath, result, options);
+}
+
+void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::string_view outputPath,
+                             ResultText& result, const OperationOptions& options) {
   result = messages::kUnknownError;
   NativeFileSystem nativeFiles;
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
-  const std::string name1(source1Path), name2(source2Path);
 
-  HistoryFile source1, source2, output;
-  if (!OpenHistoryFile(name1, true, source1, files)) {
-    result = messages::kCouldNotOpenFile1;
-    return;
+  std::vector<HistoryFile> sources(sourcePaths.size());
+  std::int64_t totalBytes = 0;
+  for (std::size_t i = 0; i < sourcePaths.size(); ++i) {
+    if (!OpenHistoryFile(sourcePaths[i], true, sources[i], files)) {
+      result = messages::CouldNotOpenFile(i + 1);
+      return;
+    }
+    totalBytes += sources[i].size;
   }
-  if (!OpenHistoryFile(name2, true, source2, files)) {
-    result = messages::kCouldNotOpenFile2;
-    return;
+  if (sources.size() < 2) return;  // a merge needs two sources: the result stays "Unknown Error"
+  for (const HistoryFile& source : sources) {
+    if (source.format != sources[0].format) {
+      result = messages::kNotCompatible;
+      return;
+    }
   }
-  if (source1.format != source2.format) {
-    result = messages::kNotCompatible;
-    return;
-  }
-  if (!OpenHistoryFile(std::string(outputPath), false, output, files)) {
+  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, std::string(outputPath), options);
+  if (!output) {
     result = messages::kConcatOutputFailed;
     return;
   }
 
-  const HistoryFormat format = source1.format;
+  const HistoryFormat format = sources[0].format;
   const std::size_t length = RecordLength(format);
-  RunMonitor monitor(options, source1.size + source2.size);
-  SourceReader reader1(*source1.source, name1, source1.size, length, monitor);
-  SourceReader reader2(*source2.source, name2, source2.size, length, monitor);
-  OutputWriter writer(*output.output);
+  RunMonitor monitor(options, totalBytes);
+  std::vector<std::unique_ptr<SourceReader>> readers;
+  std::vector<SourceReader*> readerList;
+  std::vector<std::int64_t> counts;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    readers.push_back(
+        std::make_unique<SourceReader>(*sources[i].source, sourcePaths[i], sources[i].size, length, monitor));
+    readerList.push_back(readers.back().get());
+    counts.push_back(RecordCount(format, sources[i].size));
+  }
+  OutputWriter writer(*output);
 
   StampRange stamps;
-  const std::int64_t count1 = RecordCount(format, source1.size);
-  const std::int64_t count2 = RecordCount(format, source2.size);
-  const std::int64_t count =
-      format == HistoryFormat::Records36
-          ? MergeSources<HistoryFormat::Records36>(reader1, count1, reader2, count2, writer, stamps)
-          : MergeSources<HistoryFormat::Records56>(reader1, count1, reader2, count2, writer, stamps);
+  std::int64_t count = 0;
+  std::vector<std::int64_t> kept;
+  if (sources.size() == 2) {
+    // Two sources: the merge written once per kind, the fast road for the common case.
+    count = format == HistoryFormat::Records36
+                ? MergeSources<HistoryFormat::Records36>(*readers[0], counts[0], *readers[1], counts[1],
+                                                         writer, stamps)
+                : MergeSources<HistoryFormat::Records56>(*readers[0], counts[0], *readers[1], counts[1],
+                                                         writer, stamps);
+    kept = {counts[0], count - counts[0]};  // every record of source 1 is written
+  } else {
+    ChainResult chain = MergeChain(readerList, counts, format, writer, stamps);
+    count = chain.written;
+    kept = std::move(chain.kept);
+  }
+  OperationCounts summary;
+  CountOutput(writer, format, summary);
+  summary.recordsRead = counts;
+  summary.recordsKept = kept;
   // Source 1's trailer follows its last record, where its reader now stands.
   if (format == HistoryFormat::Records36)
-    writer.Write(MakeTrailer(reader1.Next(kTrailerLength), count, stamps));
+    writer.Write(MakeTrailer(readers[0]->Next(kTrailerLength), count, stamps));
   // Every record is read. The sources are closed before the new file takes the output's place:
   // Windows refuses to replace a file that is still open, and the output may be a source.
-  source1.source.reset();
-  source2.source.reset();
+  for (HistoryFile& source : sources) source.source.reset();
   writer.Finish(monitor);
+  if (options.counts) *options.counts = std::move(summary);
   result.clear();
 }
 

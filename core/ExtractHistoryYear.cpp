@@ -34,9 +34,14 @@ std::int64_t CopySelected(Record block, const DaySelector<kFormat> selector, Out
   return static_cast<std::int64_t>(copied / kLength);
 }
 
-// Copies every record whose local day falls in `days`, then the trailer for Records36.
+struct Copied {
+  std::int64_t count = 0;
+  StampRange stamps;
+};
+
+// Copies every record whose local day falls in `days`.
 template <HistoryFormat kFormat>
-void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
+Copied CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
@@ -57,8 +62,7 @@ void CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, Day
       ++record;
     throw TimeError(reader.name(), record + 1, error.value());
   }
-  if (kFormat == HistoryFormat::Records36)
-    writer.Write(MakeTrailer(reader.Next(kTrailerLength), count, stamps));
+  return {count, stamps};
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
     result = messages::kNoData;
     return;
   }
-  const std::unique_ptr<ReplacementFile> output = files.CreateReplacement(std::string(outputPath));
+  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, std::string(outputPath), options);
   if (!output) {
     result = messages::kExtractOutputFailed;
     return;
@@ -94,15 +98,21 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   RunMonitor monitor(options, size);
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
   OutputWriter writer(*output);
-  if (format == HistoryFormat::Records36) {
-    CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year));
-  } else {
-    CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
-  }
+  const Copied copied = format == HistoryFormat::Records36
+                            ? CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year))
+                            : CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
+  OperationCounts counts;
+  CountOutput(writer, format, counts);
+  counts.recordsRead = {RecordCount(format, size)};
+  counts.recordsKept = {copied.count};
+  // The source's trailer follows its last record, where the reader now stands.
+  if (format == HistoryFormat::Records36)
+    writer.Write(MakeTrailer(reader.Next(kTrailerLength), copied.count, copied.stamps));
   // Every record is read. The source is closed before the new file takes the output's place:
   // Windows refuses to replace a file that is still open, and the output may be the source.
   source.reset();
   writer.Finish(monitor);
+  if (options.counts) *options.counts = counts;
   result.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "FileSystem.h"
 #include "HistoryFormat.h"
+#include "OperationOptions.h"
 
 namespace orvandel {
 
@@ -24,6 +25,16 @@ struct HistoryFile {
 // forReading: opens and recognises an existing file (false if it cannot be opened, is smaller
 // than 64 bytes or is of neither kind; nothing stays open then). Otherwise prepares the output.
 bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem);
+
+// The new file for an output: one that replaces the path once committed, or on a dry run one that
+// keeps nothing and creates nothing. Empty when the output cannot be created.
+std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std::string& path,
+                                              const OperationOptions& options);
+
+class OutputWriter;
+// Fills in what the writer wrote (before any trailer): records, bytes and the times of the first
+// and last record.
+void CountOutput(const OutputWriter& writer, HistoryFormat format, OperationCounts& counts);
 
 // The first 36 bytes, leaving the file at offset 0 again.
 std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::string& name);

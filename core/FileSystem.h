@@ -29,10 +29,20 @@ class ReplacementFile {
   virtual void WriteAll(std::span<const std::byte> bytes) = 0;
   // Makes the written bytes durable.
   virtual void Sync() = 0;
+  // Starts writing the bytes out without waiting, so that several files saved together go to the
+  // disk at once rather than one after another. Sync() still waits for them.
+  virtual void StartSync() {}
   // Moves the synced file to the path. replaceExisting false: a file found at the path stays,
   // and OutputExists is thrown (the exclusive move happens in one step, with no window between
   // a check and the move).
   virtual void Commit(bool replaceExisting) = 0;
+
+  // For runs that save several files as one. Like Commit, but a file this one replaces is kept
+  // aside until Release(); Revert() then puts it back, or removes the new file where there was
+  // none. The default cannot take a commit back: a file system that can, says so by overriding.
+  virtual void CommitRevertibly(bool replaceExisting) { Commit(replaceExisting); }
+  virtual void Revert() {}
+  virtual void Release() {}
 };
 
 class FileSystem {
@@ -42,6 +52,12 @@ class FileSystem {
   virtual std::unique_ptr<SourceFile> OpenSource(const std::string& path) = 0;
   // Empty when no file can be created beside the path, or the path cannot be written.
   virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) = 0;
+  // Whether anything is at the path (a dangling link included), for a refusal before the work is
+  // done. The move into place checks again; a file system that cannot tell says no.
+  virtual bool Exists(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // The machine's own files.
@@ -49,6 +65,7 @@ class NativeFileSystem final : public FileSystem {
  public:
   std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  bool Exists(const std::string& path) override;
 };
 
 }  // namespace orvandel

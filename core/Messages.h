@@ -17,6 +17,10 @@ inline constexpr std::string_view kUnknownError = "Unknown Error";
 // Concatenation.
 inline constexpr std::string_view kCouldNotOpenFile1 = "Could not Open File #1";
 inline constexpr std::string_view kCouldNotOpenFile2 = "Could not Open File #2";
+// The same for any source of a merge, counting from 1.
+inline std::string CouldNotOpenFile(std::size_t number) {
+  return "Could not Open File #" + std::to_string(number);
+}
 inline constexpr std::string_view kNotCompatible = "Source files are not compatible";
 inline constexpr std::string_view kConcatOutputFailed = "Could not open file for output";
 // Year extraction.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "FileSystem.h"
+#include "OperationCounts.h"
 
 namespace orvandel {
 
@@ -24,6 +25,11 @@ struct OperationOptions {
   // False: a file found at the output path when the new file is moved into place stays there,
   // and the run ends with OutputExists instead.
   bool replaceExisting = true;
+  // True: every step but writing. The sources are read to their end and the counts filled in, but
+  // no file is created, not even for a moment.
+  bool dryRun = false;
+  // Filled in by a run that succeeds, when given.
+  OperationCounts* counts = nullptr;
 };
 
 }  // namespace orvandel

@@ -82,6 +82,8 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 std::string RandomSuffix() {
   std::array<unsigned char, 8> bytes{};
   if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
@@ -107,6 +109,7 @@ class PosixReplacementFile final : public ReplacementFile {
       fd_.Reset();
       ::unlink(temporaryPath_.c_str());
     }
+    Release();
   }
 
   void WriteAll(std::span<const std::byte> bytes) override {
@@ -118,6 +121,12 @@ class PosixReplacementFile final : public ReplacementFile {
       }
       bytes = bytes.subspan(static_cast<std::size_t>(count));
     }
+  }
+
+  void StartSync() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: Sync() reports failures
+#endif
   }
 
   void Sync() override {
@@ -135,6 +144,47 @@ class PosixReplacementFile final : public ReplacementFile {
     }
     committed_ = true;
     SyncDirectory();
+  }
+
+  // The file being replaced gets a second name (a hard link beside it) before the new one takes
+  // its place, so that putting it back is one rename.
+  void CommitRevertibly(bool replaceExisting) override {
+    struct stat status {};
+    if (replaceExisting && ::lstat(targetPath_.c_str(), &status) == 0) {
+      for (int attempt = 0; attempt < 16 && keptPath_.empty(); ++attempt) {
+        std::string kept =
+            DirectoryOf(targetPath_) + "/." + NameOf(targetPath_) + "." + RandomSuffix() + ".old";
+        if (::link(targetPath_.c_str(), kept.c_str()) == 0) {
+          keptPath_ = std::move(kept);
+        } else if (errno != EEXIST) {
+          ThrowIoError("Could not keep the old", targetPath_, errno);
+        }
+      }
+      if (keptPath_.empty()) ThrowIoError("Could not keep the old", targetPath_, EEXIST);
+      try {
+        Commit(true);
+      } catch (...) {
+        Release();
+        throw;
+      }
+      return;
+    }
+    Commit(replaceExisting);
+  }
+
+  void Revert() override {
+    if (!committed_) return;
+    const int result =
+        keptPath_.empty() ? ::unlink(targetPath_.c_str()) : ::rename(keptPath_.c_str(), targetPath_.c_str());
+    if (result != 0) ThrowIoError("Could not put back", targetPath_, errno);
+    keptPath_.clear();
+    committed_ = false;
+    SyncDirectory();
+  }
+
+  void Release() override {
+    if (!keptPath_.empty()) ::unlink(keptPath_.c_str());
+    keptPath_.clear();
   }
 
  private:
@@ -165,6 +215,7 @@ class PosixReplacementFile final : public ReplacementFile {
   Descriptor fd_;
   std::string temporaryPath_;
   std::string targetPath_;
+  std::string keptPath_;  // the replaced file's second name, until released or put back
   bool committed_ = false;
 };
 
@@ -225,6 +276,11 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return std::make_unique<PosixSourceFile>(std::move(fd), path);
+}
+
+bool NativeFileSystem::Exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
 }
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {

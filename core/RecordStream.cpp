@@ -42,6 +42,7 @@ OutputWriter::OutputWriter(ReplacementFile& file)
 void OutputWriter::WriteLarge(std::span<const std::byte> bytes) {
   Flush();
   if (bytes.size() >= kDirectBytes) {
+    KeepEnds(bytes);
     file_.WriteAll(bytes);
     return;
   }
@@ -51,8 +52,31 @@ void OutputWriter::WriteLarge(std::span<const std::byte> bytes) {
 
 void OutputWriter::Flush() {
   if (used_ == 0) return;
+  KeepEnds(std::span(buffer_.get(), used_));
   file_.WriteAll(std::span(buffer_.get(), used_));
   used_ = 0;
+}
+
+void OutputWriter::KeepEnds(std::span<const std::byte> bytes) {
+  if (flushed_ == 0) std::copy_n(bytes.begin(), std::min(kKeptBytes, bytes.size()), head_.begin());
+  tailSize_ = std::min(kKeptBytes, bytes.size());
+  std::copy(bytes.end() - static_cast<std::ptrdiff_t>(tailSize_), bytes.end(), tail_.begin());
+  flushed_ += static_cast<std::int64_t>(bytes.size());
+}
+
+std::span<const std::byte> OutputWriter::FirstBytes(std::size_t length) const {
+  if (flushed_ == 0) return {buffer_.get(), std::min(length, used_)};
+  return std::span(head_).first(
+      std::min<std::size_t>(length, static_cast<std::size_t>(std::min<std::int64_t>(flushed_, kKeptBytes))));
+}
+
+std::span<const std::byte> OutputWriter::LastBytes(std::size_t length) const {
+  if (used_ > 0) {
+    const std::size_t size = std::min(length, used_);
+    return {buffer_.get() + used_ - size, size};
+  }
+  const std::size_t size = std::min(length, tailSize_);
+  return std::span(tail_).subspan(tailSize_ - size, size);
 }
 
 void OutputWriter::Finish(RunMonitor& monitor) {

@@ -2,6 +2,7 @@
 // Block-buffered reading and writing of records: one system call per block, not per record.
 // The per-record calls are inline, so a loop over records compiles to plain loads and copies.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -93,16 +94,31 @@ class OutputWriter {
   // for by then: the last point at which the old output can still be kept.
   void Finish(RunMonitor& monitor);
 
+  // Writes what is buffered, without saving it: for runs that save several files as one.
+  void Flush();
+
+  std::int64_t BytesWritten() const { return flushed_ + static_cast<std::int64_t>(used_); }
+  // The first and the last `length` bytes written so far, for whole records of up to 56 bytes
+  // written in whole records: what the caller reports as the output's first and last record.
+  std::span<const std::byte> FirstBytes(std::size_t length) const;
+  std::span<const std::byte> LastBytes(std::size_t length) const;
+
  private:
   static constexpr std::size_t kDirectBytes = kBlockBytes / 2;
+  static constexpr std::size_t kKeptBytes = 56;
 
   void WriteLarge(std::span<const std::byte> bytes);
-  void Flush();
+  // Keeps the ends of what goes to the file, so that they can be told after it left the buffer.
+  void KeepEnds(std::span<const std::byte> bytes);
 
   ReplacementFile& file_;
   std::size_t capacity_;
   std::unique_ptr<std::byte[]> buffer_;
   std::size_t used_ = 0;
+  std::int64_t flushed_ = 0;
+  std::array<std::byte, kKeptBytes> head_{};
+  std::array<std::byte, kKeptBytes> tail_{};
+  std::size_t tailSize_ = 0;
 };
 
 }  // namespace orvandel

@@ -11,30 +11,10 @@
 
 #include "Errors.h"
 #include "FileSystem.h"
+#include "WindowsText.h"
 
 namespace orvandel {
 namespace {
-
-std::optional<std::wstring> Widen(std::string_view text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
-                      length);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                      nullptr);
-  return narrow;
-}
 
 // The system's own wording of an error code, in one line.
 std::string ErrorText(DWORD error) {
@@ -46,7 +26,7 @@ std::string ErrorText(DWORD error) {
   LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
     text.pop_back();
-  return Narrow(text);
+  return Utf8FromWide(text);
 }
 
 [[noreturn]] void ThrowIoError(std::string_view what, const std::string& path, DWORD error) {
@@ -96,7 +76,7 @@ bool HasNameEndingInDotOrSpace(std::wstring_view path) {
 // The absolute "\\?\" form of a path that names a file on a disk; empty for a path that is not
 // valid UTF-8, names a device (NUL, CON, COM1, "\\.\..."), or has a name ending in a dot or space.
 std::optional<std::wstring> ExtendedPath(const std::string& path) {
-  std::optional<std::wstring> wide = Widen(path);
+  std::optional<std::wstring> wide = WideFromUtf8(path);
   if (!wide || wide->empty() || wide->find(L'\0') != std::wstring::npos) return std::nullopt;
   if (wide->starts_with(LR"(\\?\)")) return wide;
   if (HasNameEndingInDotOrSpace(*wide)) return std::nullopt;
@@ -284,6 +264,11 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file || !IsRegularDiskFile(file.get())) return nullptr;
   return std::make_unique<WindowsSourceFile>(std::move(file), path);
+}
+
+bool NativeFileSystem::Exists(const std::string& path) {
+  const std::optional<std::wstring> extended = ExtendedPath(path);
+  return extended && GetFileAttributesW(extended->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {

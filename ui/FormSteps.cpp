@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "BaseName.h"
+#include "OutputNames.h"
 #include "FileIO.h"
 
 namespace orvandel::ui {

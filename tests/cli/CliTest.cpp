@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "CliRun.h"
 #include "Messages.h"
 #include "support/HistoryFixtures.h"
 #include "support/Programs.h"
@@ -14,14 +15,7 @@ namespace {
 
 using namespace testing;
 
-// Runs orvandel-cli with its output streams in files (fully buffered, as in a pipe), and sends it
-// SIGINT after `interruptAfter` if given.
-ProgramRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1",
-                  std::optional<std::chrono::nanoseconds> interruptAfter = std::nullopt) {
-  std::vector<std::string> words = {ORVANDEL_CLI_PATH};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  return RunProgram(words, tz, interruptAfter);
-}
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 class CliTest : public ::testing::Test {
  protected:
@@ -63,7 +57,7 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
       const ProgramRun run =
           RunCli({"extract", "--force", "-y", std::to_string(year), "-o", output, source}, c.tz);
       ASSERT_EQ(run.status, 0) << c.tz << run.err;
-      EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+      EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(ReadFile(output).size(), year == c.yearSelected ? 64u : 28u) << c.tz << " " << year;
     }
@@ -76,7 +70,7 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
   WriteFile(dir.Path("newer.dat"), File56({at(3, 101), at(4, 102)}));
   const ProgramRun run = RunCli({"concat", "-o", output, source, dir.Path("newer.dat")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+  EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
   EXPECT_EQ(run.err, "");  // no progress on a stderr that is not a terminal
   EXPECT_EQ(ReadFile(output), File56({at(1, 1), at(2, 2), at(3, 3), at(4, 102)}));
 }
@@ -84,14 +78,15 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
 TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   const ProgramRun missing = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("none.dat")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, std::string(messages::kSourceOpenFailed) + "\n");
+  EXPECT_EQ(missing.err, std::string(messages::kSourceOpenFailed) + "\n" + dir.Path("none.dat") +
+                             ": No such file or directory\n");
   EXPECT_EQ(missing.out, "");
 
   WriteFile(source, File36({Record36(1)}));
   WriteFile(dir.Path("b.dat"), File56({Record56(1.0), Record56(2.0)}));
   const ProgramRun mixed = RunCli({"concat", "-o", output, source, dir.Path("b.dat")});
   EXPECT_EQ(mixed.status, 1);
-  EXPECT_EQ(mixed.err, std::string(messages::kNotCompatible) + "\n");
+  EXPECT_EQ(FirstLine(mixed.err), messages::kNotCompatible);
 
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const ProgramRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});
@@ -165,7 +160,7 @@ TEST_F(CliTest, InterruptAtAnyMomentNeverReplacesSilently) {
       EXPECT_EQ(dir.Entries(), entries);
     } else {
       EXPECT_EQ(ReadFile(output), replaced);
-      EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");
+      EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
     }
   }
 #endif
@@ -179,7 +174,8 @@ TEST_F(CliTest, NonAsciiPathsWorkAndPrintAsUtf8) {
   WriteFile(odd, File36({Record36(Stamp(2024, 6, 1))}));
   const ProgramRun run = RunCli({"extract", "-y", "2024", "-o", oddOutput, odd});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, messages::SuccessText(oddOutput) + "\n");
+  EXPECT_EQ(FirstLine(run.out), messages::SuccessText(oddOutput));
+  EXPECT_NE(run.out.find("\n  " + odd + ": 1 record read, 1 kept\n"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(oddOutput).size(), 64u);
 
   const ProgramRun refused = RunCli({"extract", "-y", "2024", "-o", oddOutput, odd});

@@ -57,10 +57,15 @@ class Interrupt : public ::testing::Test {
     ::sigaction(SIGINT, &previous_, nullptr);
   }
 
+  // The words the verbs take for writing: -f, -q and -o OUTPUT.
   int Run(const std::vector<std::string_view>& words, const Operation& operation) {
-    static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption};
-    const Arguments arguments(words, kOptions);
-    return RunOperation(arguments, operation, out, err);
+    OutputRequest request;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (words[i] == "-f") request.flags.force = true;
+      if (words[i] == "-q") request.flags.quiet = true;
+      if (words[i] == "-o") request.output = words[++i];
+    }
+    return RunOperation(request, operation, out, err);
   }
 
   void Extract(ResultText& result, const OperationOptions& options) const {

@@ -91,15 +91,13 @@ TEST(TerminalProgress, IsGoneBeforeAnyOutcomeIsPrinted) {
       {"interruption", [](ResultText&) { throw Cancelled(); },
        "Interrupted: nothing was written, an existing output is as it was"},
   };
-  static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption};
-  const std::string_view words[] = {"-o", output};
-  const Arguments arguments(words, kOptions);
+  const OutputRequest request{output, {}};
   for (const Case& c : cases) {
     PseudoTerminal terminal(kColumns);
     {
       const StderrOnto onto(terminal.terminal());
       RunOperation(
-          arguments,
+          request,
           [&](const std::string&, ResultText& result, const OperationOptions& options) {
             ASSERT_TRUE(options.progress && options.saving);
             std::this_thread::sleep_for(std::chrono::milliseconds(110));  // past the first redraw
@@ -152,10 +150,16 @@ TEST(TerminalProgress, TheProgramShowsItsLastPhaseAndThenOnlyItsResult) {
   WriteFile(dir.Path("b.dat"), File36({Record36(Stamp(2024, 1, 2), 2)}));
   const std::string success = messages::SuccessText(output);
 
+  // The success line, then what the run kept and wrote.
+  const std::string result =
+      success + "\r\n  " + dir.Path("a.dat") + ": 1 record read, 1 kept\r\n  " + dir.Path("b.dat") +
+      ": 1 record read, 1 kept, 0 same-minute dropped\r\n  Output: 2 records, 100 bytes, "
+      "2024-01-01 00:00:00 to 2024-01-02 00:00:00 (first and last record, local standard "
+      "time)\r\n";
   const std::string shown = RunCliOnTerminal({"concat", "-o", output, dir.Path("a.dat"), dir.Path("b.dat")});
   EXPECT_NE(shown.find("writing to disk"), std::string::npos) << shown;
-  EXPECT_TRUE(shown.ends_with("\r" + success + "\r\n")) << shown;
-  EXPECT_EQ(ShownOnTerminal(shown, kColumns), ShownOnTerminal(success + "\r\n", kColumns));
+  EXPECT_TRUE(shown.ends_with("\r" + result)) << shown;
+  EXPECT_EQ(ShownOnTerminal(shown, kColumns), ShownOnTerminal(result, kColumns));
 
   const std::string quiet =
       RunCliOnTerminal({"concat", "-f", "-q", "-o", output, dir.Path("a.dat"), dir.Path("b.dat")});

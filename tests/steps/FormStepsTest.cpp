@@ -6,7 +6,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "BaseName.h"
 #include "Errors.h"
 #include "FormSteps.h"
 #include "ScriptedDesktop.h"
@@ -325,34 +324,6 @@ TEST(WebAddress, OnlyPlainWebAddressesGoToTheBrowser) {
                               "https://user@example.org", "javascript:alert(1)"}) {
     EXPECT_FALSE(IsWebAddress(address)) << address;
   }
-}
-
-struct BaseNameCase {
-  const char* path;
-  const char* baseName;
-};
-
-TEST(BaseName, FolderAndLastExtensionGo) {
-  const BaseNameCase cases[] = {
-      {"/home/anna/history.dat", "history"},
-      {"/home/anna/history", "history"},
-      {"/home/anna/my.history.dat", "my.history"},
-      {"/data/ws.2300/history", "history"},
-#ifdef _WIN32
-      {"C:\\Daten\\history.dat", "history"},
-      {"D:history.dat", "history"},
-#else
-      // Ordinary characters of a file name here.
-      {"/home/anna/Garten:Nord.dat", "Garten:Nord"},
-      {"/home/anna/Haus\\Keller.dat", "Haus\\Keller"},
-      {"C:\\Daten\\history.dat", "C:\\Daten\\history"},
-#endif
-      {"history.dat", "history"},
-      {"/tmp/history.", "history"},
-      {"/tmp/.dat", ""},
-      {"", ""},
-  };
-  for (const BaseNameCase& each : cases) EXPECT_EQ(BaseName(each.path), each.baseName) << each.path;
 }
 
 struct YearCase {

@@ -69,20 +69,34 @@ class FaultyReplacement final : public ReplacementFile {
     written_ += static_cast<std::int64_t>(bytes.size());
   }
 
+  void StartSync() override { inner_->StartSync(); }
+
   void Sync() override {
     inner_->Sync();
     if (faults_.afterSync) faults_.afterSync();
   }
 
   void Commit(bool replaceExisting) override {
-    if (faults_.commitFails) {
-      owner_.Strike();
-      throw IoError("Could not replace output: Input/output error");
-    }
+    FailIfAsked();
     inner_->Commit(replaceExisting);
   }
 
+  void CommitRevertibly(bool replaceExisting) override {
+    FailIfAsked();
+    inner_->CommitRevertibly(replaceExisting);
+  }
+  void Revert() override { inner_->Revert(); }
+  void Release() override { inner_->Release(); }
+
  private:
+  void FailIfAsked() {
+    const int commit = owner_.NextCommit();
+    if (faults_.commitFails || (faults_.commitFailsAt && commit == *faults_.commitFailsAt)) {
+      owner_.Strike();
+      throw IoError("Could not replace output: Input/output error");
+    }
+  }
+
   std::unique_ptr<ReplacementFile> inner_;
   const Faults& faults_;
   FaultyFileSystem& owner_;
@@ -95,6 +109,8 @@ FaultyFileSystem::FaultyFileSystem(Faults faults) : faults_(std::move(faults)), 
 
 FaultyFileSystem::FaultyFileSystem(Faults faults, FileSystem& inner)
     : faults_(std::move(faults)), inner_(inner) {}
+
+bool FaultyFileSystem::Exists(const std::string& path) { return inner_.Exists(path); }
 
 std::unique_ptr<SourceFile> FaultyFileSystem::OpenSource(const std::string& path) {
   std::unique_ptr<SourceFile> source = inner_.OpenSource(path);

@@ -27,6 +27,8 @@ struct Faults {
   std::size_t readPiece = 0;
   // Moving the finished output over its path fails.
   bool commitFails = false;
+  // Only the commit with this number fails, counting every output's from 1.
+  std::optional<int> commitFailsAt;
   // Runs once the output is synced, before it is moved into place: the last moment at which a
   // run can still stop, and where another program may put a file at the output path.
   std::function<void()> afterSync;
@@ -67,6 +69,9 @@ class FaultyFileSystem final : public FileSystem {
 
   std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+
+  int NextCommit() { return ++commits_; }
 
   // Whether a fault actually struck, so that a test cannot pass without reaching it.
   bool Struck() const { return struck_; }
@@ -77,6 +82,7 @@ class FaultyFileSystem final : public FileSystem {
   NativeFileSystem native_;
   FileSystem& inner_;
   bool struck_ = false;
+  int commits_ = 0;
 };
 
 }  // namespace orvandel::testing

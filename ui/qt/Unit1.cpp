@@ -8,6 +8,7 @@
 #include "DoorIcon.h"
 #include "DroppedFile.h"
 #include "ProgramIcon.h"
+#include "SourceSummary.h"
 
 using orvandel::ui::Control;
 using orvandel::ui::FileDialog;
@@ -129,6 +130,10 @@ void TForm1::CreateComponents() {
   setTabOrder(BitBtn1, SpinEdit1);
   setTabOrder(SpinEdit1, Label7);  // the link last: the design gave it no place in the order
 
+  // A line under each source's path, in the free space above the next designed control.
+  orvandel::ui::AddSourceSummary(this, "SourceSummary1", {40, 64, 310, 16});
+  orvandel::ui::AddSourceSummary(this, "SourceSummary2", {40, 128, 310, 16});
+
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -238,9 +243,15 @@ std::string TForm1::Caption(Control control) const {
   return label ? label->text().toStdString() : std::string();
 }
 
+// A chosen source shows its path, and under it a line about what it holds.
 void TForm1::ShowPath(Control label, const std::string& path) {
-  if (auto* pathLabel = qobject_cast<QLabel*>(ControlWidget(label)))
-    ShowPathIn(*pathLabel, QString::fromStdString(path));
+  auto* pathLabel = qobject_cast<QLabel*>(ControlWidget(label));
+  if (!pathLabel) return;
+  const QString shown = QString::fromStdString(path);
+  ShowPathIn(*pathLabel, shown);
+  const char* summaryName = pathLabel == Label2 ? "SourceSummary1" : "SourceSummary2";
+  if (auto* summary = findChild<QLabel*>(QString::fromLatin1(summaryName), Qt::FindDirectChildrenOnly))
+    summary->setText(shown.isEmpty() ? QString() : orvandel::ui::SourceSummaryText(shown));
 }
 
 void TForm1::SetEnabled(Control button, bool enabled) { ControlWidget(button)->setEnabled(enabled); }

@@ -1,6 +1,7 @@
-#include "BaseName.h"
+#include "OutputNames.h"
 
-namespace orvandel::ui {
+namespace orvandel {
+
 namespace {
 
 // Elsewhere "\" and ":" are ordinary characters of a file name.
@@ -18,4 +19,8 @@ std::string BaseName(std::string_view path) {
   return std::string(name.substr(0, name.rfind('.')));
 }
 
-}  // namespace orvandel::ui
+std::string YearFileName(std::string_view sourcePath, std::int64_t year) {
+  return BaseName(sourcePath) + std::to_string(year) + ".dat";
+}
+
+}  // namespace orvandel

@@ -1,0 +1,68 @@
+#include <filesystem>
+
+#include "Command.h"
+#include "CountsText.h"
+#include "Operation.h"
+#include "OutputNames.h"
+#include "RefusalReason.h"
+#include "SplitHistoryYears.h"
+#include "TextOutput.h"
+
+namespace orvandel::cli {
+
+CLI::App* SplitCommand::Define(CLI::App& parent) {
+  CLI::App* verb = parent.add_subcommand(
+      "split",
+      "Copy every calendar year of SOURCE into a file of its own, named like SOURCE without its "
+      "extension, then the year and \".dat\" (history.dat gives history2024.dat), each the same as "
+      "'extract -y YEAR' gives. One pass over SOURCE; all files or none. Years are cut in the computer's "
+      "standard time (no daylight saving) unless --utc-offset names another.");
+  DefineWriteFlags(*verb, flags_);
+  verb->add_option("-o,--output-dir", directory_, "The folder for the year files (default: SOURCE's)")
+      ->option_text("DIR");
+  basis_.Define(*verb);
+  verb->add_option("SOURCE", source_, "The history file to read")->required();
+  return verb;
+}
+
+int SplitCommand::Run(std::ostream& out, std::ostream& err) {
+  basis_.Apply();
+  const std::string directory =
+      directory_.empty() ? std::filesystem::path(source_).parent_path().string() : directory_;
+  const auto pathOfYear = [&](std::int64_t year) {
+    const std::string name = YearFileName(source_, year);
+    return directory.empty() ? name : (std::filesystem::path(directory) / name).string();
+  };
+  return RunGuarded(
+      flags_,
+      [&](OperationOptions& options, const std::function<void()>& clearProgress) {
+        std::vector<YearFile> written;
+        SplitOptions split{options, pathOfYear, &written};
+        ResultText result;
+        SplitHistoryYears(source_, result, split);
+        clearProgress();
+        if (!result.empty()) {
+          err << result << '\n';
+          const bool output = result == messages::kExtractOutputFailed;
+          const std::string path = output ? (directory.empty() ? "." : directory) : source_;
+          err << Shown(err, path) << ": " << (output ? OutputReason(pathOfYear(0)) : SourceReason(source_))
+              << '\n';
+          return kExitFailure;
+        }
+        if (flags_.dryRun) out << "Dry run: nothing was written. The files would be:\n";
+        for (const YearFile& file : written) {
+          if (flags_.dryRun) {
+            out << "  " << Shown(out, file.path) << ": " << OutputSummary(file.counts) << '\n';
+            continue;
+          }
+          out << messages::SuccessText(Shown(out, file.path)) << '\n';
+          if (!flags_.quiet) out << "  " << OutputSummary(file.counts) << '\n';
+        }
+        if (written.empty()) out << "No records: no file was written.\n";
+        out.flush();
+        return kExitSuccess;
+      },
+      err);
+}
+
+}  // namespace orvandel::cli

@@ -1,0 +1,83 @@
+#include "TextOutput.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "CalendarYear.h"
+#include "Console.h"
+#include "MinuteKey.h"
+
+namespace orvandel::cli {
+namespace {
+
+// On Windows a backslash is a path's own separator, shown as it is; elsewhere it is escaped, so
+// that an escape the program writes cannot be confused with one in the name.
+#ifdef _WIN32
+constexpr bool kBackslashSeparatesFolders = true;
+#else
+constexpr bool kBackslashSeparatesFolders = false;
+#endif
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\\' && !kBackslashSeparatesFolders) {
+      shown += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      shown += escape;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string Shown(std::ostream& stream, std::string_view name) {
+  const int fd = &stream == &std::cout ? 1 : &stream == &std::cerr ? 2 : -1;
+  return fd >= 0 && IsTerminal(fd) ? EscapeControls(name) : std::string(name);
+}
+
+std::string DateTimeText(std::int64_t milliseconds) {
+  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+  const CivilDate date = DateOfDay(minute.day);
+  const std::int64_t inMinute = milliseconds % kMillisecondsPerMinute;
+  const auto second = static_cast<int>((inMinute < 0 ? -inMinute : inMinute) / 1000);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(date.year),
+                date.month, date.day, minute.minuteOfDay / 60, minute.minuteOfDay % 60, second);
+  return text;
+}
+
+std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast) {
+  return localMilliseconds - std::int64_t{minutesEast} * kMillisecondsPerMinute;
+}
+
+std::string DurationText(std::int64_t milliseconds) {
+  const std::int64_t seconds = milliseconds / 1000;
+  const auto part = [](std::int64_t count, const char* unit) {
+    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+  };
+  if (seconds >= 86400) {
+    const std::int64_t hours = seconds % 86400 / 3600;
+    return part(seconds / 86400, "day") + (hours ? " " + part(hours, "hour") : "");
+  }
+  if (seconds >= 3600) {
+    const std::int64_t minutes = seconds % 3600 / 60;
+    return part(seconds / 3600, "hour") + (minutes ? " " + part(minutes, "minute") : "");
+  }
+  if (seconds >= 60) return part(seconds / 60, "minute");
+  return part(seconds, "second");
+}
+
+}  // namespace orvandel::cli

@@ -1,0 +1,26 @@
+#pragma once
+// How file names and times appear in what the command line prints.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace orvandel::cli {
+
+// Control characters as C escapes (\n, \t, \x1b), so that a file name cannot move the cursor,
+// clear the screen or fake a line of output. Backslashes are doubled so the text stays readable.
+std::string EscapeControls(std::string_view text);
+
+// The name as the stream shows it: escaped where the stream is a terminal, as it is otherwise
+// (a script reading the output gets the bytes of the name).
+std::string Shown(std::ostream& stream, std::string_view name);
+
+// Milliseconds since 1899-12-30 00:00 as "yyyy-mm-dd hh:nn:ss".
+std::string DateTimeText(std::int64_t milliseconds);
+// The same time in UTC, from local standard time and the offset east of UTC.
+std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
+// "3 days 2 hours", "45 minutes", "12 seconds".
+std::string DurationText(std::int64_t milliseconds);
+
+}  // namespace orvandel::cli

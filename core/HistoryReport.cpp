@@ -1,0 +1,317 @@
+#include "HistoryReport.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "CalendarYear.h"
+#include "FileIO.h"
+#include "MinuteOrder.h"
+#include "RecordClock.h"
+#include "RecordStream.h"
+#include "Trailer.h"
+
+namespace orvandel {
+namespace {
+
+constexpr std::int64_t kSecondsFrom1900To1970 = 2'208'988'800;
+constexpr std::int64_t kMinutesPerDay = 1440;
+// Steps up to this many minutes are counted one by one: the usual interval is sought up to a day,
+// and a gap is longer than three of those at most.
+constexpr std::int64_t kCountedSteps = HistoryReport::kGapIntervals * kMinutesPerDay;
+
+// The minute a time falls in, counted from 1899-12-30 00:00 (rounded down, also before it).
+std::int64_t MinuteNumber(std::int64_t milliseconds) {
+  const std::int64_t minutes = milliseconds / kMillisecondsPerMinute;
+  return milliseconds % kMillisecondsPerMinute < 0 ? minutes - 1 : minutes;
+}
+
+// Everything the pass keeps: a fixed amount, however long the file.
+//
+// The loop over a block works on local copies (nothing it writes can alias what it reads), and
+// what repeats is counted in runs: a step of the same length as the one before, a record in the
+// year of the one before. A date is worked out only when the year changes.
+class Scan {
+ public:
+  Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
+      : report_(report),
+        now_(nowMilliseconds),
+        length_(static_cast<std::int64_t>(recordLength)),
+        steps_(kCountedSteps + 1) {}
+
+  template <HistoryFormat kFormat>
+  void AddBlock(Record block, std::int64_t number, const RecordClock& clock, StampRange& stampRange) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    Hot hot = hot_;
+    StampRange stamps = stampRange;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++number;
+      if constexpr (kFormat == HistoryFormat::Records36) {
+        stamps.Fold(RecordStamp(record));
+      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
+        report_.notADate.Note(Place(number));
+        continue;
+      }
+      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+      // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
+      if (milliseconds < 0 || milliseconds >= kCountedEnd || !hot.previousCounted) [[unlikely]] {
+        hot_ = hot;
+        AddAnyTime(number, milliseconds);
+        hot = hot_;
+        continue;
+      }
+      const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
+      if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
+        hot.earliest = Placed(number, milliseconds);
+      if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
+      const std::int64_t step = minute - hot.previousMinute;
+      if (step == hot.runStep && step <= hot.keepAbove) [[likely]] {
+        ++hot.runCount;
+      } else {
+        hot_ = hot;
+        Step(number, milliseconds, step);
+        hot = hot_;
+      }
+      if (milliseconds > now_) [[unlikely]]
+        report_.inTheFuture.Note(Place(number));
+      const std::int64_t day = minute / kMinutesPerDay;
+      if (hot.yearDays.Contains(day)) [[likely]] {
+        ++hot.yearCount;
+      } else {
+        hot_ = hot;
+        StartYear(day);
+        hot = hot_;
+      }
+      hot.previousNumber = number;
+      hot.previousMilliseconds = milliseconds;
+      hot.previousMinute = minute;
+    }
+    hot_ = hot;
+    stampRange = stamps;
+  }
+
+  void Finish() {
+    EndRun();
+    EndYear();
+    if (hot_.previousNumber == 0) return;
+    report_.last = Placed(hot_.previousNumber, hot_.previousMilliseconds);
+    report_.earliest = hot_.earliest;
+    report_.latest = hot_.latest;
+    std::int64_t usual = 0;
+    for (std::int64_t step = 1; step <= kMinutesPerDay; ++step) {
+      if (steps_[step] > (usual ? steps_[usual] : 0)) usual = step;
+    }
+    if (usual == 0) return;
+    report_.usualIntervalMinutes = usual;
+    const std::int64_t longest = usual * HistoryReport::kGapIntervals;
+    report_.gapCount = longerSteps_;
+    for (std::int64_t step = longest + 1; step <= kCountedSteps; ++step) report_.gapCount += steps_[step];
+    for (const Gap& gap : longest_) {
+      if (MinuteNumber(gap.after.milliseconds) - MinuteNumber(gap.before.milliseconds) > longest)
+        report_.largestGaps.push_back(gap);
+    }
+  }
+
+ private:
+  static constexpr std::int64_t kCountedEnd = kFourDigitYears.end * kMillisecondsPerDay;
+  // No step has this length: same minutes (0) and steps back never continue a run.
+  static constexpr std::int64_t kNoRun = std::numeric_limits<std::int64_t>::min();
+
+  // What the loop changes for nearly every record.
+  struct Hot {
+    std::int64_t previousNumber = 0;  // 0: no record yet
+    std::int64_t previousMilliseconds = 0;
+    std::int64_t previousMinute = 0;
+    bool previousCounted = false;
+    PlacedTime earliest;
+    PlacedTime latest;
+    std::int64_t runStep = kNoRun;  // the length of the steps being counted
+    std::int64_t runCount = 0;
+    // Steps longer than this many minutes may be among the longest few (all of them until five
+    // are kept; then those longer than the shortest kept, by whole minutes).
+    std::int64_t keepAbove = HistoryReport::kGapIntervals;
+    DayRange yearDays{0, 0};
+    std::int64_t year = 0;
+    std::int64_t yearCount = 0;
+  };
+
+  RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
+  PlacedTime Placed(std::int64_t number, std::int64_t milliseconds) const {
+    return {Place(number), milliseconds};
+  }
+
+  // The general road, for the first record and for times outside four-digit years.
+  void AddAnyTime(std::int64_t number, std::int64_t milliseconds) {
+    const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
+    const std::int64_t minute = MinuteNumber(milliseconds);
+    if (hot_.previousNumber == 0) {
+      report_.first = Placed(number, milliseconds);
+      hot_.earliest = hot_.latest = *report_.first;
+    } else {
+      if (milliseconds < hot_.earliest.milliseconds) hot_.earliest = Placed(number, milliseconds);
+      if (milliseconds > hot_.latest.milliseconds) hot_.latest = Placed(number, milliseconds);
+      const auto order = CompareMinuteKeys(MinuteOrder(hot_.previousMilliseconds), MinuteOrder(milliseconds));
+      Step(number, milliseconds,
+           order < 0 ? std::max<std::int64_t>(minute - hot_.previousMinute, 1) : (order == 0 ? 0 : -1));
+    }
+    if (milliseconds > now_) report_.inTheFuture.Note(Place(number));
+    const std::int64_t day = MinuteOfMilliseconds(milliseconds).day;
+    if (hot_.yearDays.Contains(day) && hot_.previousNumber != 0) {
+      ++hot_.yearCount;
+    } else {
+      StartYear(day);
+    }
+    hot_.previousNumber = number;
+    hot_.previousMilliseconds = milliseconds;
+    hot_.previousMinute = minute;
+    hot_.previousCounted = counted;
+  }
+
+  // A step of another length than the run before it: 0 or less is a record in the same or an
+  // earlier minute.
+  void Step(std::int64_t number, std::int64_t milliseconds, std::int64_t step) {
+    if (step > 0 && step == hot_.runStep) {
+      ++hot_.runCount;
+      KeepIfLong(number, milliseconds);
+      return;
+    }
+    EndRun();
+    if (step < 0) {
+      report_.outOfOrder.Note(Place(number));
+      return;
+    }
+    if (step == 0) {
+      report_.sameMinutePairs.Note(Place(number));
+      return;
+    }
+    hot_.runStep = step;
+    hot_.runCount = 1;
+    if (step > hot_.keepAbove) KeepIfLong(number, milliseconds);
+  }
+
+  void EndRun() {
+    if (hot_.runStep > 0) {
+      if (hot_.runStep <= kCountedSteps) {
+        steps_[static_cast<std::size_t>(hot_.runStep)] += hot_.runCount;
+      } else {
+        longerSteps_ += hot_.runCount;
+      }
+    }
+    hot_.runStep = kNoRun;
+    hot_.runCount = 0;
+  }
+
+  // The few longest steps so far, longest first.
+  void KeepIfLong(std::int64_t number, std::int64_t milliseconds) {
+    const Gap gap{Placed(hot_.previousNumber, hot_.previousMilliseconds), Placed(number, milliseconds)};
+    if (longest_.size() == HistoryReport::kLargestGaps &&
+        gap.Milliseconds() <= longest_.back().Milliseconds())
+      return;
+    const auto at = std::upper_bound(longest_.begin(), longest_.end(), gap, [](const Gap& a, const Gap& b) {
+      return a.Milliseconds() > b.Milliseconds();
+    });
+    longest_.insert(at, gap);
+    if (longest_.size() > HistoryReport::kLargestGaps) longest_.pop_back();
+    if (longest_.size() == HistoryReport::kLargestGaps)
+      hot_.keepAbove =
+          std::max(HistoryReport::kGapIntervals, longest_.back().Milliseconds() / kMillisecondsPerMinute);
+  }
+
+  void EndYear() {
+    if (hot_.yearCount == 0) return;
+    auto found = report_.recordsPerYear.find(hot_.year);
+    if (found == report_.recordsPerYear.end() && report_.recordsPerYear.size() < HistoryReport::kMaxYears)
+      found = report_.recordsPerYear.emplace(hot_.year, 0).first;
+    (found == report_.recordsPerYear.end() ? report_.recordsInOtherYears : found->second) += hot_.yearCount;
+    hot_.yearCount = 0;
+  }
+
+  void StartYear(std::int64_t day) {
+    EndYear();
+    hot_.year = YearOfDay(day);
+    hot_.yearDays = DaysOfYear(hot_.year);
+    hot_.yearCount = 1;
+  }
+
+  HistoryReport& report_;
+  std::int64_t now_;
+  std::int64_t length_;
+  Hot hot_;
+  std::vector<std::int64_t> steps_;  // steps forward by their length in minutes
+  std::int64_t longerSteps_ = 0;
+  std::vector<Gap> longest_;
+};
+
+template <HistoryFormat kFormat>
+void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps) {
+  constexpr std::size_t kLength = kRecordLength<kFormat>;
+  const RecordClock clock;
+  std::int64_t number = 0;
+  for (std::int64_t remaining = report.recordCount; remaining > 0;) {
+    const Record block = reader.NextRecords(kLength, remaining);
+    const auto records = static_cast<std::int64_t>(block.size() / kLength);
+    scan.AddBlock<kFormat>(block, number, clock, stamps);
+    number += records;
+    remaining -= records;
+  }
+}
+
+TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
+  TrailerCheck check;
+  check.recordCount = LoadU32(trailer, kTrailerCountOffset);
+  check.firstTime = LoadU32(trailer, kTrailerFirstOffset);
+  check.lastTime = LoadU32(trailer, kTrailerLastOffset);
+  check.expectedCount = static_cast<std::uint32_t>(recordCount);
+  check.expectedFirst = stamps.first;
+  check.expectedLast = stamps.last;
+  return check;
+}
+
+}  // namespace
+
+bool HistoryReport::HasProblems() const {
+  return !IsHistory() || outOfOrder.count > 0 || sameMinutePairs.count > 0 || gapCount > 0 ||
+         inTheFuture.count > 0 || notADate.count > 0 || (trailer && !trailer->Agrees());
+}
+
+HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& options) {
+  NativeFileSystem nativeFiles;
+  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
+  HistoryReport report;
+  const std::unique_ptr<SourceFile> source = files.OpenSource(path);
+  if (!source) {
+    report.notHistory = NotHistory::CannotOpen;
+    return report;
+  }
+  report.size = source->Size();
+  if (report.size < kSmallestHistoryFile) {
+    report.notHistory = NotHistory::TooSmall;
+    return report;
+  }
+  report.format = RecogniseHistoryFormat(report.size, ReadProbe(*source, path));
+  if (report.format == HistoryFormat::Unrecognised) {
+    report.notHistory = NotHistory::Unrecognised;
+    return report;
+  }
+  report.recordCount = RecordCount(report.format, report.size);
+
+  OperationOptions monitored;
+  monitored.progress = options.progress;
+  RunMonitor monitor(monitored, report.size);
+  SourceReader reader(*source, path, report.size, RecordLength(report.format), monitor);
+  const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
+                           (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
+  Scan scan(report, now, RecordLength(report.format));
+  StampRange stamps;
+  if (report.format == HistoryFormat::Records36) {
+    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps);
+    report.trailer = CheckTrailer(reader.Next(kTrailerLength), report.recordCount, stamps);
+  } else {
+    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps);
+  }
+  scan.Finish();
+  return report;
+}
+
+}  // namespace orvandel

@@ -1,0 +1,271 @@
+// The verbs added to the command line: info, split, dry runs and counts, several sources, the
+// time basis, per-verb help and the second line of a refusal.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "CliRun.h"
+#include "Messages.h"
+#include "TextOutput.h"
+#include "TimeBasis.h"
+#include "Trailer.h"
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+class CliVerbs : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string source = dir.Path("history.dat");
+  std::string output = dir.Path("out.dat");
+
+  // Three years, 2023 to 2025, a record a day around New Year.
+  void WriteThreeYears() {
+    WriteFile(source, File36({Record36(Stamp(2023, 12, 30), 1), Record36(Stamp(2023, 12, 31, 23, 30), 2),
+                              Record36(Stamp(2024, 6, 1), 3), Record36(Stamp(2025, 1, 1, 12), 4)}));
+  }
+};
+
+TEST_F(CliVerbs, EveryVerbHasItsOwnHelp) {
+  for (const char* verb : {"info", "extract", "split", "concat"}) {
+    const CliRun run = RunCli({verb, "--help"});
+    EXPECT_EQ(run.status, 0) << verb;
+    EXPECT_NE(run.out.find(std::string("orvandel-cli ") + verb), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_NE(RunCli({"split", "--help"}).out.find("standard time"), std::string::npos);
+  EXPECT_NE(RunCli({"info", "--help"}).out.find("--json"), std::string::npos);
+}
+
+TEST_F(CliVerbs, UsageErrorsOfTheNewVerbsExitWithTwo) {
+  WriteThreeYears();
+  const std::vector<std::vector<std::string>> calls = {
+      {"info"},
+      {"split"},
+      {"split", source, source},
+      {"info", "--utc-offset", "+25:00", source},
+      {"info", "--utc-offset=1", source},
+      {"extract", "--utc-offset", "CET", "-y", "2024", "-o", output, source},
+      {"concat", "-o", output, source},
+      {"concat", "--dry-run=yes", "-o", output, source, source},
+      {"split", "-x", source},
+  };
+  for (const auto& call : calls) {
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 2) << ::testing::PrintToString(call) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(CliVerbs, ShortFlagsBundle) {
+  WriteThreeYears();
+  WriteFile(output, Bytes(3));
+  const CliRun run = RunCli({"extract", "-fqy", "2024", "-o", output, source});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, messages::SuccessText(output) + "\n");  // quiet: the success line alone
+}
+
+TEST_F(CliVerbs, RunsPrintTheirCountsAfterTheSuccessLineAndDryRunsWriteNothing) {
+  const auto at = [](int minute, std::uint8_t tag) { return Record56(Date(2024, 3, 1, 0, minute), tag); };
+  WriteFile(source, File56({at(1, 1), at(2, 2), at(3, 3)}));
+  WriteFile(dir.Path("b.dat"), File56({at(3, 11), at(4, 12)}));
+  WriteFile(dir.Path("c.dat"), File56({at(0, 21), at(4, 22)}));
+  const std::vector<std::string> sources = {source, dir.Path("b.dat"), dir.Path("c.dat")};
+  std::vector<std::string> call = {"concat", "--dry-run", "-o", output};
+  call.insert(call.end(), sources.begin(), sources.end());
+  const CliRun dry = RunCli(call);
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"b.dat", "c.dat", "history.dat"}));
+  const std::vector<std::string> expected = {
+      "  " + source + ": 3 records read, 3 kept",
+      "  " + dir.Path("b.dat") + ": 2 records read, 1 kept, 1 same-minute dropped",
+      "  " + dir.Path("c.dat") + ": 2 records read, 1 kept, 1 same-minute dropped",
+      "  Output: 5 records, 280 bytes, 2024-03-01 00:00:00 to 2024-03-01 00:04:00 (first and last record, "
+      "local "
+      "standard time)",
+  };
+  const auto dryLines = Lines(dry.out);
+  ASSERT_EQ(dryLines.size(), 5u) << dry.out;
+  EXPECT_EQ(std::vector<std::string>(dryLines.begin() + 1, dryLines.end()), expected);
+
+  call.erase(call.begin() + 1);
+  const CliRun real = RunCli(call);
+  ASSERT_EQ(real.status, 0) << real.err;
+  const auto realLines = Lines(real.out);
+  ASSERT_EQ(realLines.size(), 5u);
+  EXPECT_EQ(realLines[0], messages::SuccessText(output));
+  EXPECT_EQ(std::vector<std::string>(realLines.begin() + 1, realLines.end()), expected);
+  EXPECT_EQ(ReadFile(output), File56({at(0, 21), at(1, 1), at(2, 2), at(3, 3), at(4, 12)}));
+
+  const CliRun dryExtract = RunCli({"extract", "--dry-run", "-f", "-y", "2024", "-o", output, source});
+  EXPECT_EQ(dryExtract.status, 0);
+  EXPECT_EQ(Lines(dryExtract.out).size(), 3u) << dryExtract.out;
+  EXPECT_EQ(ReadFile(output).size(), 5u * 56);  // left as it was
+}
+
+TEST_F(CliVerbs, SplitWritesWhatExtractGivesForEveryYear) {
+  WriteThreeYears();
+  const std::string years = dir.Path("years");
+  std::filesystem::create_directory(years);
+  const CliRun run = RunCli({"split", "-o", years, source}, "CET-1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const int year : {2023, 2024, 2025}) {
+    const std::string path = years + "/history" + std::to_string(year) + ".dat";
+    EXPECT_NE(run.out.find(messages::SuccessText(path)), std::string::npos) << run.out;
+    ASSERT_EQ(RunCli({"extract", "-f", "-y", std::to_string(year), "-o", output, source}, "CET-1").status, 0);
+    EXPECT_EQ(ReadFile(path), ReadFile(output)) << year;
+  }
+  // The 23:30 UTC record is 2024 in Central Europe: 2023 holds one record.
+  EXPECT_EQ(ReadFile(years + "/history2023.dat").size(), 36u + 28);
+
+  // Again: every year file exists, so the run is refused as a whole.
+  const CliRun again = RunCli({"split", "-o", years, source}, "CET-1");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("--force"), std::string::npos);
+  EXPECT_EQ(RunCli({"split", "-f", "-q", "-o", years, source}, "CET-1").status, 0);
+}
+
+TEST_F(CliVerbs, UtcOffsetCutsTheYearsOnAnotherCalendar) {
+  WriteThreeYears();
+  const struct {
+    const char* offset;
+    std::size_t recordsIn2023;
+  } cases[] = {{"+00:00", 2}, {"+01:00", 1}, {"-05:00", 2}, {"+00:29", 2}, {"+00:30", 1}};
+  for (const auto& c : cases) {
+    const CliRun run =
+        RunCli({"extract", "-f", "-q", "--utc-offset", c.offset, "-y", "2023", "-o", output, source}, "UTC0");
+    ASSERT_EQ(run.status, 0) << c.offset << run.err;
+    EXPECT_EQ(ReadFile(output).size(), 36 * c.recordsIn2023 + 28) << c.offset;
+  }
+}
+
+TEST_F(CliVerbs, InfoExitStatusTellsSoundFromProblemsFromUnreadable) {
+  const auto minute = [](int m) { return Record36(Stamp(2024, 1, 1, 0, m)); };
+  StampRange range;
+  for (const int m : {0, 1, 2}) range.Fold(Stamp(2024, 1, 1, 0, m));
+  const auto trailer = MakeTrailer(Trailer(), 3, range);
+  WriteFile(dir.Path("sound.dat"),
+            File36({minute(0), minute(1), minute(2)}, Bytes(trailer.begin(), trailer.end())));
+  WriteFile(dir.Path("doubled.dat"), File36({minute(0), minute(0), minute(1)}));
+  WriteFile(dir.Path("small.dat"), Bytes(40));
+  const struct {
+    std::vector<std::string> files;
+    int status;
+  } cases[] = {
+      {{"sound.dat"}, 0},
+      {{"doubled.dat"}, 1},
+      {{"sound.dat", "doubled.dat"}, 1},
+      {{"small.dat"}, 3},
+      {{"doubled.dat", "none.dat", "sound.dat"}, 3},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> call = {"info"};
+    for (const std::string& file : c.files) call.push_back(dir.Path(file));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.files) << run.out << run.err;
+  }
+  const CliRun table = RunCli({"info", dir.Path("sound.dat"), dir.Path("small.dat")});
+  EXPECT_NE(table.out.find("UTC+01:00, the computer's standard time"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("Records36"), std::string::npos);
+  EXPECT_NE(table.out.find("40 bytes, fewer than the 64"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("read, sound"), std::string::npos);
+}
+
+TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
+  WriteFile(source, File56({Record56(Date(2024, 1, 1)), Record56(Date(2024, 1, 1, 0, 10)),
+                            Record56(std::numeric_limits<double>::quiet_NaN()),
+                            Record56(Date(2023, 12, 31, 23, 0)), Record56(Date(2099, 1, 1))}));
+  const CliRun run = RunCli({"info", "--json", "--utc-offset=-03:30", source, dir.Path("none.dat")});
+  EXPECT_EQ(run.status, 3);
+  const auto document = nlohmann::json::parse(run.out);
+  EXPECT_EQ(document["timeBasis"]["utcOffset"], "-03:30");
+  EXPECT_EQ(document["timeBasis"]["minutesEast"], -210);
+  EXPECT_EQ(document["timeBasis"]["source"], "given with --utc-offset");
+  const auto& file = document["files"][0];
+  EXPECT_EQ(file["path"], source);
+  EXPECT_EQ(file["kind"], "Records56");
+  EXPECT_EQ(file["records"], 5);
+  EXPECT_EQ(file["first"]["local"], "2024-01-01 00:00:00");
+  EXPECT_EQ(file["first"]["utc"], "2024-01-01 03:30:00");
+  EXPECT_EQ(file["recordsPerYear"]["2023"], 1);
+  EXPECT_EQ(file["recordsPerYear"]["2024"], 2);
+  EXPECT_EQ(file["outOfOrder"]["count"], 1);
+  EXPECT_EQ(file["outOfOrder"]["first"]["record"], 4);
+  EXPECT_EQ(file["notADate"]["count"], 1);
+  EXPECT_EQ(file["inTheFuture"]["count"], 1);
+  EXPECT_EQ(file["trailer"], nullptr);
+  EXPECT_EQ(file["sound"], false);
+  EXPECT_EQ(document["files"][1]["readable"], false);
+  EXPECT_EQ(document["files"][1]["reason"], "No such file or directory");
+}
+
+// The result text stays the first line; the second names the file and the reason.
+TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
+  WriteThreeYears();
+  WriteFile(dir.Path("odd.dat"), Bytes(65));
+  WriteFile(dir.Path("b56.dat"), File56({Record56(1.0), Record56(2.0)}));
+  std::filesystem::create_directory(dir.Path("folder"));
+  const struct {
+    std::vector<std::string> call;
+    std::string_view first;
+    std::string second;
+  } cases[] = {
+      {{"extract", "-y", "2024", "-o", output, dir.Path("none.dat")},
+       messages::kSourceOpenFailed,
+       dir.Path("none.dat") + ": No such file or directory"},
+      {{"extract", "-y", "2024", "-o", dir.Path("no/out.dat"), source},
+       messages::kExtractOutputFailed,
+       dir.Path("no/out.dat") + ": No such file or directory"},
+      {{"extract", "-f", "-y", "2024", "-o", dir.Path("folder"), source},
+       messages::kExtractOutputFailed,
+       dir.Path("folder") + ": Is a directory"},
+      {{"concat", "-o", output, source, source, dir.Path("folder")},
+       "Could not Open File #3",
+       dir.Path("folder") + ": Is a directory"},
+      {{"concat", "-o", output, source, dir.Path("b56.dat")},
+       messages::kNotCompatible,
+       source + " holds 36-byte records, " + dir.Path("b56.dat") + " holds 56-byte records"},
+      {{"split", dir.Path("odd.dat")},
+       messages::kWrongFormat,
+       dir.Path("odd.dat") + ": 65 bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records "
+                             "with a value above 300 "
+                             "at byte 12"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.call);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{std::string(c.first), c.second})) << run.err;
+  }
+}
+
+TEST(CliText, ControlCharactersInNamesAreEscaped) {
+  EXPECT_EQ(cli::EscapeControls("plain name.dat"), "plain name.dat");
+  EXPECT_EQ(cli::EscapeControls("a\nb\tc\x1b[2Jd\\e\x7f"), "a\\nb\\tc\\x1b[2Jd\\\\e\\x7f");
+  EXPECT_EQ(cli::EscapeControls("Grüße.dat"), "Grüße.dat");  // bytes above 127 are text
+}
+
+TEST(CliText, UtcOffsets) {
+  const struct {
+    const char* text;
+    std::optional<int> minutes;
+  } cases[] = {{"+01:00", 60}, {"-05:30", -330}, {"+0100", 60},  {"-03", -180},  {"+14:00", 840},
+               {"01:00", {}},  {"+1:00", {}},    {"+15:00", {}}, {"+01:60", {}}, {"", {}}};
+  for (const auto& c : cases) EXPECT_EQ(cli::ParseUtcOffset(c.text), c.minutes) << c.text;
+  EXPECT_EQ(cli::UtcOffsetText(-330), "-05:30");
+  EXPECT_EQ(cli::UtcOffsetText(0), "+00:00");
+}
+
+}  // namespace
+}  // namespace orvandel

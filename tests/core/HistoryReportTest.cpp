@@ -1,0 +1,231 @@
+// What info reads from a history file: one file with every problem it reports, a sound one, and
+// the files it cannot read.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+#include "ByteOrder.h"
+#include "CalendarYear.h"
+#include "Errors.h"
+#include "HistoryReport.h"
+#include "MinuteKey.h"
+#include "Trailer.h"
+#include "support/FaultyFileSystem.h"
+#include "support/HistoryFixtures.h"
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+constexpr std::int64_t kMinute = 60'000;
+// 2025-01-01 00:00 UTC as Unix seconds: "now" for these tests.
+constexpr std::int64_t kNow = 1'735'689'600;
+
+std::int64_t LocalMilliseconds(std::uint32_t stamp, int biasMinutes) {
+  return (std::int64_t{stamp} + 2 * 86400) * 1000 - std::int64_t{biasMinutes} * kMinute;
+}
+
+HistoryReport Report(const std::string& path, FileSystem* files = nullptr) {
+  ReportOptions options;
+  options.fileSystem = files;
+  options.nowUnixSeconds = kNow;
+  return ReadHistoryReport(path, options);
+}
+
+// Every five minutes from 2023-12-31 23:40 UTC, then the faults one by one.
+std::vector<std::uint32_t> TroubledStamps() {
+  std::vector<std::uint32_t> stamps;
+  const std::uint32_t start = Stamp(2023, 12, 31, 23, 40);
+  for (std::uint32_t i = 0; i < 12; ++i) stamps.push_back(start + i * 300);  // records 1 to 12
+  stamps.push_back(stamps.back() + 20);                                      // 13: the minute of 12
+  stamps.push_back(Stamp(2024, 1, 3, 0, 0));                                 // 14: after a gap of two days
+  stamps.push_back(Stamp(2024, 1, 3, 0, 5));                                 // 15
+  stamps.push_back(Stamp(2024, 1, 2, 0, 0));                                 // 16: out of order
+  stamps.push_back(Stamp(2024, 1, 2, 1, 0));                                 // 17: after a one-hour gap
+  stamps.push_back(Stamp(2030, 6, 1, 0, 0));                                 // 18: in the future, a long gap
+  return stamps;
+}
+
+TEST(HistoryReport, FindsEveryProblemInOneFile) {
+  const ScopedBias bias(-60);
+  TempDir dir;
+  const auto stamps = TroubledStamps();
+  std::vector<Bytes> records;
+  for (const std::uint32_t stamp : stamps) records.push_back(Record36(stamp));
+  Bytes trailer = Trailer();
+  StoreU32(trailer, kTrailerCountOffset, 17);  // one short
+  StoreU32(trailer, kTrailerFirstOffset, stamps.front());
+  StoreU32(trailer, kTrailerLastOffset, stamps[16]);  // misses the last
+  WriteFile(dir.Path("h.dat"), File36(records, trailer));
+
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  ASSERT_TRUE(report.IsHistory());
+  EXPECT_EQ(report.format, HistoryFormat::Records36);
+  EXPECT_EQ(report.size, 18 * 36 + 28);
+  EXPECT_EQ(report.recordCount, 18);
+  EXPECT_EQ(report.first->place.number, 1);
+  EXPECT_EQ(report.first->milliseconds, LocalMilliseconds(stamps[0], -60));
+  EXPECT_EQ(report.last->place.number, 18);
+  EXPECT_EQ(report.last->place.offset, 17 * 36);
+  EXPECT_EQ(report.earliest->place.number, 1);
+  EXPECT_EQ(report.latest->place.number, 18);
+  // 23:40 to 23:55 UTC are 00:40 to 00:55 local: the year turns before the first record.
+  EXPECT_EQ(report.recordsPerYear, (std::map<std::int64_t, std::int64_t>{{2024, 17}, {2030, 1}}));
+  EXPECT_EQ(report.outOfOrder.count, 1);
+  EXPECT_EQ(report.outOfOrder.first->number, 16);
+  EXPECT_EQ(report.sameMinutePairs.count, 1);
+  EXPECT_EQ(report.sameMinutePairs.first->number, 13);
+  EXPECT_EQ(report.usualIntervalMinutes, 5);
+  EXPECT_EQ(report.gapCount, 3);
+  ASSERT_EQ(report.largestGaps.size(), 3u);
+  EXPECT_EQ(report.largestGaps[0].after.place.number, 18);
+  EXPECT_EQ(report.largestGaps[1].before.place.number, 13);
+  EXPECT_EQ(report.largestGaps[1].after.place.number, 14);
+  EXPECT_EQ(report.largestGaps[2].Milliseconds(), 60 * kMinute);
+  EXPECT_EQ(report.inTheFuture.count, 1);
+  EXPECT_EQ(report.inTheFuture.first->number, 18);
+  EXPECT_EQ(report.notADate.count, 0);
+  ASSERT_TRUE(report.trailer);
+  EXPECT_FALSE(report.trailer->CountAgrees());
+  EXPECT_EQ(report.trailer->expectedCount, 18u);
+  EXPECT_TRUE(report.trailer->FirstAgrees());
+  EXPECT_FALSE(report.trailer->LastAgrees());
+  EXPECT_EQ(report.trailer->expectedLast, stamps[17]);
+  EXPECT_TRUE(report.HasProblems());
+}
+
+TEST(HistoryReport, ASoundFileHasNoProblems) {
+  const ScopedBias bias(0);
+  TempDir dir;
+  std::vector<Bytes> records;
+  for (int i = 0; i < 100; ++i) records.push_back(Record56(Date(2024, 2, 1) + i / 1440.0 * 10));
+  WriteFile(dir.Path("h.dat"), File56(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.format, HistoryFormat::Records56);
+  EXPECT_EQ(report.usualIntervalMinutes, 10);
+  EXPECT_EQ(report.gapCount, 0);
+  EXPECT_FALSE(report.trailer);
+  EXPECT_FALSE(report.HasProblems());
+
+  // A Records36 file whose trailer is what a merge would write agrees, stamps of 0 and all.
+  const std::vector<std::uint32_t> stamps = {Stamp(2024, 1, 1), 0, Stamp(2024, 1, 1, 0, 1)};
+  std::vector<Bytes> records36;
+  StampRange range;
+  for (const std::uint32_t stamp : stamps) {
+    records36.push_back(Record36(stamp));
+    range.Fold(stamp);
+  }
+  const auto trailer = MakeTrailer(Trailer(), 3, range);
+  WriteFile(dir.Path("h36.dat"), File36(records36, Bytes(trailer.begin(), trailer.end())));
+  const HistoryReport report36 = Report(dir.Path("h36.dat"));
+  EXPECT_TRUE(report36.trailer->Agrees());
+  EXPECT_EQ(report36.trailer->expectedFirst,
+            Stamp(2024, 1, 1, 0, 1));  // the fold forgets what came before a 0
+}
+
+TEST(HistoryReport, TimesThatAreNoDateAreCountedAndSkipped) {
+  const ScopedBias bias(0);
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"),
+            File56({Record56(Date(2024, 1, 1)), Record56(std::numeric_limits<double>::quiet_NaN()),
+                    Record56(std::numeric_limits<double>::infinity()), Record56(1e300),
+                    Record56(Date(2024, 1, 1, 0, 1))}));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.notADate.count, 3);
+  EXPECT_EQ(report.notADate.first->number, 2);
+  EXPECT_EQ(report.last->place.number, 5);
+  EXPECT_EQ(report.outOfOrder.count, 0);
+  EXPECT_EQ(report.recordsPerYear, (std::map<std::int64_t, std::int64_t>{{2024, 2}}));
+  EXPECT_TRUE(report.HasProblems());
+}
+
+// The calendar follows the record clock's offset: a record near New Year changes its year.
+TEST(HistoryReport, YearsFollowTheTimeBasis) {
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"), File36({Record36(Stamp(2023, 12, 31, 22, 30))}));
+  const struct {
+    int bias;
+    std::int64_t year;
+  } cases[] = {{0, 2023}, {-60, 2023}, {-120, 2024}, {300, 2023}};
+  for (const auto& c : cases) {
+    const ScopedBias bias(c.bias);
+    EXPECT_EQ(Report(dir.Path("h.dat")).recordsPerYear.begin()->first, c.year) << c.bias;
+  }
+}
+
+TEST(HistoryReport, TellsWhyAFileIsNoHistoryFile) {
+  TempDir dir;
+  WriteFile(dir.Path("63.dat"), Bytes(63));
+  WriteFile(dir.Path("65.dat"), Bytes(65));
+  std::filesystem::create_directory(dir.Path("folder"));
+  const struct {
+    const char* name;
+    NotHistory why;
+  } cases[] = {
+      {"none.dat", NotHistory::CannotOpen},
+      {"folder", NotHistory::CannotOpen},
+      {"63.dat", NotHistory::TooSmall},
+      {"65.dat", NotHistory::Unrecognised},
+  };
+  for (const auto& c : cases) {
+    const HistoryReport report = Report(dir.Path(c.name));
+    EXPECT_EQ(report.notHistory, c.why) << c.name;
+    EXPECT_TRUE(report.HasProblems());
+  }
+}
+
+// The pass counts in runs and keeps dates only per year; a plain record-by-record count over minute
+// key texts must agree, also for times before 1899-12-30 and beyond year 9999.
+TEST(HistoryReport, AgreesWithAPlainCountOnRandomFiles) {
+  const ScopedBias bias(0);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> oneIn(0, 19);
+  std::uniform_int_distribution<int> jump(-3, 400);
+  for (int round = 0; round < 40; ++round) {
+    TempDir dir;
+    std::vector<double> times;
+    double at = round % 5 == 0 ? -3.5 : (round % 7 == 0 ? 2958460.0 : 45000.0);  // 1899, 9999, 2023
+    for (int i = 0; i < 3000; ++i) {
+      const int choice = oneIn(random);
+      at += choice == 0 ? jump(random) / 1440.0 * 60 : (choice == 1 ? 0.0 : 5 / 1440.0);
+      times.push_back(at + (oneIn(random) == 0 ? 20.0 / 86400 : 0.0));
+    }
+    std::vector<Bytes> records;
+    for (const double t : times) records.push_back(Record56(t));
+    WriteFile(dir.Path("h.dat"), File56(records));
+    const HistoryReport report = Report(dir.Path("h.dat"));
+
+    std::int64_t outOfOrder = 0, sameMinute = 0;
+    std::map<std::int64_t, std::int64_t> years;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      ++years[YearOf(times[i])];
+      if (i == 0) continue;
+      const int order = MinuteKey(times[i - 1]).compare(MinuteKey(times[i]));
+      outOfOrder += order > 0;
+      sameMinute += order == 0;
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(report.outOfOrder.count, outOfOrder);
+    EXPECT_EQ(report.sameMinutePairs.count, sameMinute);
+    EXPECT_EQ(report.recordsPerYear, years);
+    EXPECT_EQ(report.usualIntervalMinutes, 5);
+    EXPECT_EQ(report.first->milliseconds, DateTimeToMilliseconds(times.front()));
+    EXPECT_EQ(report.last->milliseconds, DateTimeToMilliseconds(times.back()));
+    EXPECT_EQ(report.latest->milliseconds,
+              DateTimeToMilliseconds(*std::max_element(times.begin(), times.end())));
+  }
+}
+
+TEST(HistoryReport, AFailedReadIsThrown) {
+  TempDir dir;
+  std::vector<Bytes> records(20'000, Record36(Stamp(2024, 1, 1)));
+  WriteFile(dir.Path("h.dat"), File36(records));
+  FaultyFileSystem files(ReadFailsAt(300'000));
+  EXPECT_THROW(Report(dir.Path("h.dat"), &files), IoError);
+  EXPECT_TRUE(files.Struck());
+}
+
+}  // namespace
+}  // namespace orvandel

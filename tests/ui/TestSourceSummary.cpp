@@ -1,0 +1,73 @@
+// The line under each chosen source: kind, record count, first and last day, read from the file
+// at each choice, in free space that moves no designed control.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "HistoryFixtures.h"
+#include "ScriptedServices.h"
+#include "Unit1.h"
+#include "UnixTime.h"
+
+namespace fixtures = orvandel::test;
+
+class TestSourceSummary : public QObject {
+  Q_OBJECT
+
+ private:
+  orvandel::test::ScriptedServices desktop;
+  QTemporaryDir folder;
+
+  static QLabel* Summary(TForm1& form, const char* name) {
+    return form.findChild<QLabel*>(QString::fromLatin1(name));
+  }
+
+  static void Choose(orvandel::test::ScriptedServices& services, QPushButton* button, const QString& path) {
+    services.fileAnswers.push_back(path);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+ private slots:
+  void initTestCase() { orvandel::LocalEpoch = orvandel::LocalEpochForBias(0); }
+
+  void showsKindCountAndDaysOfEachSource() {
+    TForm1 form(desktop);
+    QVERIFY(Summary(form, "SourceSummary1"));
+    QCOMPARE(Summary(form, "SourceSummary1")->text(), QString());
+    const QString path36 = folder.filePath("a.dat");
+    fixtures::WriteFile(path36, fixtures::Records36File({fixtures::StampAtNoon(QDate(2023, 5, 1)),
+                                                         fixtures::StampAtNoon(QDate(2023, 6, 2)),
+                                                         fixtures::StampAtNoon(QDate(2024, 1, 3))}));
+    const QString path56 = folder.filePath("b.dat");
+    fixtures::WriteFile(path56, fixtures::Records56File({fixtures::DateTimeAtNoon(QDate(2022, 2, 1)),
+                                                         fixtures::DateTimeAtNoon(QDate(2022, 2, 2))}));
+    Choose(desktop, form.Button1, path36);
+    Choose(desktop, form.Button2, path56);
+    QCOMPARE(Summary(form, "SourceSummary1")->text(),
+             QStringLiteral("Records36, 3 records, 2023-05-01 to 2024-01-03"));
+    QCOMPARE(Summary(form, "SourceSummary2")->text(),
+             QStringLiteral("Records56, 2 records, 2022-02-01 to 2022-02-02"));
+
+    // Read again at the next choice: the file has changed meanwhile.
+    fixtures::WriteFile(path36, QByteArray(65, 'x'));
+    Choose(desktop, form.Button1, path36);
+    QCOMPARE(Summary(form, "SourceSummary1")->text(),
+             QStringLiteral("Not a history file / Keine Verlaufsdatei"));
+  }
+
+  // The lines sit in free space: no designed control is moved or covered.
+  void movesNoDesignedControl() {
+    TForm1 form(desktop);
+    for (const char* name : {"SourceSummary1", "SourceSummary2"}) {
+      const QRect line = Summary(form, name)->geometry();
+      for (QWidget* designed : std::initializer_list<QWidget*>{
+               form.Label1, form.Label3, form.Button1, form.Button2, form.Button3, form.Button4, form.BitBtn1,
+               form.SpinEdit1, form.Label5, form.Label6, form.Label7}) {
+        QVERIFY2(!line.intersects(designed->geometry()),
+                 qPrintable(designed->objectName() + " under " + name));
+      }
+    }
+  }
+};
+
+QTEST_MAIN(TestSourceSummary)
+#include "TestSourceSummary.moc"
