@@ -1,5 +1,6 @@
 #include "HelpFormatter.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace orvandel::cli {
