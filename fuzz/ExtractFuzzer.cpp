@@ -1,14 +1,13 @@
-// Recognition and year extraction on arbitrary bytes, with a year and a time-zone bias taken
-// from the input (see FuzzInput.h).
+// Recognition and year extraction on arbitrary bytes, with a year, a time-zone bias and the
+// output's circumstances taken from the input (see FuzzInput.h).
 #include <cstddef>
 #include <cstdint>
 
+#include "ExtractHistoryYear.h"
 #include "FuzzInput.h"
 #include "Oracle.h"
-#include "Reference.h"
 #include "UnixTime.h"
 #include "Workspace.h"
-#include "FileIO.h"
 
 namespace {
 
@@ -21,21 +20,23 @@ const Bytes kOldOutput(40, std::byte{0x5A});
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const FuzzInput input = ParseInput(std::as_bytes(std::span(data, size)), false);
-  const Workspace& workspace = Workspace::Get();
-  workspace.Clear();
+  Workspace& workspace = TheWorkspace();
   workspace.Write("source.dat", input.source1);
   const std::string outputName = input.outputNamesSource ? "source.dat" : "out.dat";
   if (input.outputExists && !input.outputNamesSource) workspace.Write(outputName, kOldOutput);
   const Snapshot before = workspace.Take();
 
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
-  const Expected expected = ReferenceExtract(input.source1, input.year);
+  const Expected expected = testing::ReferenceExtract(input.source1, input.year);
+  StopAtPoll stop(input.stopAtPoll);
+  const OperationOptions options = OptionsFor(input, workspace, stop);
   const Actual actual = RunOperation([&](ResultText& result) {
-    ExtractHistoryYear(workspace.Path("source.dat"), workspace.Path(outputName), input.year, result);
+    ExtractHistoryYear(workspace.Path("source.dat"), workspace.Path(outputName), input.year, result, options);
   });
   const Snapshot after = workspace.Take();
-  CheckOutcome(expected, actual, before, after, outputName);
-  if (actual.outcome == Expected::Outcome::Written)
-    CheckOutputShape(after.at(outputName), input.source1, nullptr);
+  CheckOutcome(expected, input, stop.stopped(), actual, before, after, outputName);
+  if (actual.outcome == Outcome::Written) CheckOutputShape(*after.at(outputName), input.source1, nullptr);
+  // Emptied before the next input, so that an input's allocations balance unless it leaks.
+  workspace.Clear();
   return 0;
 }

@@ -29,6 +29,8 @@ FuzzInput ParseInput(std::span<const std::byte> data, bool twoSources) {
   input.outputExists = flags & 1;
   input.outputNamesSource = flags & 2;
   input.sameSource = twoSources && (flags & 4);
+  input.replaceExisting = !(flags & 8);
+  input.stopAtPoll = std::to_integer<int>(header[7]);
   input.year = YearOfSelector(U16(header, 1));
   input.biasMinutes = U16(header, 3) % 1681 - 840;
   const std::size_t split =

@@ -2,16 +2,33 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
 #include "Check.h"
+#include "Errors.h"
 
 namespace orvandel::fuzz {
 namespace {
 
+using testing::ReferenceKind;
+
+Outcome OutcomeOf(Expected::Outcome outcome) {
+  switch (outcome) {
+    case Expected::Outcome::Refused:
+      return Outcome::Refused;
+    case Expected::Outcome::TimeError:
+      return Outcome::TimeError;
+    case Expected::Outcome::Written:
+      break;
+  }
+  return Outcome::Written;
+}
+
 std::string_view View(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+// Compared as text, which is a memcmp instead of a loop over std::bytes.
+bool SameBytes(const Bytes& a, const Bytes& b) { return View(a) == View(b); }
 
 std::uint32_t U32At(std::string_view bytes, std::size_t offset) {
   std::uint32_t value = 0;
@@ -28,6 +45,7 @@ std::vector<std::string_view> Records(const Bytes& file, HistoryFormat format) {
   if (ReferenceKind(file) != format) return records;
   const std::size_t length = format == HistoryFormat::Records36 ? 36 : 56;
   const std::size_t end = file.size() - (format == HistoryFormat::Records36 ? 28 : 0);
+  records.reserve(end / length);
   for (std::size_t at = 0; at < end; at += length)
     records.push_back(View(std::span(file).subspan(at, length)));
   return records;
@@ -55,22 +73,49 @@ Actual RunOperation(const std::function<void(ResultText&)>& operation) {
   try {
     operation(result);
   } catch (const TimeError&) {
-    return {Expected::Outcome::TimeError, result};
+    return {Outcome::TimeError, result};
+  } catch (const OutputExists&) {
+    return {Outcome::OutputExists, result};
+  } catch (const Cancelled&) {
+    return {Outcome::Cancelled, result};
   } catch (const std::exception& error) {
     FUZZ_CHECK(false, error.what());
   }
-  return {result.empty() ? Expected::Outcome::Written : Expected::Outcome::Refused, result};
+  return {result.empty() ? Outcome::Written : Outcome::Refused, result};
 }
 
-void CheckOutcome(const Expected& expected, const Actual& actual, const Snapshot& before,
-                  const Snapshot& after, const std::string& outputName) {
-  FUZZ_CHECK(actual.outcome == expected.outcome, actual.result.c_str());
-  if (expected.outcome == Expected::Outcome::Refused) {
-    FUZZ_CHECK(actual.result == expected.refusal, actual.result.c_str());
+OperationOptions OptionsFor(const FuzzInput& input, Workspace& workspace, StopAtPoll& stop) {
+  OperationOptions options;
+  options.fileSystem = workspace.fileSystem();
+  options.replaceExisting = input.replaceExisting;
+  options.cancelled = std::ref(stop);
+  return options;
+}
+
+void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped, const Actual& actual,
+                  const Snapshot& before, const Snapshot& after, const std::string& outputName) {
+  // A refusal comes before the first poll; a stop ends the run wherever it comes.
+  Outcome outcome = OutcomeOf(expected.outcome);
+  if (stopped) {
+    FUZZ_CHECK(outcome != Outcome::Refused, "the cancellation check was asked before a refusal");
+    outcome = Outcome::Cancelled;
+  } else if (outcome == Outcome::Written && !input.replaceExisting && before.contains(outputName)) {
+    outcome = Outcome::OutputExists;
   }
-  Snapshot expectedFolder = before;
-  if (expected.outcome == Expected::Outcome::Written) expectedFolder[outputName] = expected.output;
-  FUZZ_CHECK(after == expectedFolder, "the folder after the run");
+  FUZZ_CHECK(actual.outcome == outcome, actual.result.c_str());
+  if (outcome == Outcome::Refused) FUZZ_CHECK(actual.result == expected.refusal, actual.result.c_str());
+  const bool written = outcome == Outcome::Written;
+  FUZZ_CHECK(after.size() == before.size() + (written && !before.contains(outputName)), "files came or went");
+  for (const auto& [name, bytes] : after) {
+    if (written && name == outputName) {
+      FUZZ_CHECK(SameBytes(*bytes, expected.output), "the output's bytes");
+    } else {
+      const auto old = before.find(name);
+      FUZZ_CHECK(old != before.end(), name.c_str());
+      // A file the run left alone may still be the very bytes it was before.
+      FUZZ_CHECK(bytes == old->second || SameBytes(*bytes, *old->second), name.c_str());
+    }
+  }
 }
 
 void CheckOutputShape(const Bytes& output, const Bytes& source1, const Bytes* source2) {
@@ -87,11 +132,14 @@ void CheckOutputShape(const Bytes& output, const Bytes& source1, const Bytes* so
     const std::vector<std::string_view> records2 = Records(*source2, format);
     sourceRecords.insert(sourceRecords.end(), records2.begin(), records2.end());
   }
-  const std::unordered_set<std::string_view> known(sourceRecords.begin(), sourceRecords.end());
+  std::vector<std::string_view> known = sourceRecords;
+  std::ranges::sort(known);
   std::vector<std::string_view> written;
+  written.reserve(output.size() / length);
   for (std::size_t at = 0; at + trailerLength < output.size(); at += length) {
     written.push_back(View(std::span(output).subspan(at, length)));
-    FUZZ_CHECK(known.contains(written.back()), "an output record that is no source record");
+    FUZZ_CHECK(std::ranges::binary_search(known, written.back()),
+               "an output record that is no source record");
   }
   if (!is36) return;
 

@@ -1,29 +1,57 @@
 #pragma once
-// What the fuzz targets check after every run: the outcome against the reference, the folder
-// against the one before, and the output's own promises.
+// What the fuzz targets check after every run: the outcome against the record-by-record
+// reference, the folder against the one before, and the output's own promises.
 
 #include <functional>
 #include <string>
 
-#include "Reference.h"
+#include "Messages.h"
+#include "OperationOptions.h"
 #include "Workspace.h"
-#include "FileIO.h"
+#include "support/Reference.h"
 
 namespace orvandel::fuzz {
 
+using testing::Expected;
+
+// How a run ended. OutputExists: without leave to replace, the run found a file at the output.
+// Cancelled: the run stopped when its cancellation check said so.
+enum class Outcome { Refused, TimeError, Written, OutputExists, Cancelled };
+
+// The cancellation check of a run: says stop at its Nth call (never when N is 0), and tells
+// whether it did.
+class StopAtPoll {
+ public:
+  explicit StopAtPoll(int poll) : poll_(poll) {}
+  bool operator()() {
+    stopped_ = stopped_ || ++polls_ == poll_;
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  int poll_;
+  int polls_ = 0;
+  bool stopped_ = false;
+};
+
+// The options of a run for an input: its file system, its leave to replace, its cancellation.
+OperationOptions OptionsFor(const FuzzInput& input, Workspace& workspace, StopAtPoll& stop);
+
 struct Actual {
-  Expected::Outcome outcome;
+  Outcome outcome;
   ResultText result;
 };
 
-// Runs an operation and tells how it ended. Any failure other than a refusal or a bad record time
-// is itself a finding: these inputs meet no faulty disk.
+// Runs an operation and tells how it ended. Any other failure is itself a finding: these inputs
+// meet no faulty disk.
 Actual RunOperation(const std::function<void(ResultText&)>& operation);
 
-// The same outcome as the reference. Refused or ended by a bad time: the folder is exactly as it
-// was. Written: only the output's path changed, and it holds the reference's bytes.
-void CheckOutcome(const Expected& expected, const Actual& actual, const Snapshot& before,
-                  const Snapshot& after, const std::string& outputName);
+// The same outcome as the reference, unless the run was told to stop (then Cancelled) or found
+// a file it had no leave to replace (then OutputExists). Any outcome but Written: the folder is
+// exactly as it was. Written: only the output's path changed, and it holds the reference's bytes.
+void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped, const Actual& actual,
+                  const Snapshot& before, const Snapshot& after, const std::string& outputName);
 
 // A written output consists of whole records copied from the sources, L x count bytes, plus for
 // Records36 a trailer whose first 16 bytes are source 1's and whose count, first and last stamp

@@ -1,33 +1,34 @@
 #pragma once
-// A private folder where a fuzz target writes the files of one input, preferably on a RAM disk
-// so that the operations' syncs cost nothing. ORVANDEL_FUZZ_DIR chooses where it is made.
+// Where a fuzz target puts the files of one input: a folder in memory (fast, so that a run
+// reaches millions of inputs) or a real folder on disk (slow, but through the machine's own file
+// system). Each target is linked with one of the two, which defines TheWorkspace().
 
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
+#include "FileSystem.h"
 #include "FuzzInput.h"
 
 namespace orvandel::fuzz {
 
-// Every entry of the folder by name, with a regular file's bytes.
-using Snapshot = std::map<std::string, Bytes>;
+// Every entry of the folder by name, with a regular file's bytes (shared, never changed).
+using Snapshot = std::map<std::string, std::shared_ptr<const Bytes>>;
 
 class Workspace {
  public:
-  // One per process, removed when the process exits normally.
-  static Workspace& Get();
-
-  std::string Path(const std::string& name) const { return root_ + "/" + name; }
-  void Write(const std::string& name, const Bytes& bytes) const;
-  Snapshot Take() const;
+  virtual ~Workspace() = default;
+  // The path an operation is given for a file of the folder.
+  virtual std::string Path(const std::string& name) const = 0;
+  virtual void Write(const std::string& name, const Bytes& bytes) = 0;
+  virtual Snapshot Take() const = 0;
   // Removes every file, ready for the next input.
-  void Clear() const;
-
- private:
-  Workspace();
-  ~Workspace();
-  std::string root_;
+  virtual void Clear() = 0;
+  // The file system the operations are run with; empty for the machine's own.
+  virtual FileSystem* fileSystem() = 0;
 };
+
+// The one workspace of the process, made on first use.
+Workspace& TheWorkspace();
 
 }  // namespace orvandel::fuzz

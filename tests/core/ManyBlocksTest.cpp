@@ -4,11 +4,11 @@
 
 #include <random>
 
+#include "CalendarYear.h"
 #include "FileIO.h"
-#include "RecordClock.h"
 #include "RecordStream.h"
 #include "support/HistoryFixtures.h"
-#include "support/RecordDateTime.h"
+#include "support/Reference.h"
 
 namespace orvandel {
 namespace {
@@ -62,61 +62,19 @@ Bytes FileOf(HistoryFormat format, const std::vector<Bytes>& records, std::uint8
   return format == HistoryFormat::Records36 ? File36(records, Trailer(trailerTag)) : File56(records);
 }
 
-// The record-by-record rules, on the plain routes: DateTimes, key texts and years read from them.
-DateTime TimeOf(HistoryFormat format, const Bytes& record) { return RecordDateTime(format, record); }
+DateTime TimeOf(HistoryFormat format, const Bytes& record) { return ReferenceTime(format, record); }
 
-Bytes WithTrailer(HistoryFormat format, std::vector<Bytes> written, std::uint8_t trailerTag,
-                  std::uint32_t first, std::uint32_t last) {
-  if (format == HistoryFormat::Records56) return Concat(written);
-  Bytes trailer = Trailer(trailerTag);
-  StoreU32(trailer, kTrailerCountOffset, static_cast<std::uint32_t>(written.size()));
-  StoreU32(trailer, kTrailerFirstOffset, first);
-  StoreU32(trailer, kTrailerLastOffset, last);
-  written.push_back(trailer);
-  return Concat(written);
+// What the record-by-record reference writes for these sources.
+Bytes ExpectedYear(const Bytes& source, std::int64_t year) {
+  const Expected expected = ReferenceExtract(source, static_cast<std::int32_t>(year));
+  EXPECT_EQ(expected.outcome, Expected::Outcome::Written);
+  return expected.output;
 }
 
-void Fold(std::uint32_t stamp, std::uint32_t& first, std::uint32_t& last) {
-  if (first == 0 || stamp < first) first = stamp;
-  if (stamp > last) last = stamp;
-}
-
-Bytes ExpectedYear(HistoryFormat format, const std::vector<Bytes>& records, std::int64_t year) {
-  std::vector<Bytes> written;
-  std::uint32_t first = 0, last = 0;
-  for (const Bytes& record : records) {
-    if (YearOf(TimeOf(format, record)) != year) continue;
-    written.push_back(record);
-    if (format == HistoryFormat::Records36) Fold(RecordStamp(record), first, last);
-  }
-  return WithTrailer(format, written, 0x31, first, last);
-}
-
-Bytes ExpectedMerge(HistoryFormat format, const std::vector<Bytes>& records1,
-                    const std::vector<Bytes>& records2, std::uint8_t trailerTag) {
-  std::vector<Bytes> written;
-  std::uint32_t first = 0, last = 0;
-  std::size_t i = 0, j = 0;
-  const auto read = [&](const Bytes& record) {
-    if (format == HistoryFormat::Records36) Fold(RecordStamp(record), first, last);
-    return &record;
-  };
-  const Bytes* held1 = nullptr;
-  const Bytes* held2 = nullptr;
-  while (i < records1.size() || j < records2.size() || held1 || held2) {
-    if (!held1 && i < records1.size()) held1 = read(records1[i++]);
-    if (!held2 && j < records2.size()) held2 = read(records2[j++]);
-    if (held1 && held2) {
-      const int order = MinuteKey(TimeOf(format, *held1)).compare(MinuteKey(TimeOf(format, *held2)));
-      written.push_back(order <= 0 ? *held1 : *held2);
-      if (order <= 0) held1 = nullptr;
-      if (order >= 0) held2 = nullptr;
-    } else {
-      written.push_back(held1 ? *held1 : *held2);
-      held1 = held2 = nullptr;
-    }
-  }
-  return WithTrailer(format, written, trailerTag, first, last);
+Bytes ExpectedMerge(const Bytes& source1, const Bytes& source2) {
+  const Expected expected = ReferenceConcat(source1, source2);
+  EXPECT_EQ(expected.outcome, Expected::Outcome::Written);
+  return expected.output;
 }
 
 class ManyBlocks : public ::testing::TestWithParam<HistoryFormat> {
@@ -132,7 +90,8 @@ class ManyBlocks : public ::testing::TestWithParam<HistoryFormat> {
 TEST_P(ManyBlocks, ExtractGivesWhatTheRulesGive) {
   const HistoryFormat format = GetParam();
   const std::vector<Bytes> records = Records(format, Stamps(RecordCount(), Stamp(2018, 10, 1), 1));
-  WriteFile(dir.Path("history.dat"), FileOf(format, records, 0x31));
+  const Bytes source = FileOf(format, records, 0x31);
+  WriteFile(dir.Path("history.dat"), source);
   const auto yearOf = [&](std::size_t index) { return YearOf(TimeOf(format, records[index])); };
   // The first record's year, a middle one, the last one's, and a year without records.
   for (const std::int64_t year :
@@ -141,7 +100,7 @@ TEST_P(ManyBlocks, ExtractGivesWhatTheRulesGive) {
     ExtractHistoryYear(dir.Path("history.dat"), dir.Path("year.dat"), static_cast<std::int32_t>(year),
                        result);
     ASSERT_EQ(result, "") << year;
-    EXPECT_EQ(ReadFile(dir.Path("year.dat")), ExpectedYear(format, records, year)) << year;
+    EXPECT_EQ(ReadFile(dir.Path("year.dat")), ExpectedYear(source, year)) << year;
   }
 }
 
@@ -152,11 +111,12 @@ TEST_P(ManyBlocks, EveryRecordInTheYearIsCopiedWhole) {
     minutes.push_back(Stamp(2024, 1, 1) + static_cast<std::uint32_t>(i * 60));
   const std::vector<Bytes> inYear = Records(format, minutes);
   ASSERT_EQ(YearOf(TimeOf(format, inYear.back())), 2024) << "the generated times left the year";
-  WriteFile(dir.Path("history.dat"), FileOf(format, inYear, 0x31));
+  const Bytes source = FileOf(format, inYear, 0x31);
+  WriteFile(dir.Path("history.dat"), source);
   ResultText result;
   ExtractHistoryYear(dir.Path("history.dat"), dir.Path("year.dat"), 2024, result);
   ASSERT_EQ(result, "");
-  EXPECT_EQ(ReadFile(dir.Path("year.dat")), ExpectedYear(format, inYear, 2024));
+  EXPECT_EQ(ReadFile(dir.Path("year.dat")), ExpectedYear(source, 2024));
 }
 
 TEST_P(ManyBlocks, ConcatGivesWhatTheRulesGive) {
@@ -164,16 +124,18 @@ TEST_P(ManyBlocks, ConcatGivesWhatTheRulesGive) {
   const std::vector<Bytes> records1 = Records(format, Stamps(RecordCount(), Stamp(2019, 3, 1), 3));
   const std::vector<Bytes> records2 =
       Records(format, Stamps(RecordCount() - 1000, Stamp(2019, 3, 1, 0, 30), 4));
-  WriteFile(dir.Path("a.dat"), FileOf(format, records1, 0x31));
-  WriteFile(dir.Path("b.dat"), FileOf(format, records2, 0x77));
+  const Bytes source1 = FileOf(format, records1, 0x31);
+  const Bytes source2 = FileOf(format, records2, 0x77);
+  WriteFile(dir.Path("a.dat"), source1);
+  WriteFile(dir.Path("b.dat"), source2);
   ResultText result;
   ConcatenateHistoryFiles(dir.Path("a.dat"), dir.Path("b.dat"), dir.Path("out.dat"), result);
   ASSERT_EQ(result, "");
-  EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(format, records1, records2, 0x31));
+  EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(source1, source2));
 
   ConcatenateHistoryFiles(dir.Path("b.dat"), dir.Path("a.dat"), dir.Path("out.dat"), result);
   ASSERT_EQ(result, "");
-  EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(format, records2, records1, 0x77));
+  EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(source2, source1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ManyBlocks,

@@ -1,18 +1,17 @@
-#include "Reference.h"
+#include "support/Reference.h"
 
 #include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "CalendarYear.h"
 #include "Errors.h"
 #include "Messages.h"
-#include "CalendarYear.h"
 #include "MinuteKey.h"
-#include "MinuteOrder.h"
 #include "UnixTime.h"
 
-namespace orvandel::fuzz {
+namespace orvandel::testing {
 namespace {
 
 std::uint32_t U32At(std::span<const std::byte> bytes, std::size_t offset) {
@@ -27,10 +26,11 @@ void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 }
 
 // Records of a file of a known kind, in file order.
-std::vector<std::span<const std::byte>> RecordsOf(const Bytes& file, HistoryFormat format) {
+std::vector<std::span<const std::byte>> RecordsOf(std::span<const std::byte> file, HistoryFormat format) {
   const std::size_t length = format == HistoryFormat::Records36 ? 36 : 56;
   const std::size_t count = format == HistoryFormat::Records36 ? (file.size() - 28) / 36 : file.size() / 56;
   std::vector<std::span<const std::byte>> records;
+  records.reserve(count);
   for (std::size_t i = 0; i < count; ++i) records.emplace_back(file.data() + i * length, length);
   return records;
 }
@@ -45,8 +45,8 @@ struct Range {
   }
 };
 
-void AppendTrailer(Bytes& output, const Bytes& source, std::size_t recordCount, std::size_t written,
-                   Range range) {
+void AppendTrailer(Bytes& output, std::span<const std::byte> source, std::size_t recordCount,
+                   std::size_t written, Range range) {
   const std::size_t at = output.size();
   output.insert(output.end(), source.begin() + static_cast<std::ptrdiff_t>(recordCount * 36),
                 source.begin() + static_cast<std::ptrdiff_t>(recordCount * 36 + 28));
@@ -59,7 +59,7 @@ Expected Refused(std::string_view text) { return {Expected::Outcome::Refused, te
 
 }  // namespace
 
-HistoryFormat ReferenceKind(const Bytes& file) {
+HistoryFormat ReferenceKind(std::span<const std::byte> file) {
   if (file.size() < 64) return HistoryFormat::Unrecognised;
   const float probe = std::bit_cast<float>(U32At(file, 12));
   if (probe > 300.0f && file.size() % 56 == 0) return HistoryFormat::Records56;
@@ -67,13 +67,13 @@ HistoryFormat ReferenceKind(const Bytes& file) {
   return HistoryFormat::Unrecognised;
 }
 
-double ReferenceTime(HistoryFormat format, std::span<const std::byte> record) {
+DateTime ReferenceTime(HistoryFormat format, std::span<const std::byte> record) {
   if (format == HistoryFormat::Records36) return SecondsToLocalDateTime(U32At(record, 4));
   const std::uint64_t bits = U32At(record, 0) | std::uint64_t{U32At(record, 4)} << 32;
   return std::bit_cast<double>(bits);
 }
 
-Expected ReferenceExtract(const Bytes& source, std::int32_t year) {
+Expected ReferenceExtract(std::span<const std::byte> source, std::int32_t year) {
   if (source.size() < 64) return Refused(messages::kNoData);
   const HistoryFormat format = ReferenceKind(source);
   if (format == HistoryFormat::Unrecognised) return Refused(messages::kWrongFormat);
@@ -96,7 +96,7 @@ Expected ReferenceExtract(const Bytes& source, std::int32_t year) {
   return expected;
 }
 
-Expected ReferenceConcat(const Bytes& source1, const Bytes& source2) {
+Expected ReferenceConcat(std::span<const std::byte> source1, std::span<const std::byte> source2) {
   const HistoryFormat format = ReferenceKind(source1);
   if (format == HistoryFormat::Unrecognised) return Refused(messages::kCouldNotOpenFile1);
   if (ReferenceKind(source2) == HistoryFormat::Unrecognised) return Refused(messages::kCouldNotOpenFile2);
@@ -144,4 +144,4 @@ Expected ReferenceConcat(const Bytes& source1, const Bytes& source2) {
   return expected;
 }
 
-}  // namespace orvandel::fuzz
+}  // namespace orvandel::testing
