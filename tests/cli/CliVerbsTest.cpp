@@ -45,7 +45,9 @@ TEST_F(CliVerbs, EveryVerbHasItsOwnHelp) {
     EXPECT_EQ(run.status, 0) << verb;
     EXPECT_NE(run.out.find("orvandel-cli " + verb + " ["), std::string::npos) << run.out;
     for (const std::string& other : verbs) {
-      if (other != verb) EXPECT_EQ(run.out.find("orvandel-cli " + other), std::string::npos) << run.out;
+      if (other != verb) {
+        EXPECT_EQ(run.out.find("orvandel-cli " + other), std::string::npos) << run.out;
+      }
     }
     EXPECT_EQ(run.err, "");
   }
