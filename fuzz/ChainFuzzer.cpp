@@ -1,7 +1,6 @@
 // Three sources merged at once against the fold of the two-way reference merge ((1+2)+3), on files
 // cut from arbitrary bytes with a time-zone bias and the output's circumstances from the input
-// (see FuzzInput.h; byte 7, the poll to stop at, also says where source 2's bytes split into
-// sources 2 and 3).
+// (see FuzzInput.h). Source 2's bytes are split into sources 2 and 3 (see SplitLater).
 //
 // The fold is only defined where its in-between result is again a history file of the sources'
 // kind (a 56-byte result whose first record has no value above 300 at byte 12 is not); other
@@ -52,16 +51,28 @@ std::optional<Expected> ReferenceFold(const std::vector<Bytes>& sources) {
   return merged;
 }
 
+// Sources 2 and 3 out of the second part of the input: cut after (N + 8) % 16 sixteenths of it (half
+// when the high four bits of byte 0 are 0), at a whole record of source 1's kind, so that seeds
+// of two history files give three. Where the second part ends in a trailer, both get it.
+Bytes SplitLater(const Bytes& later, const Bytes& source1, unsigned selector, bool first) {
+  const HistoryFormat kind = ReferenceKind(source1);
+  const std::size_t length = kind == HistoryFormat::Records36 ? 36 : 56;
+  const bool trailer = kind == HistoryFormat::Records36 && ReferenceKind(later) == kind;
+  const std::size_t records = later.size() - (trailer ? 28 : 0);
+  const std::size_t cut = records * ((selector + 8) % 16) / 16 / length * length;
+  const auto at = [&](std::size_t offset) { return later.begin() + static_cast<std::ptrdiff_t>(offset); };
+  Bytes part = first ? Bytes(later.begin(), at(cut)) : Bytes(at(cut), at(records));
+  if (trailer) part.insert(part.end(), at(records), later.end());
+  return part;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const FuzzInput input = ParseInput(std::as_bytes(std::span(data, size)), true);
-  const std::size_t cut = size > 7 ? input.source2.size() * data[7] / 255 : 0;
-  const auto at = [](const Bytes& bytes, std::size_t offset) {
-    return bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-  };
-  const std::vector<Bytes> sources = {input.source1, Bytes(input.source2.begin(), at(input.source2, cut)),
-                                      Bytes(at(input.source2, cut), input.source2.end())};
+  const std::vector<Bytes> sources = {
+      input.source1, SplitLater(input.source2, input.source1, size > 0 ? data[0] >> 4 : 0, true),
+      SplitLater(input.source2, input.source1, size > 0 ? data[0] >> 4 : 0, false)};
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
   const std::optional<std::string> refusal = Refusal(sources);
   const std::optional<Expected> expected =
