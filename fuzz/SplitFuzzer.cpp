@@ -28,8 +28,9 @@ const Bytes kOldOutput(40, std::byte{0x5A});
 
 std::string YearName(std::int64_t year) { return "y" + std::to_string(year) + ".dat"; }
 
-std::size_t RecordsIn(const Bytes& file) {
-  return ReferenceKind(file) == HistoryFormat::Records36 ? (file.size() - 28) / 36 : file.size() / 56;
+// The records of a file of the source's kind (an output's size alone may fit the other kind too).
+std::size_t RecordsIn(const Bytes& file, HistoryFormat kind) {
+  return kind == HistoryFormat::Records36 ? (file.size() - 28) / 36 : file.size() / 56;
 }
 
 bool SameFolder(const Snapshot& a, const Snapshot& b) {
@@ -45,6 +46,7 @@ bool SameFolder(const Snapshot& a, const Snapshot& b) {
 // other file is as it was.
 void CheckYearFiles(const std::vector<YearFile>& written, const Bytes& source, const Snapshot& before,
                     const Snapshot& after) {
+  const HistoryFormat kind = ReferenceKind(source);
   std::size_t records = 0;
   Snapshot others = after;
   for (const YearFile& file : written) {
@@ -54,12 +56,12 @@ void CheckYearFiles(const std::vector<YearFile>& written, const Bytes& source, c
     const Expected year = ReferenceExtract(source, static_cast<std::int32_t>(file.year));
     FUZZ_CHECK(year.outcome == Expected::Outcome::Written && year.output == *after.at(name),
                "a year file differs from the extraction of its year");
-    FUZZ_CHECK(RecordsIn(year.output) > 0, "a year file without records");
-    records += RecordsIn(year.output);
+    FUZZ_CHECK(RecordsIn(year.output, kind) > 0, "a year file without records");
+    records += RecordsIn(year.output, kind);
     others.erase(name);
     if (before.contains(name)) others.emplace(name, before.at(name));
   }
-  FUZZ_CHECK(records == RecordsIn(source), "the year files do not hold every record");
+  FUZZ_CHECK(records == RecordsIn(source, kind), "the year files do not hold every record");
   FUZZ_CHECK(SameFolder(others, before), "the split changed or left other files");
 }
 
@@ -98,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without leave to replace, the old file stops the run once its year turns up, which a bad time
   // may come before.
   const bool oldInTheWay = input.outputExists && !input.replaceExisting;
-  const bool oldYearTurnsUp = anyYear.outcome == Expected::Outcome::Written && RecordsIn(anyYear.output) > 0;
+  const bool oldYearTurnsUp = anyYear.outcome == Expected::Outcome::Written &&
+                              RecordsIn(anyYear.output, ReferenceKind(input.source1)) > 0;
   if (commitFailed) {
     FUZZ_CHECK(failingCommit > 0 && !stop.stopped(), "a move into place failed on its own");
   } else if (stop.stopped()) {
