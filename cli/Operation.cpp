@@ -44,7 +44,7 @@ int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& e
     err << FileExistsText(err, error.path()) << '\n';
   } catch (const std::exception& error) {
     terminal.Clear();
-    err << EscapeControls(error.what()) << '\n';
+    err << Shown(err, error.what()) << '\n';
   }
   return kExitFailure;
 }

@@ -8,6 +8,17 @@
 #include "MinuteKey.h"
 
 namespace orvandel::cli {
+namespace {
+
+// On Windows a backslash is a path's own separator, shown as it is; elsewhere it is escaped, so
+// that an escape the program writes cannot be confused with one in the name.
+#ifdef _WIN32
+constexpr bool kBackslashSeparatesFolders = true;
+#else
+constexpr bool kBackslashSeparatesFolders = false;
+#endif
+
+}  // namespace
 
 std::string EscapeControls(std::string_view text) {
   std::string shown;
@@ -19,7 +30,7 @@ std::string EscapeControls(std::string_view text) {
       shown += "\\t";
     } else if (c == '\r') {
       shown += "\\r";
-    } else if (c == '\\') {
+    } else if (c == '\\' && !kBackslashSeparatesFolders) {
       shown += "\\\\";
     } else if (byte < 0x20 || byte == 0x7f) {
       char escape[8];

@@ -14,15 +14,6 @@ class DiscardedOutput final : public ReplacementFile {
   void Commit(bool) override {}
 };
 
-std::optional<std::int64_t> RecordMilliseconds(HistoryFormat format, Record record) {
-  if (record.size() != RecordLength(format)) return std::nullopt;
-  if (format == HistoryFormat::Records56 && !IsUsableDateTime(LoadF64(record, kDateTimeOffset)))
-    return std::nullopt;
-  const RecordClock clock;
-  return format == HistoryFormat::Records36 ? clock.Milliseconds<HistoryFormat::Records36>(record)
-                                            : clock.Milliseconds<HistoryFormat::Records56>(record);
-}
-
 }  // namespace
 
 std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std::string& path,
@@ -38,8 +29,8 @@ void CountOutput(const OutputWriter& writer, HistoryFormat format, OperationCoun
   counts.outputBytes =
       writer.BytesWritten() + (format == HistoryFormat::Records36 ? std::int64_t{kTrailerLength} : 0);
   if (counts.outputRecords == 0) return;
-  counts.firstMilliseconds = RecordMilliseconds(format, writer.FirstBytes(length));
-  counts.lastMilliseconds = RecordMilliseconds(format, writer.LastBytes(length));
+  counts.firstMilliseconds = UsableRecordMilliseconds(format, writer.FirstBytes(length));
+  counts.lastMilliseconds = UsableRecordMilliseconds(format, writer.LastBytes(length));
 }
 
 std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::string& name) {

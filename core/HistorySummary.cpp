@@ -6,17 +6,6 @@
 #include "RecordClock.h"
 
 namespace orvandel {
-namespace {
-
-std::optional<std::int64_t> TimeOf(HistoryFormat format, Record record) {
-  if (format == HistoryFormat::Records56 && !IsUsableDateTime(LoadF64(record, kDateTimeOffset)))
-    return std::nullopt;
-  const RecordClock clock;
-  return format == HistoryFormat::Records36 ? clock.Milliseconds<HistoryFormat::Records36>(record)
-                                            : clock.Milliseconds<HistoryFormat::Records56>(record);
-}
-
-}  // namespace
 
 HistorySummary SummariseHistoryFile(const std::string& path, FileSystem& fileSystem) {
   HistorySummary summary;
@@ -34,7 +23,7 @@ HistorySummary SummariseHistoryFile(const std::string& path, FileSystem& fileSys
       if (count == 0) throw SourceEndedEarly(path);
       filled += count;
     }
-    return TimeOf(file.format, Record(record.data(), length));
+    return UsableRecordMilliseconds(file.format, Record(record.data(), length));
   };
   summary.firstMilliseconds = readRecordAt(0);
   summary.lastMilliseconds = readRecordAt(summary.recordCount - 1);

@@ -20,6 +20,14 @@ std::uint64_t FirstStampFrom(const RecordClock& clock, std::int64_t day) {
 
 }  // namespace
 
+std::optional<std::int64_t> UsableRecordMilliseconds(HistoryFormat format, Record record) {
+  if (record.size() != RecordLength(format)) return std::nullopt;
+  if (format == HistoryFormat::Records56 && !HasUsableTime(record)) return std::nullopt;
+  const RecordClock clock;
+  return format == HistoryFormat::Records36 ? clock.Milliseconds<HistoryFormat::Records36>(record)
+                                            : clock.Milliseconds<HistoryFormat::Records56>(record);
+}
+
 StampWindow StampsOfDays(const RecordClock& clock, DayRange days) {
   const std::uint64_t first = FirstStampFrom(clock, days.first);
   return {first, FirstStampFrom(clock, days.end) - first};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "ByteOrder.h"
@@ -55,6 +56,10 @@ class RecordClock {
  private:
   std::int64_t epochMilliseconds_;
 };
+
+// A record's local time in milliseconds, or nothing when it has none that is a date (a damaged
+// 56-byte record) or is not a whole record: for reports, not for loops over every record.
+std::optional<std::int64_t> UsableRecordMilliseconds(HistoryFormat format, Record record);
 
 // The stamps [first, first + count) whose local day lies in a range of days. The day never
 // decreases as a stamp grows, so the stamps of a range of days are a range too.

@@ -29,12 +29,13 @@ struct Outcome {
 Outcome ExtractWhile(const TempDir& dir, const std::function<void()>& during) {
   std::vector<Bytes> records(100'000, Record36(Stamp(2024, 1, 1)));  // several blocks
   WriteFile(dir.Path("history.dat"), File36(records));
-  static constexpr OptionDefinition kOptions[] = {kForceOption, kQuietOption, kOutputOption};
-  const std::string_view words[] = {"-f", "-q", "-o", "out.dat"};
-  const Arguments arguments(words, kOptions);
+  OutputRequest request;
+  request.output = "out.dat";
+  request.flags.force = true;
+  request.flags.quiet = true;
   std::ostringstream out, err;
   const int status = RunOperation(
-      arguments,
+      request,
       [&](const std::string&, ResultText& result, const OperationOptions& options) {
         during();
         ExtractHistoryYear(dir.Path("history.dat"), dir.Path("out.dat"), 2024, result, options);

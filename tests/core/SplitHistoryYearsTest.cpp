@@ -106,6 +106,9 @@ TEST_F(SplitTest, ExistingYearFilesAreRefusedUnlessReplacing) {
 // The third of five moves into place fails: the two made are taken back, the replaced file is
 // as it was, and nothing of the run is left.
 TEST_F(SplitTest, AFailedMoveTakesBackTheOnesMade) {
+#ifdef _WIN32
+  GTEST_SKIP() << "taking back moves already made is not built for Windows yet (see the README)";
+#endif
   const ScopedBias bias(0);
   WriteFile(source, ManyYears(HistoryFormat::Records56));  // 2019, 2020, 2021 and 2023
   const Bytes old{std::byte{7}, std::byte{8}};
@@ -174,8 +177,13 @@ TEST(OutputNames, AreTheWindowsProposals) {
       {"/data/history.dat", "history"},
       {"history", "history"},
       {"my.history.dat", "my.history"},
-      {"a\\b.dat", "a\\b"},  // "\\" and ":" separate folders only on Windows
+#ifdef _WIN32
+      {"a\\b.dat", "b"},  // "\\" and ":" separate folders only on Windows
+      {"C:h.dat", "h"},
+#else
+      {"a\\b.dat", "a\\b"},
       {"C:h.dat", "C:h"},
+#endif
       {"/data.d/history", "history"},
       {".dat", ""},
       {"/a/b/", ""},

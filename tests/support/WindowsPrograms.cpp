@@ -70,7 +70,9 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   CloseHandle(in);
   CloseHandle(out);
   CloseHandle(err);
-  if (!started) throw std::runtime_error("cannot start " + arguments[0]);
+  if (!started)
+    throw std::runtime_error("cannot start " + arguments[0] + " (error " + std::to_string(GetLastError()) +
+                             ")");
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
