@@ -28,6 +28,13 @@ struct WriteFlags {
   bool quiet = false;
   bool dryRun = false;
 };
+// What the help of every writing verb says.
+inline constexpr const char* kExistingOutputHelp =
+    "An existing output is refused unless --force is given, and is then replaced only once the new "
+    "file is complete.";
+inline constexpr const char* kWritingExitStatusHelp =
+    "Exit status: 0 success, 1 refused or failed, 2 usage error.";
+
 // -f/--force, -q/--quiet and --dry-run, as every writing verb takes them.
 void DefineWriteFlags(CLI::App& verb, WriteFlags& flags);
 

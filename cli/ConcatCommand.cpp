@@ -35,11 +35,15 @@ std::string KindsText(std::ostream& err, const std::vector<std::string>& sources
 }  // namespace
 
 CLI::App* ConcatCommand::Define(CLI::App& parent) {
-  CLI::App* verb = parent.add_subcommand(
-      "concat",
-      "Merge history files of one kind in time order into OUTPUT. Where two hold the same minute, the "
-      "earlier file's record is kept: the result is that of merging SOURCE1 and SOURCE2, then that with "
-      "SOURCE3, and so on.");
+  CLI::App* verb = parent.add_subcommand("concat", "Merge history files of one kind in time order");
+  verb->footer(
+      "Merges two or more history files of one kind into OUTPUT in time order. Where two hold the "
+      "same minute, the earlier file's record is kept: the result is that of merging SOURCE1 and "
+      "SOURCE2, then that with SOURCE3, and so on.\n\n"
+      "The success line is followed by the counts: the records read and kept from each source, the "
+      "same-minute records dropped, and the record count, size, first and last record of OUTPUT. "
+      "--dry-run reads every source to its end and prints the same counts, but writes nothing.\n\n" +
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
   verb->add_option("SOURCES", sources_, "Two or more history files, earliest preferred")

@@ -31,14 +31,19 @@ void DefineWriteFlags(CLI::App& verb, WriteFlags& flags) {
 }
 
 CLI::App* ExtractCommand::Define(CLI::App& parent) {
-  CLI::App* verb = parent.add_subcommand(
-      "extract",
-      "Copy the records of one calendar year into OUTPUT. The year is cut in the computer's "
-      "standard time (no daylight saving) unless --utc-offset names another.");
+  CLI::App* verb = parent.add_subcommand("extract", "Copy one calendar year of a history file");
+  verb->footer(
+      "Copies every record of calendar year YEAR out of SOURCE into OUTPUT, in the order of SOURCE. "
+      "The year is cut in the computer's standard time (no daylight saving) unless --utc-offset "
+      "names another offset.\n\n"
+      "The success line is followed by the counts: the records read from SOURCE and kept, and the "
+      "record count, size, first and last record of OUTPUT. --dry-run reads SOURCE to its end and "
+      "prints the same counts, but writes nothing.\n\n" +
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
+  basis_.Define(*verb);
   verb->add_option("-y,--year", year_, "The calendar year to copy")->required()->option_text("YEAR");
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
-  basis_.Define(*verb);
   verb->add_option("SOURCE", source_, "The history file to read")->required();
   return verb;
 }

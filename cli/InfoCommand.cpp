@@ -238,13 +238,18 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast) {
 }  // namespace
 
 CLI::App* InfoCommand::Define(CLI::App& parent) {
-  CLI::App* verb = parent.add_subcommand(
-      "info",
-      "Tell what each history file holds, reading it once and writing nothing: kind, size, records, first "
-      "and last time, records per year, records out of order, same-minute pairs, the logging interval and "
-      "gaps, impossible times and, for 36-byte records, whether the trailer agrees. Times are shown in the "
-      "computer's standard time (no daylight saving) unless --utc-offset names another, and in UTC. "
-      "Exit status: 0 every file read and sound, 1 read but with problems, 3 a file could not be read.");
+  CLI::App* verb = parent.add_subcommand("info", "Tell what history files hold, writing nothing");
+  verb->footer(
+      "Reads each FILE once and tells: its kind (or why it is no history file), size and record "
+      "count; the first and last record time; records per calendar year; records out of order and "
+      "same-minute pairs, how many and where the first is; the usual logging interval and the gaps "
+      "longer than three intervals; records later than now and, for 56-byte records, times that are "
+      "no date; and for 36-byte records whether the trailer's count, first and last agree with the "
+      "records.\n\n"
+      "Times are shown in the computer's standard time (no daylight saving) unless --utc-offset "
+      "names another offset, and in UTC.\n\n"
+      "Exit status: 0 every file read and sound, 1 read but with problems, 3 a file could not be "
+      "read, 2 usage error.");
   verb->add_flag("--json", json_, "One JSON document instead of the table")->disable_flag_override();
   basis_.Define(*verb);
   verb->add_option("FILES", files_, "History files to examine")->required()->option_text("FILE...");

@@ -11,16 +11,23 @@
 namespace orvandel::cli {
 
 CLI::App* SplitCommand::Define(CLI::App& parent) {
-  CLI::App* verb = parent.add_subcommand(
-      "split",
-      "Copy every calendar year of SOURCE into a file of its own, named like SOURCE without its "
-      "extension, then the year and \".dat\" (history.dat gives history2024.dat), each the same as "
-      "'extract -y YEAR' gives. One pass over SOURCE; all files or none. Years are cut in the computer's "
-      "standard time (no daylight saving) unless --utc-offset names another.");
+  CLI::App* verb = parent.add_subcommand("split", "Copy every calendar year into a file of its own");
+  verb->footer(
+      "Copies every calendar year that holds records into a file of its own, in DIR or beside "
+      "SOURCE, named like SOURCE without its extension, then the year and \".dat\" (history.dat "
+      "gives history2024.dat). Each file holds exactly what extract gives for its year. SOURCE is read once. "
+      "Years are cut in the computer's standard time (no daylight saving) unless --utc-offset names "
+      "another offset.\n\n"
+      "All files or none: the year files are moved into place only once every one is complete, and "
+      "if a move fails, those already made are taken back. A year file that exists is refused, and "
+      "nothing is written, unless --force is given.\n\n"
+      "Each success line is followed by the record count, size, first and last record of that file. "
+      "--dry-run lists the files it would write, with the same figures, but writes nothing.\n\n" +
+      std::string(kWritingExitStatusHelp));
   DefineWriteFlags(*verb, flags_);
+  basis_.Define(*verb);
   verb->add_option("-o,--output-dir", directory_, "The folder for the year files (default: SOURCE's)")
       ->option_text("DIR");
-  basis_.Define(*verb);
   verb->add_option("SOURCE", source_, "The history file to read")->required();
   return verb;
 }

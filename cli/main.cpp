@@ -12,6 +12,7 @@
 
 #include "Command.h"
 #include "Console.h"
+#include "HelpFormatter.h"
 #include "Operation.h"
 #ifdef _WIN32
 #include "WindowsText.h"
@@ -25,11 +26,15 @@ using namespace orvandel::cli;
 
 constexpr const char* kDescription =
     "The history files of a weather station: merge them, take a year or every year out of one, or "
-    "look into them. An existing output is only replaced with --force, and only once the new file is "
-    "complete. Progress is shown on a terminal unless --quiet is given. Record times are read in the "
-    "computer's standard time (no daylight saving) unless --utc-offset names another offset.\n"
-    "Exit status: 0 success, 1 refused or failed, 2 usage error (info: 0 sound, 1 problems found, "
-    "3 a file could not be read).";
+    "look into them.";
+
+constexpr const char* kFooter =
+    "An existing output is refused unless --force is given, and is then replaced only once the new "
+    "file is complete. Progress is shown on a terminal unless --quiet is given, and the counts of "
+    "what was kept follow the success line. Record times are read in the computer's standard time "
+    "(no daylight saving) unless --utc-offset names another offset.\n\n"
+    "Exit status: 0 success, 1 refused or failed, 2 usage error; info: 0 every file sound, "
+    "1 problems found, 3 a file could not be read.";
 
 std::string UsageHint(const CLI::App& app) {
   for (const CLI::App* verb : app.get_subcommands()) return "orvandel-cli " + verb->get_name() + " --help";
@@ -41,20 +46,16 @@ int Main(std::span<const std::string_view> words) {
   CLI::App app(kDescription, "orvandel-cli");
   app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION);
   app.require_subcommand(1);
-  app.footer(
-      "Usage:\n"
-      "  orvandel-cli info [--json] [--utc-offset OFFSET] FILE...\n"
-      "  orvandel-cli extract [-f] [-q] [--dry-run] [--utc-offset OFFSET] -y YEAR -o OUTPUT SOURCE\n"
-      "  orvandel-cli split [-f] [-q] [--dry-run] [--utc-offset OFFSET] [-o DIR] SOURCE\n"
-      "  orvandel-cli concat [-f] [-q] [--dry-run] -o OUTPUT SOURCE1 SOURCE2 [SOURCE3...]\n"
-      "  orvandel-cli VERB --help");
+  // Set before the verbs are added, which take it over.
+  app.formatter(std::make_shared<HelpFormatter>());
   std::vector<std::unique_ptr<Command>> commands;
   commands.push_back(std::make_unique<InfoCommand>());
   commands.push_back(std::make_unique<ExtractCommand>());
   commands.push_back(std::make_unique<SplitCommand>());
   commands.push_back(std::make_unique<ConcatCommand>());
   std::vector<CLI::App*> verbs;
-  for (const auto& command : commands) verbs.push_back(command->Define(app));
+  for (const auto& command : commands) verbs.push_back(command->Define(app)->group("Commands"));
+  app.footer(kFooter);  // after the verbs, which would take it over too
   // CLI11 takes the words last first.
   std::vector<std::string> reversed(words.rbegin(), words.rend());
   try {

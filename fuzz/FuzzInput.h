@@ -4,7 +4,8 @@
 //
 //   byte 0      flags: 1 an output exists beforehand, 2 the output names source 1,
 //               4 source 2 is source 1's very path (concatenation),
-//               8 the run has no leave to replace an existing output
+//               8 the run has no leave to replace an existing output; 16-128 the target's own
+//               (see the target)
 //   bytes 1-2   year (little-endian u16): below 0x8000 a year of 1880..2079, else -16384..16383
 //   bytes 3-4   time-zone bias: u16 % 1681 - 840 minutes (about +-14 hours)
 //   bytes 5-6   where the data splits into source 1 and source 2: u16 % (data length + 1)

@@ -35,8 +35,9 @@ class MemorySourceFile final : public SourceFile {
 
 class MemoryReplacementFile final : public ReplacementFile {
  public:
-  MemoryReplacementFile(MemoryFileSystem::Files& files, std::string temporaryPath, std::string targetPath)
-      : files_(files),
+  MemoryReplacementFile(MemoryFileSystem& fileSystem, std::string temporaryPath, std::string targetPath)
+      : fileSystem_(fileSystem),
+        files_(fileSystem.files()),
         temporaryPath_(std::move(temporaryPath)),
         targetPath_(std::move(targetPath)),
         bytes_(std::make_shared<Bytes>()) {
@@ -45,11 +46,16 @@ class MemoryReplacementFile final : public ReplacementFile {
 
   ~MemoryReplacementFile() override {
     if (!committed_) files_.erase(temporaryPath_);
+    FUZZ_CHECK(!revertible_, "a revertible commit was neither released nor reverted");
   }
 
   void WriteAll(std::span<const std::byte> bytes) override {
     FUZZ_CHECK(!synced_ && !committed_, "a write after the output was synced");
     bytes_->insert(bytes_->end(), bytes.begin(), bytes.end());
+  }
+
+  void StartSync() override {
+    FUZZ_CHECK(!synced_ && !committed_, "a sync started after the output was synced");
   }
 
   void Sync() override {
@@ -60,19 +66,52 @@ class MemoryReplacementFile final : public ReplacementFile {
   void Commit(bool replaceExisting) override {
     FUZZ_CHECK(synced_, "the output was moved into place before it was synced");
     FUZZ_CHECK(!committed_, "the output was moved into place twice");
+    if (fileSystem_.CommitFails()) throw IoError("Could not move " + temporaryPath_ + " to " + targetPath_);
     if (!replaceExisting && files_.contains(targetPath_)) throw OutputExists(targetPath_);
     files_[targetPath_] = bytes_;
     files_.erase(temporaryPath_);
     committed_ = true;
   }
 
+  void CommitRevertibly(bool replaceExisting) override {
+    const auto old = files_.find(targetPath_);
+    std::shared_ptr<Bytes> oldBytes = old == files_.end() ? nullptr : old->second;
+    Commit(replaceExisting);
+    revertible_ = true;
+    if (!oldBytes) return;
+    keptPath_ = fileSystem_.NewTemporaryName(targetPath_, ".old");
+    files_[keptPath_] = std::move(oldBytes);
+  }
+
+  void Revert() override {
+    FUZZ_CHECK(revertible_, "a revert of a commit that cannot be taken back");
+    if (keptPath_.empty()) {
+      files_.erase(targetPath_);
+    } else {
+      files_[targetPath_] = files_.at(keptPath_);
+      files_.erase(keptPath_);
+      keptPath_.clear();
+    }
+    revertible_ = false;
+  }
+
+  void Release() override {
+    FUZZ_CHECK(revertible_, "a release of a commit that cannot be taken back");
+    if (!keptPath_.empty()) files_.erase(keptPath_);
+    keptPath_.clear();
+    revertible_ = false;
+  }
+
  private:
+  MemoryFileSystem& fileSystem_;
   MemoryFileSystem::Files& files_;
   std::string temporaryPath_;
   std::string targetPath_;
   std::shared_ptr<Bytes> bytes_;
   bool synced_ = false;
   bool committed_ = false;
+  bool revertible_ = false;  // committed revertibly, and neither released nor reverted yet
+  std::string keptPath_;     // where the file this one replaced waits until released
 };
 
 }  // namespace
@@ -85,8 +124,7 @@ std::unique_ptr<SourceFile> MemoryFileSystem::OpenSource(const std::string& path
 
 std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::string& path) {
   if (path.empty()) return nullptr;
-  const std::string temporary = "." + path + "." + std::to_string(++temporaryCount_) + ".tmp";
-  return std::make_unique<MemoryReplacementFile>(files_, temporary, path);
+  return std::make_unique<MemoryReplacementFile>(*this, NewTemporaryName(path, ".tmp"), path);
 }
 
 }  // namespace orvandel::fuzz

@@ -11,18 +11,6 @@ namespace {
 
 using testing::ReferenceKind;
 
-Outcome OutcomeOf(Expected::Outcome outcome) {
-  switch (outcome) {
-    case Expected::Outcome::Refused:
-      return Outcome::Refused;
-    case Expected::Outcome::TimeError:
-      return Outcome::TimeError;
-    case Expected::Outcome::Written:
-      break;
-  }
-  return Outcome::Written;
-}
-
 std::string_view View(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -67,6 +55,18 @@ Stamps Fold(const std::vector<std::string_view>& records) {
 }
 
 }  // namespace
+
+Outcome OutcomeOf(Expected::Outcome outcome) {
+  switch (outcome) {
+    case Expected::Outcome::Refused:
+      return Outcome::Refused;
+    case Expected::Outcome::TimeError:
+      return Outcome::TimeError;
+    case Expected::Outcome::Written:
+      break;
+  }
+  return Outcome::Written;
+}
 
 Actual RunOperation(const std::function<void(ResultText&)>& operation) {
   ResultText result;

@@ -18,6 +18,9 @@ using testing::Expected;
 // Cancelled: the run stopped when its cancellation check said so.
 enum class Outcome { Refused, TimeError, Written, OutputExists, Cancelled };
 
+// How a run ends that the reference says ends so.
+Outcome OutcomeOf(Expected::Outcome outcome);
+
 // The cancellation check of a run: says stop at its Nth call (never when N is 0), and tells
 // whether it did.
 class StopAtPoll {

@@ -27,17 +27,26 @@ _orvandel_cli() {
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    extract) options='--force --quiet --year --output --dry-run --utc-offset --help' ;;
-    concat) options='--force --quiet --output --dry-run --help' ;;
-    info) options='--json --utc-offset --help' ;;
-    split) options='--force --quiet --output --dry-run --utc-offset --help' ;;
+    info) options='--json --utc-offset -h --help' ;;
+    extract) options='-f --force -q --quiet --dry-run --utc-offset -y --year -o --output -h --help' ;;
+    split) options='-f --force -q --quiet --dry-run --utc-offset -o --output-dir -h --help' ;;
+    concat) options='-f --force -q --quiet --dry-run -o --output -h --help' ;;
     *) return ;;
   esac
 
-  # The value of an option that takes one.
-  case $previous in
+  # The value of an option that takes one, also as "--option=value" (bash splits at the "=").
+  local option=$previous
+  if [[ $previous == = && $COMP_CWORD -ge 3 ]]; then
+    option=${COMP_WORDS[COMP_CWORD - 2]}
+  elif [[ $cur == --*=* ]]; then
+    option=${cur%%=*}
+    cur=${cur#*=}
+  else
+    [[ $cur == = ]] && cur=
+  fi
+  case $option in
     -y | --year | --utc-offset) return ;;
-    -o | --output)
+    -o | --output | --output-dir)
       if [[ $command == split ]]; then _orvandel_cli_folders "$cur"; else _orvandel_cli_files "$cur"; fi
       return
       ;;

@@ -36,12 +36,28 @@ class CliVerbs : public ::testing::Test {
   }
 };
 
+// Each verb's help gives its own usage line and no other verb's, and every help fits an
+// 80-column terminal.
 TEST_F(CliVerbs, EveryVerbHasItsOwnHelp) {
-  for (const char* verb : {"info", "extract", "split", "concat"}) {
+  const std::vector<std::string> verbs = {"info", "extract", "split", "concat"};
+  for (const std::string& verb : verbs) {
     const CliRun run = RunCli({verb, "--help"});
     EXPECT_EQ(run.status, 0) << verb;
-    EXPECT_NE(run.out.find(std::string("orvandel-cli ") + verb), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("orvandel-cli " + verb + " ["), std::string::npos) << run.out;
+    for (const std::string& other : verbs) {
+      if (other != verb) {
+        EXPECT_EQ(run.out.find("orvandel-cli " + other), std::string::npos) << run.out;
+      }
+    }
     EXPECT_EQ(run.err, "");
+  }
+  for (const std::vector<std::string>& call : std::vector<std::vector<std::string>>{{"--help"},
+                                                                                    {"info", "--help"},
+                                                                                    {"extract", "--help"},
+                                                                                    {"split", "--help"},
+                                                                                    {"concat", "--help"}}) {
+    for (const std::string& line : Lines(RunCli(call).out))
+      EXPECT_LE(line.size(), 79u) << ::testing::PrintToString(call) << ": " << line;
   }
   EXPECT_NE(RunCli({"split", "--help"}).out.find("standard time"), std::string::npos);
   EXPECT_NE(RunCli({"info", "--help"}).out.find("--json"), std::string::npos);
