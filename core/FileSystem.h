@@ -58,6 +58,9 @@ class FileSystem {
     (void)path;
     return false;
   }
+  // Whether both paths name one existing file (through links and other spellings), so that an
+  // operation can refuse to replace its own source. A file system that cannot tell compares names.
+  virtual bool SameFile(const std::string& first, const std::string& second) { return first == second; }
 };
 
 // The machine's own files.
@@ -66,6 +69,7 @@ class NativeFileSystem final : public FileSystem {
   std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  bool SameFile(const std::string& first, const std::string& second) override;
 };
 
 }  // namespace orvandel

@@ -283,6 +283,13 @@ bool NativeFileSystem::Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+bool NativeFileSystem::SameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
   if (path.empty()) return nullptr;
   const std::optional<std::string> resolved = ResolveTarget(path);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "Errors.h"
@@ -269,6 +270,27 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
 bool NativeFileSystem::Exists(const std::string& path) {
   const std::optional<std::wstring> extended = ExtendedPath(path);
   return extended && GetFileAttributesW(extended->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+// The volume and file index that name a file whatever path reaches it; empty when it cannot be opened.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> FileIdentity(const std::string& path) {
+  const std::optional<std::wstring> extended = ExtendedPath(path);
+  if (!extended) return std::nullopt;
+  // No access asked: a file another program holds open is still identified.
+  Handle file(CreateFileW(extended->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!file || !GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
+  return std::tuple{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
+}  // namespace
+
+bool NativeFileSystem::SameFile(const std::string& first, const std::string& second) {
+  const auto a = FileIdentity(first);
+  return a && a == FileIdentity(second);
 }
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
