@@ -4,6 +4,7 @@
 // kept old file, recognisable by its name and holding what it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
