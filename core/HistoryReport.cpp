@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "CalendarYear.h"
 #include "FileIO.h"
@@ -28,15 +29,15 @@ std::int64_t MinuteNumber(std::int64_t milliseconds) {
   return minute.day * kMinutesPerDay + minute.minuteOfDay;
 }
 
-// Whether a comes before b in the merge's order, and within one minute by its seconds.
+// Whether a comes before b as times are shown and, within four-digit years, merged: by day, then
+// time of day.
 bool Before(std::int64_t a, std::int64_t b) {
-  const auto order = CompareMinuteKeys(MinuteOrder(a), MinuteOrder(b));
-  if (order != 0) return order < 0;
-  const auto timeOfDay = [](std::int64_t milliseconds) {
-    const std::int64_t remainder = milliseconds % kMillisecondsPerDay;
-    return remainder < 0 ? -remainder : remainder;
+  const auto dayAndTime = [](std::int64_t milliseconds) {
+    const std::int64_t day = milliseconds / kMillisecondsPerDay;
+    const std::int64_t remainder = milliseconds - day * kMillisecondsPerDay;
+    return std::pair(day, remainder < 0 ? -remainder : remainder);
   };
-  return timeOfDay(a) < timeOfDay(b);
+  return dayAndTime(a) < dayAndTime(b);
 }
 
 // Everything the pass keeps: a fixed amount, however long the file.

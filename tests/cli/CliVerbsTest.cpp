@@ -150,7 +150,10 @@ TEST_F(CliVerbs, AnEmptyExtractionSucceedsButSaysItsOutputHoldsNoRecords) {
        "  Output: no records, 28 bytes",
        "Note: " + source + " holds no record of 2022, so " + output +
            " would hold no records; no history file smaller than 64 bytes can be read back\n"},
-      {{"-y", "2024"}, "  Output: 1 record, 64 bytes, 2024-06-01 01:00:00 to 2024-06-01 01:00:00 (first and last record, local standard time)", ""},
+      {{"-y", "2024"},
+       "  Output: 2 records, 100 bytes, 2024-01-01 00:30:00 to 2024-06-01 01:00:00 (first and last record, "
+       "local standard time)",
+       ""},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(output);
