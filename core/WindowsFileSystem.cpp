@@ -369,14 +369,22 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
   DWORD keptAttributes = FILE_ATTRIBUTE_ARCHIVE;  // what a new file gets
   std::wstring target = *extended;
   DWORD attributes = GetFileAttributesW(target.c_str());
+  DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
   // A link to a missing file: the new file is made where it points, and the link stays, as on Linux.
-  for (int depth = 0; depth < kMostLinks && attributes != INVALID_FILE_ATTRIBUTES &&
-                      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !OpenForQuery(target);
-       ++depth) {
+  // Windows shows such a link as a reparse point that cannot be opened, Wine as a missing file.
+  for (int depth = 0; depth < kMostLinks; ++depth) {
+    const bool mayBeLink = attributes == INVALID_FILE_ATTRIBUTES
+                               ? error == ERROR_FILE_NOT_FOUND
+                               : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !OpenForQuery(target);
+    if (!mayBeLink) break;
     const std::optional<std::wstring> next = LinkTarget(target);
-    if (!next) return nullptr;
+    if (!next) {
+      if (attributes == INVALID_FILE_ATTRIBUTES) break;  // nothing at all: a new file
+      return nullptr;
+    }
     target = *next;
     attributes = GetFileAttributesW(target.c_str());
+    error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
   }
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     target = ResolveTarget(target, attributes);
@@ -398,7 +406,7 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
     keptAttributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (keptAttributes == 0) keptAttributes = FILE_ATTRIBUTE_NORMAL;
-  } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+  } else if (error != ERROR_FILE_NOT_FOUND) {
     return nullptr;  // a missing folder, a path through a file, a device
   }
   const std::size_t slash = target.find_last_of(L"\\/");

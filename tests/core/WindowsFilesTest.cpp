@@ -3,8 +3,10 @@
 // program holds open is kept as it was, with a message that says why.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Errors.h"
 #include "ExtractHistoryYear.h"
@@ -124,6 +126,20 @@ TEST_F(WindowsFiles, DeviceNamespaceFormsOfAFilePathAreFiles) {
   }
 }
 
+// Whether the link itself opens and tells where it points, as Windows allows (Wine 8 does not when
+// the target is missing).
+bool LinkCanBeRead(const std::wstring& link) {
+  const HANDLE file = CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<std::byte> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  const bool read = DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                                    static_cast<DWORD>(data.size()), &size, nullptr);
+  CloseHandle(file);
+  return read;
+}
+
 // An output that is a link to a file not there yet makes that file and keeps the link, as on Linux:
 // a target named from the link's folder or in full.
 TEST_F(WindowsFiles, AnOutputLinkToAMissingFileMakesThatFile) {
@@ -136,6 +152,7 @@ TEST_F(WindowsFiles, AnOutputLinkToAMissingFileMakesThatFile) {
     DeleteFileW(link.c_str());
     if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
       GTEST_SKIP() << "this system makes no symbolic links (error " << GetLastError() << ")";
+    if (!LinkCanBeRead(link)) GTEST_SKIP() << "this system cannot read back a link whose target is missing";
     ResultText result;
     ExtractHistoryYear(source, dir.Path("link.dat"), 2024, result);
     EXPECT_EQ(result, "");
