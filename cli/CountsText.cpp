@@ -9,11 +9,17 @@ std::string Records(std::int64_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records");
 }
 
+bool HasSpan(const OperationCounts& counts) {
+  return counts.outputRecords > 0 && counts.firstMilliseconds && counts.lastMilliseconds;
+}
+
 }  // namespace
 
 std::string OutputSummary(const OperationCounts& counts) {
-  std::string text = Records(counts.outputRecords) + ", " + std::to_string(counts.outputBytes) + " bytes";
-  if (counts.firstMilliseconds && counts.lastMilliseconds) {
+  // "0 records" followed by no times would read as a span that went missing.
+  const std::string records = counts.outputRecords == 0 ? "no records" : Records(counts.outputRecords);
+  std::string text = records + ", " + std::to_string(counts.outputBytes) + " bytes";
+  if (HasSpan(counts)) {
     text += ", " + DateTimeText(*counts.firstMilliseconds) + " to " + DateTimeText(*counts.lastMilliseconds);
   }
   return text;
@@ -27,7 +33,9 @@ void PrintCounts(std::ostream& out, const OperationCounts& counts, std::span<con
     if (merge && i > 0) out << ", " << counts.Dropped(i) << " same-minute dropped";
     out << '\n';
   }
-  out << "  Output: " << OutputSummary(counts) << " (first and last record, local standard time)\n";
+  out << "  Output: " << OutputSummary(counts);
+  if (HasSpan(counts)) out << " (first and last record, local standard time)";
+  out << '\n';
 }
 
 }  // namespace orvandel::cli

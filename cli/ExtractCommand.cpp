@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "CountsText.h"
+#include "HistoryFormat.h"
 #include "Operation.h"
 #include "RefusalReason.h"
 #include "TextOutput.h"
@@ -17,6 +18,16 @@ std::int32_t ParseYear(const std::string& text) {
     throw CLI::ValidationError("--year", "the year must be a whole number, not '" + text + "'");
   }
   return year;
+}
+
+// An empty year is no failure, but its file is no history file anyone can read back: said even
+// with --quiet, so that a script's log shows why the next step refuses it.
+std::string NoRecordsNote(std::ostream& err, const std::string& source, std::int32_t year,
+                          const std::string& output, bool dryRun) {
+  return "Note: " + Shown(err, source) + " holds no record of " + std::to_string(year) + ", so " +
+         Shown(err, output) + (dryRun ? " would hold" : " holds") +
+         " no records; no history file smaller than " + std::to_string(kSmallestHistoryFile) +
+         " bytes can be read back";
 }
 
 }  // namespace
@@ -52,10 +63,12 @@ int ExtractCommand::Run(std::ostream& out, std::ostream& err) {
   const std::int32_t year = ParseYear(year_);
   basis_.Apply();
   const std::string sources[] = {source_};
-  return RunOperation(
+  bool empty = false;
+  const int status = RunOperation(
       {output_, flags_},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ExtractHistoryYear(source_, output, year, result, options);
+        empty = result.empty() && options.counts && options.counts->outputRecords == 0;
       },
       out, err,
       [&](const ResultText& result) {
@@ -66,6 +79,8 @@ int ExtractCommand::Run(std::ostream& out, std::ostream& err) {
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintCounts(stream, counts, sources, false);
       });
+  if (status == kExitSuccess && empty) err << NoRecordsNote(err, source_, year, output_, flags_.dryRun) << '\n';
+  return status;
 }
 
 }  // namespace orvandel::cli

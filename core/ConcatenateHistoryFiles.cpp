@@ -1,5 +1,6 @@
 #include "ConcatenateHistoryFiles.h"
 
+#include "DamagedRecord.h"
 #include "FileIO.h"
 #include "MergeChain.h"
 #include "MinuteOrder.h"
@@ -94,19 +95,7 @@ std::int64_t MergeSources(SourceReader& reader1, std::int64_t count1, SourceRead
   const RecordClock clock;
   MergeSource<kFormat> source1(reader1, count1, clock, stamps);
   MergeSource<kFormat> source2(reader2, count2, clock, stamps);
-  if constexpr (kFormat == HistoryFormat::Records36) {
-    return Merge(source1, source2, writer);  // a stamp is always a usable time
-  } else {
-    try {
-      return Merge(source1, source2, writer);
-    } catch (const TimeError& error) {
-      // The damaged record is the last one a source handed out; source 1's is always timed
-      // first, so if its record is usable, source 2's was the one.
-      SourceReader& reader = HasUsableTime(source1.record()) ? reader2 : reader1;
-      throw TimeError(reader.name(), reader.Position() / static_cast<std::int64_t>(kRecordLength<kFormat>),
-                      error.value());
-    }
-  }
+  return Merge(source1, source2, writer);
 }
 
 }  // namespace
@@ -163,19 +152,21 @@ void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::stri
   StampRange stamps;
   std::int64_t count = 0;
   std::vector<std::int64_t> kept;
-  if (sources.size() == 2) {
-    // Two sources: the merge written once per kind, the fast road for the common case.
-    count = format == HistoryFormat::Records36
-                ? MergeSources<HistoryFormat::Records36>(*readers[0], counts[0], *readers[1], counts[1],
-                                                         writer, stamps)
-                : MergeSources<HistoryFormat::Records56>(*readers[0], counts[0], *readers[1], counts[1],
-                                                         writer, stamps);
-    kept = {counts[0], count - counts[0]};  // every record of source 1 is written
-  } else {
-    ChainResult chain = MergeChain(readerList, counts, format, writer, stamps);
-    count = chain.written;
-    kept = std::move(chain.kept);
-  }
+  NamingDamagedRecords(readerList, length, [&] {
+    if (sources.size() == 2) {
+      // Two sources: the merge written once per kind, the fast road for the common case.
+      count = format == HistoryFormat::Records36
+                  ? MergeSources<HistoryFormat::Records36>(*readers[0], counts[0], *readers[1], counts[1],
+                                                           writer, stamps)
+                  : MergeSources<HistoryFormat::Records56>(*readers[0], counts[0], *readers[1], counts[1],
+                                                           writer, stamps);
+      kept = {counts[0], count - counts[0]};  // every record of source 1 is written
+    } else {
+      ChainResult chain = MergeChain(readerList, counts, format, writer, stamps);
+      count = chain.written;
+      kept = std::move(chain.kept);
+    }
+  });
   OperationCounts summary;
   CountOutput(writer, format, summary);
   summary.recordsRead = counts;

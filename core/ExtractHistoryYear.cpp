@@ -1,5 +1,6 @@
 #include "ExtractHistoryYear.h"
 
+#include "DamagedRecord.h"
 #include "FileIO.h"
 #include "RecordClock.h"
 #include "RecordStream.h"
@@ -46,21 +47,10 @@ Copied CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, D
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
   StampRange stamps;
-  Record block;
-  try {
-    for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
-      block = reader.NextRecords(kLength, remaining);
-      remaining -= static_cast<std::int64_t>(block.size() / kLength);
-      count += CopySelected<kFormat>(block, selector, writer, stamps);
-    }
-  } catch (const TimeError& error) {
-    // Every record of a block is timed in order, so the first damaged one is where it stopped.
-    std::int64_t record =
-        (reader.Position() - static_cast<std::int64_t>(block.size())) / static_cast<std::int64_t>(kLength);
-    for (std::size_t offset = 0; offset < block.size() && HasUsableTime(block.subspan(offset, kLength));
-         offset += kLength)
-      ++record;
-    throw TimeError(reader.name(), record + 1, error.value());
+  for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
+    const Record block = reader.NextRecords(kLength, remaining);
+    remaining -= static_cast<std::int64_t>(block.size() / kLength);
+    count += CopySelected<kFormat>(block, selector, writer, stamps);
   }
   return {count, stamps};
 }
@@ -98,9 +88,12 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   RunMonitor monitor(options, size);
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
   OutputWriter writer(*output);
-  const Copied copied = format == HistoryFormat::Records36
-                            ? CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year))
-                            : CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
+  SourceReader* const readers[] = {&reader};
+  const Copied copied = NamingDamagedRecords(readers, RecordLength(format), [&] {
+    return format == HistoryFormat::Records36
+               ? CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year))
+               : CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
+  });
   OperationCounts counts;
   CountOutput(writer, format, counts);
   counts.recordsRead = {RecordCount(format, size)};

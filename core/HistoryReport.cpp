@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "CalendarYear.h"
 #include "FileIO.h"
@@ -20,10 +21,23 @@ constexpr std::int64_t kMinutesPerDay = 1440;
 // and a gap is longer than three of those at most.
 constexpr std::int64_t kCountedSteps = HistoryReport::kGapIntervals * kMinutesPerDay;
 
-// The minute a time falls in, counted from 1899-12-30 00:00 (rounded down, also before it).
+// The minute a time falls in, counted from 1899-12-30 00:00 as the merge orders it: by day, then
+// time of day. Before that start a time counts its day back and its time of day forward (-1.25
+// is 1899-12-29 06:00), so raw milliseconds would misorder it.
 std::int64_t MinuteNumber(std::int64_t milliseconds) {
-  const std::int64_t minutes = milliseconds / kMillisecondsPerMinute;
-  return milliseconds % kMillisecondsPerMinute < 0 ? minutes - 1 : minutes;
+  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+  return minute.day * kMinutesPerDay + minute.minuteOfDay;
+}
+
+// Whether a comes before b as times are shown and, within four-digit years, merged: by day, then
+// time of day.
+bool Before(std::int64_t a, std::int64_t b) {
+  const auto dayAndTime = [](std::int64_t milliseconds) {
+    const std::int64_t day = milliseconds / kMillisecondsPerDay;
+    const std::int64_t remainder = milliseconds - day * kMillisecondsPerDay;
+    return std::pair(day, remainder < 0 ? -remainder : remainder);
+  };
+  return dayAndTime(a) < dayAndTime(b);
 }
 
 // Everything the pass keeps: a fixed amount, however long the file.
@@ -62,9 +76,15 @@ class Scan {
         continue;
       }
       const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
-      if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
-        hot.earliest = Placed(number, milliseconds);
-      if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
+      if (!hot.extremesCounted) [[unlikely]] {
+        hot_ = hot;
+        NoteExtremes(number, milliseconds);
+        hot = hot_;
+      } else {
+        if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
+          hot.earliest = Placed(number, milliseconds);
+        if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
+      }
       const std::int64_t step = minute - hot.previousMinute;
       if (step == hot.runStep && step <= hot.keepAbove) [[likely]] {
         ++hot.runCount;
@@ -126,6 +146,7 @@ class Scan {
     bool previousCounted = false;
     PlacedTime earliest;
     PlacedTime latest;
+    bool extremesCounted = false;  // both in four-digit years: raw milliseconds order them
     std::int64_t runStep = kNoRun;  // the length of the steps being counted
     std::int64_t runCount = 0;
     // Steps longer than this many minutes may be among the longest few (all of them until five
@@ -148,9 +169,9 @@ class Scan {
     if (hot_.previousNumber == 0) {
       report_.first = Placed(number, milliseconds);
       hot_.earliest = hot_.latest = *report_.first;
+      hot_.extremesCounted = counted;
     } else {
-      if (milliseconds < hot_.earliest.milliseconds) hot_.earliest = Placed(number, milliseconds);
-      if (milliseconds > hot_.latest.milliseconds) hot_.latest = Placed(number, milliseconds);
+      NoteExtremes(number, milliseconds);
       const auto order = CompareMinuteKeys(MinuteOrder(hot_.previousMilliseconds), MinuteOrder(milliseconds));
       Step(number, milliseconds,
            order < 0 ? std::max<std::int64_t>(minute - hot_.previousMinute, 1) : (order == 0 ? 0 : -1));
@@ -166,6 +187,13 @@ class Scan {
     hot_.previousMilliseconds = milliseconds;
     hot_.previousMinute = minute;
     hot_.previousCounted = counted;
+  }
+
+  void NoteExtremes(std::int64_t number, std::int64_t milliseconds) {
+    if (Before(milliseconds, hot_.earliest.milliseconds)) hot_.earliest = Placed(number, milliseconds);
+    if (Before(hot_.latest.milliseconds, milliseconds)) hot_.latest = Placed(number, milliseconds);
+    const auto counted = [](std::int64_t time) { return time >= 0 && time < kCountedEnd; };
+    hot_.extremesCounted = counted(hot_.earliest.milliseconds) && counted(hot_.latest.milliseconds);
   }
 
   // A step of another length than the run before it: 0 or less is a record in the same or an

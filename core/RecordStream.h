@@ -36,6 +36,7 @@ class SourceReader {
     if (end_ - begin_ < length) [[unlikely]]
       Refill(length);
     const std::span<const std::byte> piece(buffer_.get() + begin_, length);
+    pieceBegin_ = begin_;
     begin_ += length;
     return piece;
   }
@@ -53,6 +54,12 @@ class SourceReader {
   const std::string& name() const { return name_; }
   // Bytes handed out so far: the offset in the file of the next byte.
   std::int64_t Position() const { return size_ - unread_ - static_cast<std::int64_t>(end_ - begin_); }
+  // The piece the last call handed out (still valid), and its offset in the file: where a caller
+  // looks for the record that just failed it.
+  std::span<const std::byte> LastPiece() const {
+    return std::span<const std::byte>(buffer_.get() + pieceBegin_, begin_ - pieceBegin_);
+  }
+  std::int64_t LastPieceOffset() const { return Position() - static_cast<std::int64_t>(begin_ - pieceBegin_); }
 
  private:
   void Refill(std::size_t length);
@@ -66,6 +73,7 @@ class SourceReader {
   std::unique_ptr<std::byte[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::size_t pieceBegin_ = 0;
 };
 
 // Collects records and hands them to a replacement file in blocks. Pieces of half a block or

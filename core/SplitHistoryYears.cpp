@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "DamagedRecord.h"
 #include "FileIO.h"
 #include "RecordClock.h"
 #include "RecordStream.h"
@@ -145,12 +146,15 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
   YearOutputs outputs(files, options);
   const std::int64_t recordCount = RecordCount(format, size);
+  SourceReader* const readers[] = {&reader};
   try {
-    if (format == HistoryFormat::Records36) {
-      SplitRecords<HistoryFormat::Records36>(reader, recordCount, outputs);
-    } else {
-      SplitRecords<HistoryFormat::Records56>(reader, recordCount, outputs);
-    }
+    NamingDamagedRecords(readers, RecordLength(format), [&] {
+      if (format == HistoryFormat::Records36) {
+        SplitRecords<HistoryFormat::Records36>(reader, recordCount, outputs);
+      } else {
+        SplitRecords<HistoryFormat::Records56>(reader, recordCount, outputs);
+      }
+    });
   } catch (const YearOutputs::OutputNotCreated&) {
     result = messages::kExtractOutputFailed;
     return;

@@ -2,13 +2,17 @@
 // with the "\\?\" prefix, so that paths longer than MAX_PATH work and no name is reinterpreted.
 #include <windows.h>
 
+#include <winioctl.h>
+
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "Errors.h"
 #include "FileSystem.h"
@@ -74,8 +78,21 @@ bool HasNameEndingInDotOrSpace(std::wstring_view path) {
   return false;
 }
 
+// A path through the device namespace ("\\.\" or "\\?\", as GetFullPathNameW writes
+// "//./" and "//?/" too) in its "\\?\" form when it reaches a file on a drive or a share
+// ("\\.\C:\x.dat", "\\?\UNC\server\share\x.dat"); empty for a device itself ("\\.\NUL",
+// "\\.\C:", "\\.\PhysicalDrive0").
+std::optional<std::wstring> FileInDeviceNamespace(std::wstring_view full) {
+  const std::wstring_view rest = full.substr(4);
+  const auto isLetter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+  const bool onDrive = rest.size() > 3 && isLetter(rest[0]) && rest[1] == L':' && rest[2] == L'\\';
+  const bool onShare = rest.size() > 4 && rest.starts_with(L"UNC\\");
+  if (!onDrive && !onShare) return std::nullopt;
+  return LR"(\\?\)" + std::wstring(rest);
+}
+
 // The absolute "\\?\" form of a path that names a file on a disk; empty for a path that is not
-// valid UTF-8, names a device (NUL, CON, COM1, "\\.\..."), or has a name ending in a dot or space.
+// valid UTF-8, names a device (NUL, CON, COM1, "\\.\NUL"), or has a name ending in a dot or space.
 std::optional<std::wstring> ExtendedPath(const std::string& path) {
   std::optional<std::wstring> wide = WideFromUtf8(path);
   if (!wide || wide->empty() || wide->find(L'\0') != std::wstring::npos) return std::nullopt;
@@ -87,7 +104,7 @@ std::optional<std::wstring> ExtendedPath(const std::string& path) {
   const DWORD written = GetFullPathNameW(wide->c_str(), length, full.data(), nullptr);
   if (written == 0 || written >= length) return std::nullopt;
   full.resize(written);
-  if (full.starts_with(LR"(\\.\)") || full.starts_with(LR"(\\?\)")) return std::nullopt;  // a device
+  if (full.starts_with(LR"(\\.\)") || full.starts_with(LR"(\\?\)")) return FileInDeviceNamespace(full);
   if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
   return LR"(\\?\)" + full;
 }
@@ -247,6 +264,59 @@ std::wstring ResolveTarget(const std::wstring& path, DWORD attributes) {
   return resolved;
 }
 
+// The head of a symbolic link's reparse data, laid out as REPARSE_DATA_BUFFER (which the SDK
+// keeps among the driver headers); the names follow it.
+struct SymbolicLinkHead {
+  ULONG tag;
+  USHORT dataLength;
+  USHORT reserved;
+  USHORT substituteOffset;
+  USHORT substituteLength;
+  USHORT printOffset;
+  USHORT printLength;
+  ULONG flags;
+};
+
+// Where a symbolic link points, as an absolute path, read from the link itself: for a link whose
+// target is missing, which cannot be opened through it. Empty for any other path.
+std::optional<std::wstring> LinkTarget(const std::wstring& link) {
+  const Handle file(CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::vector<std::byte> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!file || !DeviceIoControl(file.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                                static_cast<DWORD>(data.size()), &size, nullptr))
+    return std::nullopt;
+  SymbolicLinkHead head{};
+  if (size < sizeof head) return std::nullopt;
+  std::memcpy(&head, data.data(), sizeof head);
+  if (head.tag != IO_REPARSE_TAG_SYMLINK || sizeof head + head.substituteOffset + head.substituteLength > size)
+    return std::nullopt;
+  std::wstring target(head.substituteLength / sizeof(wchar_t), L'\0');
+  std::memcpy(target.data(), data.data() + sizeof head + head.substituteOffset, head.substituteLength);
+  if (head.flags & SYMLINK_FLAG_RELATIVE) {
+    // Beside the link, with its ".." folded: GetFullPathNameW leaves a "\\?\" path as it is.
+    std::wstring joined = link.substr(0, link.find_last_of(L'\\') + 1) + target;
+    if (joined.starts_with(LR"(\\?\UNC\)")) {
+      joined = LR"(\\)" + joined.substr(8);
+    } else if (joined.starts_with(LR"(\\?\)")) {
+      joined = joined.substr(4);
+    }
+    const DWORD length = GetFullPathNameW(joined.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    const DWORD written = length == 0 ? 0 : GetFullPathNameW(joined.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return std::nullopt;
+    full.resize(written);
+    return full.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full.substr(2) : LR"(\\?\)" + full;
+  }
+  // An absolute target is an NT path, "\??\C:\x.dat": the same as "\\?\C:\x.dat".
+  if (target.starts_with(LR"(\??\)")) return LR"(\\?\)" + target.substr(4);
+  return std::nullopt;
+}
+
+// As many links as are followed to a missing target before the path is taken for a loop.
+constexpr int kMostLinks = 40;
+
 bool IsRegularDiskFile(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info{};
   return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
@@ -298,9 +368,26 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
   if (!extended || IsSeparator(extended->back())) return nullptr;
   DWORD keptAttributes = FILE_ATTRIBUTE_ARCHIVE;  // what a new file gets
   std::wstring target = *extended;
-  const DWORD attributes = GetFileAttributesW(extended->c_str());
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+  // A link to a missing file: the new file is made where it points, and the link stays, as on Linux.
+  // Windows shows such a link as a reparse point that cannot be opened, Wine as a missing file.
+  for (int depth = 0; depth < kMostLinks; ++depth) {
+    const bool mayBeLink = attributes == INVALID_FILE_ATTRIBUTES
+                               ? error == ERROR_FILE_NOT_FOUND
+                               : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !OpenForQuery(target);
+    if (!mayBeLink) break;
+    const std::optional<std::wstring> next = LinkTarget(target);
+    if (!next) {
+      if (attributes == INVALID_FILE_ATTRIBUTES) break;  // nothing at all: a new file
+      return nullptr;
+    }
+    target = *next;
+    attributes = GetFileAttributesW(target.c_str());
+    error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+  }
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    target = ResolveTarget(*extended, attributes);
+    target = ResolveTarget(target, attributes);
     // Only a regular file we may write is replaced: never a folder, a device or a read-only file.
     // A file another program holds open is left to Commit, which says so by name.
     Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
@@ -319,7 +406,7 @@ std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::
     keptAttributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (keptAttributes == 0) keptAttributes = FILE_ATTRIBUTE_NORMAL;
-  } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+  } else if (error != ERROR_FILE_NOT_FOUND) {
     return nullptr;  // a missing folder, a path through a file, a device
   }
   const std::size_t slash = target.find_last_of(L"\\/");

@@ -1,33 +1,26 @@
 #include "WindowsText.h"
 
-#include <windows.h>
+#include "Wtf8.h"
 
 namespace orvandel {
 namespace {
 
-std::optional<std::wstring> Widen(std::string_view text, DWORD flags) {
-  if (text.empty()) return std::wstring();
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, flags, text.data(), size, nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, flags, text.data(), size, wide.data(), length);
-  return wide;
-}
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
-std::optional<std::wstring> WideFromUtf8(std::string_view text) { return Widen(text, MB_ERR_INVALID_CHARS); }
+std::optional<std::wstring> WideFromUtf8(std::string_view text) {
+  const std::optional<std::u16string> units = Utf16FromWtf8(text);
+  if (!units) return std::nullopt;
+  return Wide(*units);
+}
 
-std::wstring WideFromUtf8Lenient(std::string_view text) { return Widen(text, 0).value_or(std::wstring()); }
+std::wstring WideFromUtf8Lenient(std::string_view text) { return Wide(Utf16FromWtf8Lenient(text)); }
 
 std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
+  return Wtf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace orvandel

@@ -11,11 +11,16 @@ namespace {
 
 class MemorySourceFile final : public SourceFile {
  public:
-  explicit MemorySourceFile(std::shared_ptr<const Bytes> bytes) : bytes_(std::move(bytes)) {}
+  MemorySourceFile(MemoryFileSystem& fileSystem, std::shared_ptr<const Bytes> bytes)
+      : fileSystem_(fileSystem), bytes_(std::move(bytes)) {}
 
-  std::int64_t Size() override { return static_cast<std::int64_t>(bytes_->size()); }
+  std::int64_t Size() override {
+    fileSystem_.Step();
+    return static_cast<std::int64_t>(bytes_->size());
+  }
 
   std::size_t ReadSome(std::span<std::byte> buffer) override {
+    fileSystem_.Step();
     if (position_ >= bytes_->size()) return 0;
     const std::size_t count = std::min(buffer.size(), bytes_->size() - position_);
     std::copy_n(bytes_->begin() + static_cast<std::ptrdiff_t>(position_), count, buffer.begin());
@@ -24,11 +29,13 @@ class MemorySourceFile final : public SourceFile {
   }
 
   void Seek(std::int64_t offset) override {
+    fileSystem_.Step();
     FUZZ_CHECK(offset >= 0, "a seek before the start of a source");
     position_ = static_cast<std::size_t>(offset);
   }
 
  private:
+  MemoryFileSystem& fileSystem_;
   std::shared_ptr<const Bytes> bytes_;  // the bytes as opened, like an open descriptor's file
   std::size_t position_ = 0;
 };
@@ -42,28 +49,35 @@ class MemoryReplacementFile final : public ReplacementFile {
         targetPath_(std::move(targetPath)),
         bytes_(std::make_shared<Bytes>()) {
     files_[temporaryPath_] = bytes_;
+    fileSystem_.NoteUnsynced(*bytes_);
   }
 
   ~MemoryReplacementFile() override {
-    if (!committed_) files_.erase(temporaryPath_);
-    FUZZ_CHECK(!revertible_, "a revertible commit was neither released nor reverted");
+    // A program stopped by a power cut cleans nothing up.
+    if (!committed_ && fileSystem_.QuietStep()) files_.erase(temporaryPath_);
+    FUZZ_CHECK(!revertible_ || fileSystem_.powerCut(), "a revertible commit was neither released nor reverted");
   }
 
   void WriteAll(std::span<const std::byte> bytes) override {
+    fileSystem_.Step();
     FUZZ_CHECK(!synced_ && !committed_, "a write after the output was synced");
     bytes_->insert(bytes_->end(), bytes.begin(), bytes.end());
   }
 
   void StartSync() override {
+    fileSystem_.Step();
     FUZZ_CHECK(!synced_ && !committed_, "a sync started after the output was synced");
   }
 
   void Sync() override {
+    fileSystem_.Step();
     FUZZ_CHECK(!committed_, "a sync after the output was moved into place");
     synced_ = true;
+    fileSystem_.NoteSynced(*bytes_);
   }
 
   void Commit(bool replaceExisting) override {
+    fileSystem_.Step();
     FUZZ_CHECK(synced_, "the output was moved into place before it was synced");
     FUZZ_CHECK(!committed_, "the output was moved into place twice");
     if (fileSystem_.CommitFails()) throw IoError("Could not move " + temporaryPath_ + " to " + targetPath_);
@@ -73,17 +87,29 @@ class MemoryReplacementFile final : public ReplacementFile {
     committed_ = true;
   }
 
+  // As the machine's own files do it: the old file gets its second name first, so that from then
+  // on a cut leaves it kept beside the target.
   void CommitRevertibly(bool replaceExisting) override {
     const auto old = files_.find(targetPath_);
-    std::shared_ptr<Bytes> oldBytes = old == files_.end() ? nullptr : old->second;
-    Commit(replaceExisting);
+    if (replaceExisting && old != files_.end()) {
+      fileSystem_.Step();
+      keptPath_ = fileSystem_.NewTemporaryName(targetPath_, ".old");
+      files_[keptPath_] = old->second;
+    }
+    try {
+      Commit(replaceExisting);
+    } catch (const PowerCut&) {
+      throw;
+    } catch (...) {
+      if (!keptPath_.empty()) files_.erase(keptPath_);
+      keptPath_.clear();
+      throw;
+    }
     revertible_ = true;
-    if (!oldBytes) return;
-    keptPath_ = fileSystem_.NewTemporaryName(targetPath_, ".old");
-    files_[keptPath_] = std::move(oldBytes);
   }
 
   void Revert() override {
+    fileSystem_.Step();
     FUZZ_CHECK(revertible_, "a revert of a commit that cannot be taken back");
     if (keptPath_.empty()) {
       files_.erase(targetPath_);
@@ -96,6 +122,7 @@ class MemoryReplacementFile final : public ReplacementFile {
   }
 
   void Release() override {
+    fileSystem_.Step();
     FUZZ_CHECK(revertible_, "a release of a commit that cannot be taken back");
     if (!keptPath_.empty()) files_.erase(keptPath_);
     keptPath_.clear();
@@ -117,14 +144,30 @@ class MemoryReplacementFile final : public ReplacementFile {
 }  // namespace
 
 std::unique_ptr<SourceFile> MemoryFileSystem::OpenSource(const std::string& path) {
+  Step();
   const auto file = files_.find(path);
   if (file == files_.end()) return nullptr;
-  return std::make_unique<MemorySourceFile>(file->second);
+  return std::make_unique<MemorySourceFile>(*this, file->second);
 }
 
 std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::string& path) {
+  Step();
   if (path.empty()) return nullptr;
   return std::make_unique<MemoryReplacementFile>(*this, NewTemporaryName(path, ".tmp"), path);
+}
+
+}  // namespace orvandel::fuzz
+
+namespace orvandel::fuzz {
+
+std::map<std::string, Bytes> MemoryFileSystem::Durable() const {
+  std::map<std::string, Bytes> disk;
+  for (const auto& [path, bytes] : files_) {
+    const auto synced = synced_.find(bytes.get());
+    const std::size_t length = synced == synced_.end() ? bytes->size() : synced->second;
+    disk.emplace(path, Bytes(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(length)));
+  }
+  return disk;
 }
 
 }  // namespace orvandel::fuzz

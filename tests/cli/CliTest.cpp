@@ -58,7 +58,8 @@ TEST_F(CliTest, ExtractUsesTheStandardOffsetOfTZ) {
           RunCli({"extract", "--force", "-y", std::to_string(year), "-o", output, source}, c.tz);
       ASSERT_EQ(run.status, 0) << c.tz << run.err;
       EXPECT_EQ(FirstLine(run.out), messages::SuccessText(output));
-      EXPECT_EQ(run.err, "");
+      // The year without the record gives an empty file, which stderr notes.
+      EXPECT_EQ(run.err.empty(), year == c.yearSelected) << c.tz << " " << year << ": " << run.err;
       EXPECT_EQ(ReadFile(output).size(), year == c.yearSelected ? 64u : 28u) << c.tz << " " << year;
     }
   }

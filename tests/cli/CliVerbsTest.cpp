@@ -131,6 +131,49 @@ TEST_F(CliVerbs, RunsPrintTheirCountsAfterTheSuccessLineAndDryRunsWriteNothing) 
   EXPECT_EQ(ReadFile(output).size(), 5u * 56);  // left as it was
 }
 
+// A year without records is written as asked, but the counts say "no records" rather than a span
+// without times, and stderr warns that such a file cannot be read back: even with --quiet, also
+// on a dry run, and only when the output is empty.
+TEST_F(CliVerbs, AnEmptyExtractionSucceedsButSaysItsOutputHoldsNoRecords) {
+  WriteThreeYears();
+  struct Case {
+    std::vector<std::string> flags;
+    std::string countsLine;  // empty: no counts printed
+    std::string note;        // empty: no note
+  };
+  const std::string note = "Note: " + source + " holds no record of 2022, so " + output +
+                           " holds no records; no history file smaller than 64 bytes can be read back\n";
+  const std::vector<Case> cases = {
+      {{"-y", "2022"}, "  Output: no records, 28 bytes", note},
+      {{"-q", "-y", "2022"}, "", note},
+      {{"--dry-run", "-y", "2022"},
+       "  Output: no records, 28 bytes",
+       "Note: " + source + " holds no record of 2022, so " + output +
+           " would hold no records; no history file smaller than 64 bytes can be read back\n"},
+      {{"-y", "2024"},
+       "  Output: 2 records, 100 bytes, 2024-01-01 00:30:00 to 2024-06-01 01:00:00 (first and last record, "
+       "local standard time)",
+       ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(output);
+    std::vector<std::string> call = {"extract"};
+    call.insert(call.end(), c.flags.begin(), c.flags.end());
+    call.insert(call.end(), {"-o", output, source});
+    const CliRun run = RunCli(call);
+    const std::string shown = ::testing::PrintToString(c.flags);
+    EXPECT_EQ(run.status, 0) << shown << run.err;
+    EXPECT_EQ(run.err, c.note) << shown;
+    const auto lines = Lines(run.out);
+    if (c.countsLine.empty()) {
+      EXPECT_EQ(lines.size(), 1u) << shown << run.out;
+    } else {
+      ASSERT_FALSE(lines.empty()) << shown;
+      EXPECT_EQ(lines.back(), c.countsLine) << shown;
+    }
+  }
+}
+
 TEST_F(CliVerbs, SplitWritesWhatExtractGivesForEveryYear) {
   WriteThreeYears();
   const std::string years = dir.Path("years");

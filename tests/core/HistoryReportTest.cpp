@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "ByteOrder.h"
@@ -139,6 +140,38 @@ TEST(HistoryReport, TimesThatAreNoDateAreCountedAndSkipped) {
   EXPECT_EQ(report.outOfOrder.count, 0);
   EXPECT_EQ(report.recordsPerYear, (std::map<std::int64_t, std::int64_t>{{2024, 2}}));
   EXPECT_TRUE(report.HasProblems());
+}
+
+// Before 1899-12-30 a stored time counts its day back and its time of day forward (-1.25 is
+// 1899-12-29 06:00): the earliest and latest record and the steps between records follow that
+// order, the merge's, not the raw numbers.
+TEST(HistoryReport, TimesBeforeTheEpochAreOrderedAsTheMergeOrdersThem) {
+  const ScopedBias bias(0);
+  const struct {
+    const char* name;
+    std::vector<double> times;
+    std::int64_t earliest, latest;  // record numbers
+    std::int64_t outOfOrder;
+    std::optional<std::int64_t> usualInterval;
+  } cases[] = {
+      // 12-29 06:00, 12-30 18:00, 12-30 12:00, 12-30 06:00, 12-29 00:00
+      {"backwards but for the first step", {-1.25, -0.75, -0.5, 0.25, -1.0}, 5, 2, 3, std::nullopt},
+      // 12-29 00:00, 06:00, 12:00, 18:00, 12-30 00:00, 06:00, 12:00: every six hours
+      {"six-hourly across the epoch", {-1.0, -1.25, -1.5, -1.75, 0.0, -0.25, 0.5}, 1, 7, 0, 360},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::vector<Bytes> records;
+    for (const double t : c.times) records.push_back(Record56(t));
+    WriteFile(dir.Path("h.dat"), File56(records));
+    const HistoryReport report = Report(dir.Path("h.dat"));
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(report.earliest->place.number, c.earliest);
+    EXPECT_EQ(report.latest->place.number, c.latest);
+    EXPECT_EQ(report.outOfOrder.count, c.outOfOrder);
+    EXPECT_EQ(report.usualIntervalMinutes, c.usualInterval);
+    EXPECT_EQ(report.gapCount, 0);
+  }
 }
 
 // The calendar follows the record clock's offset: a record near New Year changes its year.

@@ -2,8 +2,10 @@
 // also where sources are out of order, share minutes, or carry stamps of 0.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
+#include "ByteOrder.h"
 #include "FileIO.h"
 #include "Trailer.h"
 #include "support/HistoryFixtures.h"
@@ -97,6 +99,33 @@ TEST(MergeChain, KeepsTheEarlierSourcesMinutesAndCountsWhatEachKept) {
   EXPECT_EQ(counts.Dropped(2), 2);
   EXPECT_EQ(counts.outputRecords, 4);
   EXPECT_EQ(counts.outputBytes, 4 * 36 + 28);
+}
+
+// The results in between are never written, so they are never recognised again: a first merge of
+// seven 36-byte records (280 bytes, also a multiple of 56) whose first record holds 1000.0 at byte
+// 12 would read back as 56-byte records. Merged by hand the next step refuses; the chain goes on.
+TEST(MergeChain, KeepsTheSourcesKindWhereAResultInBetweenWouldReadAsTheOther) {
+  TempDir dir;
+  const auto record = [](int minute) {
+    Bytes bytes = Record36(Stamp(2024, 3, 1, 10, minute));
+    const float reading = 1000.0f;
+    StoreU32(bytes, kProbeFloatOffset, std::bit_cast<std::uint32_t>(reading));
+    return bytes;
+  };
+  WriteFile(dir.Path("a.dat"), File36({record(0), record(2), record(4), record(6)}));
+  WriteFile(dir.Path("b.dat"), File36({record(1), record(3), record(5)}));
+  WriteFile(dir.Path("c.dat"), File36({record(7)}));
+  const std::vector<std::string> sources = {dir.Path("a.dat"), dir.Path("b.dat"), dir.Path("c.dat")};
+  try {
+    FoldThroughFiles(dir, sources);
+    ADD_FAILURE() << "the fold through files went on";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), std::string(messages::kNotCompatible));
+  }
+  const Bytes chained = RunChain(sources, dir.Path("out.dat"));
+  ASSERT_EQ(chained.size(), 8u * 36 + 28);
+  for (int minute = 0; minute < 8; ++minute)
+    EXPECT_EQ(Bytes(chained.begin() + minute * 36, chained.begin() + minute * 36 + 36), record(minute));
 }
 
 TEST(MergeChain, RefusesLikeTheTwoWayMerge) {

@@ -3,9 +3,14 @@
 // program holds open is kept as it was, with a message that says why.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "Errors.h"
 #include "ExtractHistoryYear.h"
+#include "WindowsText.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {
@@ -70,6 +75,89 @@ TEST_F(WindowsFiles, OutputAnotherProgramHoldsOpenIsKeptAndNamed) {
       EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "history2024.dat"}));
     }
     EXPECT_EQ(ReadFile(output), old);  // read once the other program let go
+  }
+}
+
+// A name Windows takes but that is no valid UTF-16 (a lone surrogate) comes through the program's
+// UTF-8 unchanged, so that the file it names can be read and written.
+TEST_F(WindowsFiles, NamesWithLoneSurrogatesAreKeptWhole) {
+  for (const std::wstring name : {std::wstring(L"a\xD800b"), std::wstring(L"\xDC00"), std::wstring(L"x\xDBFF")}) {
+    EXPECT_EQ(WideFromUtf8(Utf8FromWide(name)), name);
+  }
+  const std::wstring folder = dir.root().wstring() + L"\\";
+  const std::wstring wideSource = folder + L"h\xD800.dat";
+  const HANDLE file = CreateFileW(wideSource.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this system makes no file with a lone surrogate in its name";
+  DWORD written = 0;
+  ::WriteFile(file, records.data(), static_cast<DWORD>(records.size()), &written, nullptr);
+  CloseHandle(file);
+  const std::string oddSource = Utf8FromWide(wideSource);
+  const std::string oddOutput = Utf8FromWide(folder + L"o\xDFFF.dat");
+  ResultText result;
+  ExtractHistoryYear(oddSource, oddOutput, 2024, result);
+  EXPECT_EQ(result, "");
+  EXPECT_NE(GetFileAttributesW((folder + L"o\xDFFF.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// "\\?\" and "//?/" (no change to the path) and "\\.\" and "//./" (the path is cleaned up first)
+// reach files on a drive like a plain path does; the devices themselves stay refused.
+TEST_F(WindowsFiles, DeviceNamespaceFormsOfAFilePathAreFiles) {
+  WriteFile(source, records);
+  std::string plain = Utf8(std::filesystem::absolute(FsPath(dir.Path("out.dat"))));
+  std::replace(plain.begin(), plain.end(), '/', '\\');
+  std::string forward = plain;
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  for (const std::string& output : {"\\\\?\\" + plain, "//?/" + forward, "\\\\.\\" + plain, "//./" + forward}) {
+    SCOPED_TRACE(output);
+    std::filesystem::remove(FsPath(plain));
+    ResultText result;
+    ExtractHistoryYear(source, output, 2024, result);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ReadFile(plain).size(), 36u + 28u);
+  }
+  const std::string drive = plain.substr(0, 2);  // "Z:"
+  for (const std::string& device : {std::string("\\\\.\\NUL"), "\\\\.\\" + drive, "//./" + drive, std::string("\\\\.\\PhysicalDrive0")}) {
+    SCOPED_TRACE(device);
+    ResultText result;
+    ExtractHistoryYear(source, device, 2024, result);
+    EXPECT_NE(result, "");
+    ExtractHistoryYear(device, dir.Path("other.dat"), 2024, result);
+    EXPECT_NE(result, "");
+  }
+}
+
+// Whether the link itself opens and tells where it points, as Windows allows (Wine 8 does not when
+// the target is missing).
+bool LinkCanBeRead(const std::wstring& link) {
+  const HANDLE file = CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<std::byte> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  const bool read = DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                                    static_cast<DWORD>(data.size()), &size, nullptr);
+  CloseHandle(file);
+  return read;
+}
+
+// An output that is a link to a file not there yet makes that file and keeps the link, as on Linux:
+// a target named from the link's folder or in full.
+TEST_F(WindowsFiles, AnOutputLinkToAMissingFileMakesThatFile) {
+  WriteFile(source, records);
+  const std::wstring link = FsPath(dir.Path("link.dat")).wstring();
+  const std::string made = dir.Path("made.dat");
+  for (const std::wstring& target : {std::wstring(L"made.dat"), FsPath(made).wstring()}) {
+    SCOPED_TRACE(Utf8FromWide(target));
+    std::filesystem::remove(FsPath(made));
+    DeleteFileW(link.c_str());
+    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+      GTEST_SKIP() << "this system makes no symbolic links (error " << GetLastError() << ")";
+    if (!LinkCanBeRead(link)) GTEST_SKIP() << "this system cannot read back a link whose target is missing";
+    ResultText result;
+    ExtractHistoryYear(source, dir.Path("link.dat"), 2024, result);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ReadFile(made).size(), 36u + 28u);
+    EXPECT_NE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
   }
 }
 
