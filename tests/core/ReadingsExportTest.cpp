@@ -11,32 +11,12 @@
 #include "WeewxImportConfig.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
+#include "support/WeatherRecords.h"
 
 namespace orvandel {
 namespace {
 
 using namespace testing;
-
-void PutU32(Bytes& record, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[offset + i] = std::byte(value >> (8 * i));
-}
-void PutF32(Bytes& record, std::size_t offset, float value) { PutU32(record, offset, std::bit_cast<std::uint32_t>(value)); }
-
-// A 36-byte record of plain readings, or with the rain total, outdoor temperature and flag given.
-Bytes Weather36(std::uint32_t stamp, float rain = 10.5f, float outdoor = 12.3f, std::uint32_t flag = 1) {
-  Bytes record(36);
-  PutU32(record, 0, flag);
-  PutU32(record, 4, stamp);
-  PutF32(record, 8, 1001.2f);
-  PutF32(record, 12, 4.1f);
-  PutU32(record, 16, 4);
-  PutF32(record, 20, rain);
-  PutF32(record, 24, 21.0f);
-  PutF32(record, 28, outdoor);
-  record[32] = std::byte{40};
-  record[34] = std::byte{80};
-  return record;
-}
 
 std::string Text(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
