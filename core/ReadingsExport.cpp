@@ -76,6 +76,30 @@ class NumberText {
   std::uint32_t bits_ = 0;
 };
 
+// The dew point in the export's units, worked out again only when its inputs change: the
+// logarithm would otherwise cost as much as the rest of the row.
+class DewPointCache {
+ public:
+  float Of(const Readings& readings, UnitSystem units) {
+    const auto temperature = std::bit_cast<std::uint32_t>(readings[Reading::TemperatureOut]);
+    const auto humidity = std::bit_cast<std::uint32_t>(readings[Reading::HumidityOut]);
+    if (!valid_ || temperature != temperature_ || humidity != humidity_) {
+      valid_ = true;
+      temperature_ = temperature;
+      humidity_ = humidity;
+      value_ = InUnits(Reading::TemperatureOut,
+                       DewPoint(readings[Reading::TemperatureOut], readings[Reading::HumidityOut]), units);
+    }
+    return value_;
+  }
+
+ private:
+  bool valid_ = false;
+  std::uint32_t temperature_ = 0;
+  std::uint32_t humidity_ = 0;
+  float value_ = 0.0f;
+};
+
 // One record as it is written: times and its readings in the export's units.
 struct Row {
   std::int64_t number = 0;               // counted from 1
@@ -136,11 +160,7 @@ class RowWriter {
         return Quoted(json, [&] { Put(point); });
       }
       case ColumnKind::DewPoint:
-        return Number(index, InUnits(Reading::TemperatureOut,
-                                     DewPoint(row.readings[Reading::TemperatureOut],
-                                              row.readings[Reading::HumidityOut]),
-                                     settings_.units),
-                      json);
+        return Number(index, dewPoint_.Of(row.readings, settings_.units), json);
       case ColumnKind::Value:
         return Number(index, InUnits(column.reading, row.readings[column.reading], settings_.units), json);
     }
@@ -188,6 +208,7 @@ class RowWriter {
   const std::vector<ExportColumn>& columns_;
   OutputWriter& writer_;
   std::vector<NumberText> numbers_;
+  DewPointCache dewPoint_;
   DateText utcDates_;
   DateText localDates_;
   // A row is at most 16 cells of a name (20), a number (16) or a time (32) and quotes.
