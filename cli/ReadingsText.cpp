@@ -66,7 +66,7 @@ std::vector<std::pair<std::string, std::string>> ReadingRows(const HistoryReport
   std::vector<std::pair<std::string, std::string>> rows;
   for (const ReadingName& name : kNames) {
     if (!StoresReading(report.format, name.reading)) continue;
-    const ReadingSummary& summary = report.readings[name.reading];
+    const ReadingSummary summary = report.readings[name.reading];
     std::string text = "none";
     if (summary.lowest) {
       text = Number(summary.lowest->value) + " " + name.unit + " (" + At(*summary.lowest) + ") to " +
@@ -88,7 +88,7 @@ nlohmann::ordered_json ReadingsJson(const HistoryReport& report, int minutesEast
   nlohmann::ordered_json readings = nlohmann::ordered_json::object();
   for (const ReadingName& name : kNames) {
     if (!StoresReading(report.format, name.reading)) continue;
-    const ReadingSummary& summary = report.readings[name.reading];
+    const ReadingSummary summary = report.readings[name.reading];
     readings[ColumnName(name.reading)] = {{"lowest", AtJson(summary.lowest, minutesEast)},
                                           {"highest", AtJson(summary.highest, minutesEast)},
                                           {"missing", summary.missing}};

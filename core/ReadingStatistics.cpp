@@ -3,6 +3,7 @@
 namespace orvandel {
 namespace {
 
+// The first of the readings that is implausible, if any.
 bool Implausible(const Readings& readings, std::initializer_list<Reading> which, float& value) {
   for (Reading reading : which) {
     const float candidate = readings[reading];
@@ -16,34 +17,31 @@ bool Implausible(const Readings& readings, std::initializer_list<Reading> which,
 
 }  // namespace
 
-void ReadingStatistics::Add(HistoryFormat format, const Readings& values, std::int64_t record,
-                            std::int64_t milliseconds) {
-  for (std::size_t i = 0; i < kReadingCount; ++i) {
-    if (!StoresReading(format, static_cast<Reading>(i))) continue;
-    ReadingSummary& summary = readings[i];
-    const float value = values.values[i];
-    if (IsMissing(value)) {
-      ++summary.missing;
-      continue;
-    }
-    if (!summary.lowest || value < summary.lowest->value) summary.lowest = ReadingAt{value, record, milliseconds};
-    if (!summary.highest || value > summary.highest->value) summary.highest = ReadingAt{value, record, milliseconds};
+ReadingSummary ReadingStatistics::operator[](Reading reading) const {
+  const Extremes& e = extremes_[static_cast<std::size_t>(reading)];
+  ReadingSummary summary;
+  summary.missing = e.missing;
+  if (e.low <= e.high) {
+    summary.lowest = ReadingAt{e.low, e.lowRecord, e.lowMilliseconds};
+    summary.highest = ReadingAt{e.high, e.highRecord, e.highMilliseconds};
   }
+  return summary;
+}
+
+void ReadingStatistics::NoteUnusual(const Readings& values, std::int64_t record, std::int64_t milliseconds) {
   float value = 0.0f;
-  if (Implausible(values, {Reading::TemperatureIn, Reading::TemperatureOut}, value)) [[unlikely]]
+  if (Implausible(values, {Reading::TemperatureIn, Reading::TemperatureOut}, value))
     temperatureOutOfRange.Note({value, record, milliseconds});
-  if (Implausible(values, {Reading::HumidityIn, Reading::HumidityOut}, value)) [[unlikely]]
+  if (Implausible(values, {Reading::HumidityIn, Reading::HumidityOut}, value))
     humidityAbove100.Note({value, record, milliseconds});
-  if (Implausible(values, {Reading::WindSpeed, Reading::WindGust}, value)) [[unlikely]]
+  if (Implausible(values, {Reading::WindSpeed, Reading::WindGust}, value))
     windAbove75.Note({value, record, milliseconds});
   const float rain = values[Reading::RainTotal];
   if (!IsMissing(rain)) {
-    if (rain < previousRain_) [[unlikely]]
-      rainTotalFalling.Note({rain, record, milliseconds});
+    if (rain < previousRain_) rainTotalFalling.Note({rain, record, milliseconds});
     previousRain_ = rain;
   }
-  if (values.flag != 1) [[unlikely]]
-    otherFlag.Note({static_cast<float>(values.flag), record, milliseconds});
+  if (values.flag != 1) otherFlag.Note({static_cast<float>(values.flag), record, milliseconds});
 }
 
 }  // namespace orvandel

@@ -4,6 +4,7 @@
 // A fixed amount of memory, however long the file.
 
 #include <array>
+#include <limits>
 #include <cstdint>
 #include <optional>
 
@@ -36,17 +37,16 @@ struct ImplausibleReadings {
 };
 
 struct ReadingStatistics {
-  std::array<ReadingSummary, kReadingCount> readings;
   ImplausibleReadings temperatureOutOfRange;  // indoor or outdoor outside -60..+70 °C
   ImplausibleReadings humidityAbove100;
   ImplausibleReadings windAbove75;  // speed or gust above 75 m/s
   ImplausibleReadings rainTotalFalling;
   ImplausibleReadings otherFlag;  // a flag other than 1 (Records36): readings perhaps in other units
 
-  const ReadingSummary& operator[](Reading reading) const { return readings[static_cast<std::size_t>(reading)]; }
+  ReadingSummary operator[](Reading reading) const;
 
-  // The records of one block, numbered from first + 1. Records56 without a usable time are left
-  // to the caller (they have no time to tell).
+  // The records of one block, numbered from first + 1. Records56 without a usable time have no
+  // time to tell, and are left out.
   template <HistoryFormat kFormat>
   void AddBlock(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
@@ -57,13 +57,54 @@ struct ReadingStatistics {
         if (!HasUsableTime(record)) [[unlikely]]
           continue;
       }
-      Add(kFormat, DecodeReadings<kFormat>(record), first, clock.Milliseconds<kFormat>(record));
+      const Readings readings = DecodeReadings<kFormat>(record);
+      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+      for (std::size_t i = 0; i < kReadingCount; ++i) {
+        if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
+      }
+      if (IsUnusual(readings)) [[unlikely]]
+        NoteUnusual(readings, first, milliseconds);
     }
   }
 
-  void Add(HistoryFormat format, const Readings& readings, std::int64_t record, std::int64_t milliseconds);
-
  private:
+  // Lowest and highest so far: plain floats, so that the loop over every record stays short.
+  struct Extremes {
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+    std::int64_t lowRecord = 0, lowMilliseconds = 0, highRecord = 0, highMilliseconds = 0;
+    std::int64_t missing = 0;
+  };
+
+  void Fold(std::size_t index, float value, std::int64_t record, std::int64_t milliseconds) {
+    Extremes& e = extremes_[index];
+    if (IsMissing(value)) {
+      ++e.missing;
+      return;
+    }
+    if (value < e.low) [[unlikely]] {
+      e.low = value;
+      e.lowRecord = record;
+      e.lowMilliseconds = milliseconds;
+    }
+    if (value > e.high) [[unlikely]] {
+      e.high = value;
+      e.highRecord = record;
+      e.highMilliseconds = milliseconds;
+    }
+  }
+
+  // Whether a record needs a closer look: a reading outside the plausible ranges, a falling rain
+  // total or another flag. One test of a few comparisons for the usual record.
+  bool IsUnusual(const Readings& r) const {
+    return r.flag != 1 || !(r[Reading::RainTotal] == previousRain_) || r[Reading::TemperatureIn] < -60.0f ||
+           r[Reading::TemperatureIn] > 70.0f || r[Reading::TemperatureOut] < -60.0f ||
+           r[Reading::TemperatureOut] > 70.0f || r[Reading::HumidityIn] > 100.0f ||
+           r[Reading::HumidityOut] > 100.0f || r[Reading::WindSpeed] > 75.0f || r[Reading::WindGust] > 75.0f;
+  }
+  void NoteUnusual(const Readings& readings, std::int64_t record, std::int64_t milliseconds);
+
+  std::array<Extremes, kReadingCount> extremes_{};
   float previousRain_ = kMissing;
 };
 

@@ -2,35 +2,6 @@
 
 namespace orvandel {
 
-bool StoresReading(HistoryFormat format, Reading reading) {
-  if (format == HistoryFormat::Records56) return true;
-  return reading != Reading::PressureRelative && reading != Reading::WindGust && reading != Reading::RainNew;
-}
-
-ReadingLimits LimitsOf(Reading reading) {
-  switch (reading) {
-    case Reading::PressureAbsolute:
-    case Reading::PressureRelative:
-      return {100.0f, 1500.0f};
-    case Reading::WindSpeed:
-    case Reading::WindGust:
-      return {0.0f, 100.0f};
-    case Reading::WindDirection:
-      return {0.0f, 360.0f};
-    case Reading::RainTotal:
-      return {0.0f, 1.0e6f};
-    case Reading::RainNew:
-      return {0.0f, 1000.0f};
-    case Reading::TemperatureIn:
-    case Reading::TemperatureOut:
-      return {-100.0f, 100.0f};
-    case Reading::HumidityIn:
-    case Reading::HumidityOut:
-      return {0.0f, 110.0f};
-  }
-  return {0.0f, 0.0f};
-}
-
 bool IsImplausible(Reading reading, float value) {
   switch (reading) {
     case Reading::TemperatureIn:

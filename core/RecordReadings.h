@@ -42,7 +42,10 @@ inline constexpr std::size_t kReadingCount = 11;
 
 // Whether a kind of file stores a reading (relative pressure: only Records56; the export can
 // add it for Records36 from an offset).
-bool StoresReading(HistoryFormat format, Reading reading);
+constexpr bool StoresReading(HistoryFormat format, Reading reading) {
+  if (format == HistoryFormat::Records56) return true;
+  return reading != Reading::PressureRelative && reading != Reading::WindGust && reading != Reading::RainNew;
+}
 
 // One record's readings, NaN where missing.
 struct Readings {
@@ -66,7 +69,30 @@ struct ReadingLimits {
   float lowest;
   float highest;
 };
-ReadingLimits LimitsOf(Reading reading);
+// Inline: it runs for every field of every record decoded.
+constexpr ReadingLimits LimitsOf(Reading reading) {
+  switch (reading) {
+    case Reading::PressureAbsolute:
+    case Reading::PressureRelative:
+      return {100.0f, 1500.0f};
+    case Reading::WindSpeed:
+    case Reading::WindGust:
+      return {0.0f, 100.0f};
+    case Reading::WindDirection:
+      return {0.0f, 360.0f};
+    case Reading::RainTotal:
+      return {0.0f, 1.0e6f};
+    case Reading::RainNew:
+      return {0.0f, 1000.0f};
+    case Reading::TemperatureIn:
+    case Reading::TemperatureOut:
+      return {-100.0f, 100.0f};
+    case Reading::HumidityIn:
+    case Reading::HumidityOut:
+      return {0.0f, 110.0f};
+  }
+  return {0.0f, 0.0f};
+}
 
 // A value outside what weather gives, though still a number a sensor could report: counted by the
 // report, exported as it is.
