@@ -36,11 +36,6 @@ void ReadingStatistics::NoteUnusual(const Readings& values, std::int64_t record,
     humidityAbove100.Note({value, record, milliseconds});
   if (Implausible(values, {Reading::WindSpeed, Reading::WindGust}, value))
     windAbove75.Note({value, record, milliseconds});
-  const float rain = values[Reading::RainTotal];
-  if (!IsMissing(rain)) {
-    if (rain < previousRain_) rainTotalFalling.Note({rain, record, milliseconds});
-    previousRain_ = rain;
-  }
   if (values.flag != 1) otherFlag.Note({static_cast<float>(values.flag), record, milliseconds});
 }
 

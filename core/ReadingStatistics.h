@@ -62,6 +62,10 @@ struct ReadingStatistics {
       for (std::size_t i = 0; i < kReadingCount; ++i) {
         if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
       }
+      const float rain = readings[Reading::RainTotal];
+      if (rain < previousRain_) [[unlikely]]
+        rainTotalFalling.Note({rain, first, milliseconds});
+      if (!IsMissing(rain)) previousRain_ = rain;
       if (IsUnusual(readings)) [[unlikely]]
         NoteUnusual(readings, first, milliseconds);
     }
@@ -94,10 +98,10 @@ struct ReadingStatistics {
     }
   }
 
-  // Whether a record needs a closer look: a reading outside the plausible ranges, a falling rain
-  // total or another flag. One test of a few comparisons for the usual record.
+  // Whether a record needs a closer look: a reading outside the plausible ranges or another flag.
+  // One test of a few comparisons for the usual record.
   bool IsUnusual(const Readings& r) const {
-    return r.flag != 1 || !(r[Reading::RainTotal] == previousRain_) || r[Reading::TemperatureIn] < -60.0f ||
+    return r.flag != 1 || r[Reading::TemperatureIn] < -60.0f ||
            r[Reading::TemperatureIn] > 70.0f || r[Reading::TemperatureOut] < -60.0f ||
            r[Reading::TemperatureOut] > 70.0f || r[Reading::HumidityIn] > 100.0f ||
            r[Reading::HumidityOut] > 100.0f || r[Reading::WindSpeed] > 75.0f || r[Reading::WindGust] > 75.0f;
