@@ -71,9 +71,9 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
   verb->footer(
       "Writes one row per record of SOURCE, in file order: its time in UTC, in local standard time and "
       "as Unix seconds, then every reading the file's kind stores, and the dew point. CSV has a header "
-      "row and CRLF line ends; JSON Lines has one object per record. A reading the station marks as no "
-      "data (wind 51.0 m/s, outdoor 81.1 °C, humidity 110) or that no sensor could give is left empty "
-      "(null in JSON).\n\n"
+      "row and CRLF line ends; JSON Lines has one object per record. A reading the station marks as "
+      "\"no data\" (wind 51.0 m/s, outdoor 81.1 °C, humidity 110), or one no sensor could give, is an "
+      "empty cell (null in JSON).\n\n"
       "--year takes one calendar year, --from and --to a span (both included: a date stands for its "
       "whole day), in the computer's standard time unless --utc-offset names another offset.\n\n"
       "--weewx-config also writes a configuration for weewx's CSV import (weectl import "

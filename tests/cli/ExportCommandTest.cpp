@@ -31,6 +31,13 @@ class CliExport : public ::testing::Test {
   }
 };
 
+TEST_F(CliExport, HelpFitsAnEightyColumnTerminal) {
+  const CliRun run = RunCli({"export", "--help"});
+  EXPECT_EQ(run.status, 0);
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
 TEST_F(CliExport, ToStandardOutputTheRowsAreAllThereIs) {
   WriteThreeYears();
   const CliRun run = RunCli({"export", "-o", "-", source});
