@@ -17,6 +17,7 @@
 // selects exactly the records generated for it under TZ=UTC.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,7 +80,8 @@ class Weather {
     return value;
   }
 
-  float indoor = 21.0f, outdoor = 8.0f, pressure = 1013.0f, humidity = 70.0f, wind = 3.0f, rain = 0.0f;
+  float indoor = 21.0f, outdoor = 8.0f, pressure = 1013.0f, humidity = 70.0f, wind = 3.0f, rain = -1.0f;
+  float rainTotal = 0.0f;
   float direction = 180.0f;
 
  private:
@@ -144,33 +146,50 @@ std::uint32_t Stamp36(std::int64_t unixSeconds) {
   return static_cast<std::uint32_t>(stamp);
 }
 
-void WriteRecord36(std::byte* at, std::int64_t index, std::int64_t unixSeconds, Weather& w) {
-  Put(at + 0, static_cast<std::uint32_t>(index));
+// Readings at the stations' own resolution (0.1), so that the exported text is what a real file gives.
+float Tenths(float value) { return std::round(value * 10.0f) / 10.0f; }
+
+// Rain falls now and then; the running total only ever grows by the gauge's 0.3 mm steps.
+float NextRainTotal(Weather& w) {
+  if (w.Step(w.rain, -3.0f, 1.0f, 0.05f) > 0.0f) w.rainTotal += 0.3f;
+  return w.rainTotal;
+}
+
+std::uint32_t DirectionIndex(Weather& w) {
+  return static_cast<std::uint32_t>(w.Step(w.direction, 0.0f, 359.0f, 4.0f) / 22.5f) & 15u;
+}
+
+void WriteRecord36(std::byte* at, std::int64_t, std::int64_t unixSeconds, Weather& w) {
+  Put(at + 0, std::uint32_t{1});  // the flag, 1 in every file seen
   Put(at + 4, Stamp36(unixSeconds));
-  Put(at + 8, w.Step(w.indoor, 15.0f, 28.0f, 0.05f));
-  Put(at + 12, w.Step(w.outdoor, -25.0f, 38.0f, 0.1f));  // below 300: never taken for the other kind
-  Put(at + 16, w.Step(w.pressure, 950.0f, 1050.0f, 0.05f));
-  Put(at + 20, w.Step(w.humidity, 10.0f, 99.0f, 0.3f));
-  Put(at + 24, w.Step(w.wind, 0.0f, 30.0f, 0.4f));
-  Put(at + 28, w.Step(w.direction, 0.0f, 359.0f, 4.0f));
-  Put(at + 32, w.Step(w.rain, 0.0f, 5.0f, 0.02f));
+  Put(at + 8, Tenths(w.Step(w.pressure, 950.0f, 1050.0f, 0.05f)));
+  Put(at + 12, Tenths(w.Step(w.wind, 0.0f, 30.0f, 0.4f)));  // below 300: never taken for the other kind
+  Put(at + 16, DirectionIndex(w));
+  Put(at + 20, NextRainTotal(w));
+  Put(at + 24, Tenths(w.Step(w.indoor, 15.0f, 28.0f, 0.05f)));
+  Put(at + 28, Tenths(w.Step(w.outdoor, -25.0f, 38.0f, 0.1f)));
+  const auto humidity = static_cast<std::uint32_t>(w.Step(w.humidity, 10.0f, 99.0f, 0.3f));
+  Put(at + 32, (humidity / 2u + 20u) | (humidity << 16));  // indoor, outdoor: a u16 each
 }
 
 void WriteRecord56(std::byte* at, std::int64_t unixSeconds, Weather& w) {
   const double dateTime = static_cast<double>(unixSeconds) / kSecondsPerDay + kDateTimeDayOfUnixEpoch;
   Put(at + 0, dateTime);
-  Put(at + 8, w.Step(w.indoor, 15.0f, 28.0f, 0.05f));
-  Put(at + 12, w.Step(w.pressure, 950.0f, 1050.0f, 0.05f));  // above 300, as in every file of this kind
-  Put(at + 16, w.Step(w.outdoor, -25.0f, 38.0f, 0.1f));
-  Put(at + 20, w.Step(w.humidity, 10.0f, 99.0f, 0.3f));
-  Put(at + 24, w.humidity - 20.0f);
-  Put(at + 28, w.Step(w.wind, 0.0f, 30.0f, 0.4f));
-  Put(at + 32, w.wind * 1.4f);
-  Put(at + 36, w.Step(w.direction, 0.0f, 359.0f, 4.0f));
-  Put(at + 40, w.Step(w.rain, 0.0f, 5.0f, 0.02f));
-  Put(at + 44, w.rain * 24.0f);
-  Put(at + 48, w.outdoor - 3.0f);
-  Put(at + 52, w.outdoor - w.wind * 0.2f);
+  const float pressure = Tenths(w.Step(w.pressure, 950.0f, 1050.0f, 0.05f));
+  Put(at + 8, pressure);
+  Put(at + 12, Tenths(pressure + 12.5f));  // relative: above 300, as in every file of this kind
+  Put(at + 16, Tenths(w.Step(w.wind, 0.0f, 30.0f, 0.4f)));
+  Put(at + 20, DirectionIndex(w));
+  Put(at + 24, Tenths(w.wind * 1.4f));
+  const float before = w.rainTotal;
+  Put(at + 28, NextRainTotal(w));
+  Put(at + 32, w.rainTotal - before);
+  Put(at + 36, Tenths(w.Step(w.indoor, 15.0f, 28.0f, 0.05f)));
+  Put(at + 40, Tenths(w.Step(w.outdoor, -25.0f, 38.0f, 0.1f)));
+  const float humidity = std::floor(w.Step(w.humidity, 10.0f, 99.0f, 0.3f));
+  Put(at + 44, std::floor(humidity / 2.0f) + 20.0f);
+  Put(at + 48, humidity);
+  Put(at + 52, std::uint32_t{0});
 }
 
 void WriteCaptureRecord(std::byte* at, std::int64_t index, std::int64_t unixSeconds) {

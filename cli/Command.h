@@ -74,6 +74,26 @@ class SplitCommand final : public Command {
   TimeBasisOption basis_;
 };
 
+class ExportCommand final : public Command {
+ public:
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  bool force_ = false;
+  bool quiet_ = false;
+  std::string format_ = "csv";
+  std::string units_ = "metric";
+  std::string year_;
+  std::string from_;
+  std::string to_;
+  std::optional<float> pressureOffset_;
+  std::string weewxConfig_;
+  std::string output_;
+  std::string source_;
+  TimeBasisOption basis_;
+};
+
 class InfoCommand final : public Command {
  public:
   CLI::App* Define(CLI::App& parent) override;

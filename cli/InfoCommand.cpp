@@ -5,6 +5,7 @@
 #include "DateTimeMilliseconds.h"
 #include "HistoryReport.h"
 #include "Operation.h"
+#include "ReadingsText.h"
 #include "RefusalReason.h"
 #include "TextOutput.h"
 
@@ -158,6 +159,7 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast) 
                              field(trailer.firstTime, trailer.expectedFirst, trailer.FirstAgrees()) +
                              ", last " + field(trailer.lastTime, trailer.expectedLast, trailer.LastAgrees()));
   }
+  for (const auto& [name, text] : ReadingRows(report, minutesEast)) table.Row(name, text);
   table.Row("Verdict", report.HasProblems() ? "read, with problems" : "read, sound");
 }
 
@@ -231,6 +233,9 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast) {
   } else {
     json["trailer"] = nullptr;
   }
+  const nlohmann::ordered_json readings = ReadingsJson(report, minutesEast);
+  json["readings"] = readings["readings"];
+  json["implausible"] = readings["implausible"];
   json["sound"] = !report.HasProblems();
   return json;
 }
@@ -244,8 +249,10 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       "count; the first and last record time; records per calendar year; records out of order and "
       "same-minute pairs, how many and where the first is; the usual logging interval and the gaps "
       "longer than three intervals; records later than now and, for 56-byte records, times that are "
-      "no date; and for 36-byte records whether the trailer's count, first and last agree with the "
-      "records.\n\n"
+      "no date; for 36-byte records whether the trailer's count, first and last agree with the "
+      "records; and for each reading the lowest and highest value with their times and how many "
+      "records lack it, and readings no sensor gives (temperature outside -60..70 °C, humidity above "
+      "100 %, wind above 75 m/s, a falling rain total, a flag other than 1).\n\n"
       "Times are shown in the computer's standard time (no daylight saving) unless --utc-offset "
       "names another offset, and in UTC.\n\n"
       "Exit status: 0 every file read and sound, 1 read but with problems, 3 a file could not be "

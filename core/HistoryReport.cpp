@@ -280,6 +280,7 @@ void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampR
     const Record block = reader.NextRecords(kLength, remaining);
     const auto records = static_cast<std::int64_t>(block.size() / kLength);
     scan.AddBlock<kFormat>(block, number, clock, stamps);
+    report.readings.AddBlock<kFormat>(block, number, clock);
     number += records;
     remaining -= records;
   }

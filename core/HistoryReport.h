@@ -16,6 +16,7 @@
 #include "FileSystem.h"
 #include "HistoryFormat.h"
 #include "OperationOptions.h"
+#include "ReadingStatistics.h"
 
 namespace orvandel {
 
@@ -82,6 +83,7 @@ struct HistoryReport {
   Occurrences inTheFuture;              // later than the time the report was made
   Occurrences notADate;                 // Records56 times that are NaN, infinite or too large for a date
   std::optional<TrailerCheck> trailer;  // Records36 only
+  ReadingStatistics readings;           // what the records' readings come to
 
   static constexpr std::size_t kMaxYears = 1000;
   static constexpr std::int64_t kGapIntervals = 3;

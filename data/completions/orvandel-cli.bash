@@ -17,7 +17,7 @@ _orvandel_cli_folders() {
 
 _orvandel_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='extract concat info split'
+  local commands='extract concat info split export'
   COMPREPLY=()
 
   if [[ $COMP_CWORD -eq 1 ]]; then
@@ -31,6 +31,10 @@ _orvandel_cli() {
     extract) options='-f --force -q --quiet --dry-run --utc-offset -y --year -o --output -h --help' ;;
     split) options='-f --force -q --quiet --dry-run --utc-offset -o --output-dir -h --help' ;;
     concat) options='-f --force -q --quiet --dry-run -o --output -h --help' ;;
+    export)
+      options='-f --force -q --quiet --format --units -y --year --from --to --utc-offset --pressure-offset'
+      options+=' --weewx-config -o --output -h --help'
+      ;;
     *) return ;;
   esac
 
@@ -45,9 +49,25 @@ _orvandel_cli() {
     [[ $cur == = ]] && cur=
   fi
   case $option in
-    -y | --year | --utc-offset) return ;;
+    -y | --year | --utc-offset | --from | --to | --pressure-offset) return ;;
+    --format)
+      COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur"))
+      return
+      ;;
+    --units)
+      COMPREPLY=($(compgen -W 'metric us' -- "$cur"))
+      return
+      ;;
+    --weewx-config)
+      compopt -o filenames 2>/dev/null
+      COMPREPLY=($(compgen -f -- "$cur"))
+      return
+      ;;
     -o | --output | --output-dir)
-      if [[ $command == split ]]; then _orvandel_cli_folders "$cur"; else _orvandel_cli_files "$cur"; fi
+      if [[ $command == export ]]; then
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
+      elif [[ $command == split ]]; then _orvandel_cli_folders "$cur"; else _orvandel_cli_files "$cur"; fi
       return
       ;;
   esac
