@@ -3,7 +3,6 @@
 #include "Command.h"
 #include "CountsText.h"
 #include "Operation.h"
-#include "RefusalReason.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -38,7 +37,8 @@ CLI::App* ExtractCommand::Define(CLI::App& parent) {
       "names another offset.\n\n"
       "The success line is followed by the counts: the records read from SOURCE and kept, and the "
       "record count, size, first and last record of OUTPUT. --dry-run reads SOURCE to its end and "
-      "prints the same counts, but writes nothing.\n\n" +
+      "prints the same counts, but writes nothing. OUTPUT may not be SOURCE, nor reach it through a "
+      "link, even with --force.\n\n" +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
@@ -57,12 +57,7 @@ int ExtractCommand::Run(std::ostream& out, std::ostream& err) {
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ExtractHistoryYear(source_, output, year, result, options);
       },
-      out, err,
-      [&](const ResultText& result) {
-        if (result == messages::kExtractOutputFailed)
-          return Shown(err, output_) + ": " + OutputReason(output_);
-        return Shown(err, source_) + ": " + SourceReason(source_);
-      },
+      out, err, {},
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintCounts(stream, counts, sources, false);
       });
