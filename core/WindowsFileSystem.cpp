@@ -339,7 +339,10 @@ std::optional<OutputPlace> PlaceOutput(const std::string& path, Refusal* refusal
     if (kept == INVALID_FILE_ATTRIBUTES) return refuse(GetLastError());
     // Only a regular file we may write is replaced: never a folder, a device or a read-only file.
     // A file another program holds open is left to Commit, which says so by name.
-    if ((kept & FILE_ATTRIBUTE_DIRECTORY) != 0) return refuse(ERROR_DIRECTORY_NOT_SUPPORTED);
+    if ((kept & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      Report(refusal, {path, 0, "a folder, not a file"});
+      return std::nullopt;
+    }
     Handle existing(CreateFileW(place.target.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
