@@ -134,7 +134,7 @@ TEST_F(CliRefusals, AnOutputThatIsItsOwnSource) {
   const CliRun concat = RunCli({"concat", "-f", "-o", source, source, dir.Path("link.dat")});
   EXPECT_EQ(concat.status, 0) << concat.err;
   EXPECT_EQ(ReadFile(source).size(), sourceBytes.size());  // every record kept, none doubled
-  EXPECT_NE(RunCli({"concat", "--help"}).out.find("OUTPUT may be one of the sources"), std::string::npos);
+  EXPECT_NE(RunCli({"concat", "--help"}).out.find("one of the sources (with --force)"), std::string::npos);
 }
 
 // Two year names that reach one file would have the later year replace the earlier one's file.

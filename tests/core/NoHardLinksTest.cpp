@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "Errors.h"
 #include "OutputNames.h"
 #include "SplitHistoryYears.h"
 #include "support/FaultyFileSystem.h"
