@@ -1,7 +1,6 @@
 #include "Command.h"
 #include "CountsText.h"
 #include "Operation.h"
-#include "RefusalReason.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -39,7 +38,8 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
   verb->footer(
       "Merges two or more history files of one kind into OUTPUT in time order. Where two hold the "
       "same minute, the earlier file's record is kept: the result is that of merging SOURCE1 and "
-      "SOURCE2, then that with SOURCE3, and so on.\n\n"
+      "SOURCE2, then that with SOURCE3, and so on. OUTPUT may be one of the sources (with --force): "
+      "every record of it is kept.\n\n"
       "The success line is followed by the counts: the records read and kept from each source, the "
       "same-minute records dropped, and the record count, size, first and last record of OUTPUT. "
       "--dry-run reads every source to its end and prints the same counts, but writes nothing.\n\n" +
@@ -61,13 +61,7 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
       },
       out, err,
       [&](const ResultText& result) {
-        if (result == messages::kConcatOutputFailed)
-          return Shown(err, output_) + ": " + OutputReason(output_);
         if (result == messages::kNotCompatible) return KindsText(err, sources_);
-        for (std::size_t i = 0; i < sources_.size(); ++i) {
-          if (result == messages::CouldNotOpenFile(i + 1))
-            return Shown(err, sources_[i]) + ": " + SourceReason(sources_[i]);
-        }
         return std::string("no further reason is known");
       },
       [&](std::ostream& stream, const OperationCounts& counts) {

@@ -4,7 +4,6 @@
 #include "CountsText.h"
 #include "HistoryFormat.h"
 #include "Operation.h"
-#include "RefusalReason.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -49,7 +48,8 @@ CLI::App* ExtractCommand::Define(CLI::App& parent) {
       "names another offset.\n\n"
       "The success line is followed by the counts: the records read from SOURCE and kept, and the "
       "record count, size, first and last record of OUTPUT. --dry-run reads SOURCE to its end and "
-      "prints the same counts, but writes nothing.\n\n" +
+      "prints the same counts, but writes nothing. OUTPUT may not be SOURCE, nor reach it through a "
+      "link, even with --force.\n\n" +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
@@ -70,12 +70,7 @@ int ExtractCommand::Run(std::ostream& out, std::ostream& err) {
         ExtractHistoryYear(source_, output, year, result, options);
         empty = result.empty() && options.counts && options.counts->outputRecords == 0;
       },
-      out, err,
-      [&](const ResultText& result) {
-        if (result == messages::kExtractOutputFailed)
-          return Shown(err, output_) + ": " + OutputReason(output_);
-        return Shown(err, source_) + ": " + SourceReason(source_);
-      },
+      out, err, {},
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintCounts(stream, counts, sources, false);
       });

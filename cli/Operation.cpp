@@ -1,24 +1,15 @@
 #include "Operation.h"
 
-#include <filesystem>
-
 #include "Console.h"
 #include "Interruption.h"
 #include "TerminalProgress.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
-namespace {
 
-bool SomethingAt(const std::string& path) {
-  // Read as UTF-8 on every system (a plain string would be taken in Windows' ANSI code page).
-  const std::filesystem::path name(
-      std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-  std::error_code error;
-  return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+std::string RefusalText(std::ostream& stream, const Refusal& refusal) {
+  return Shown(stream, refusal.path) + ": " + Shown(stream, refusal.reason);
 }
-
-}  // namespace
 
 std::string FileExistsText(std::ostream& stream, const std::string& path) {
   return "File exists: " + Shown(stream, path) + " (use --force to overwrite it)";
@@ -51,22 +42,26 @@ int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& e
 
 int RunOperation(const OutputRequest& request, const Operation& operation, std::ostream& out,
                  std::ostream& err, const RefusalExplainer& explain, const CountsPrinter& printCounts) {
+  // An existing output without --force is refused by the operation (OutputExists), after any
+  // refusal that says more: an output that is its own source, a source that cannot be read.
   const std::string& output = request.output;
-  if (!request.flags.force && SomethingAt(output)) {
-    err << FileExistsText(err, output) << '\n';
-    return kExitFailure;
-  }
   return RunGuarded(
       request.flags,
       [&](OperationOptions& options, const std::function<void()>& clearProgress) {
         OperationCounts counts;
         options.counts = &counts;
+        Refusal refusal;
+        options.refusal = &refusal;
         ResultText result;
         operation(output, result, options);
         clearProgress();
         if (!result.empty()) {
           err << result << '\n';
-          if (explain) err << explain(result) << '\n';
+          if (refusal.refused()) {
+            err << RefusalText(err, refusal) << '\n';
+          } else if (explain) {
+            err << explain(result) << '\n';
+          }
           return kExitFailure;
         }
         if (request.flags.dryRun) {

@@ -23,7 +23,7 @@ struct OutputRequest {
 
 using Operation =
     std::function<void(const std::string& output, ResultText& result, const OperationOptions& options)>;
-// The second line of a refusal: the file it concerns and the reason.
+// The second line of a refusal the operation gave no Refusal for.
 using RefusalExplainer = std::function<std::string(const ResultText& result)>;
 // Prints what the run kept and wrote.
 using CountsPrinter = std::function<void(std::ostream& out, const OperationCounts& counts)>;
@@ -39,5 +39,7 @@ using GuardedBody = std::function<int(OperationOptions& options, const std::func
 int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err);
 
 std::string FileExistsText(std::ostream& stream, const std::string& path);
+// The second line of a refusal: "PATH: reason", as the operation found it.
+std::string RefusalText(std::ostream& stream, const Refusal& refusal);
 
 }  // namespace orvandel::cli

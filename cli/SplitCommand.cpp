@@ -4,7 +4,6 @@
 #include "CountsText.h"
 #include "Operation.h"
 #include "OutputNames.h"
-#include "RefusalReason.h"
 #include "SplitHistoryYears.h"
 #include "TextOutput.h"
 
@@ -19,8 +18,10 @@ CLI::App* SplitCommand::Define(CLI::App& parent) {
       "Years are cut in the computer's standard time (no daylight saving) unless --utc-offset names "
       "another offset.\n\n"
       "All files or none: the year files are moved into place only once every one is complete, and "
-      "if a move fails, those already made are taken back. A year file that exists is refused, and "
-      "nothing is written, unless --force is given.\n\n"
+      "if a move fails, those already made are taken back (should that fail too, the error says "
+      "which files hold new data and where each old one is kept). A year file that exists is "
+      "refused, and nothing is written, unless --force is given. A year file that is SOURCE, or "
+      "the same file as another year's (through links), is always refused.\n\n"
       "Each success line is followed by the record count, size, first and last record of that file. "
       "--dry-run lists the files it would write, with the same figures, but writes nothing.\n\n" +
       std::string(kWritingExitStatusHelp));
@@ -44,16 +45,15 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
       flags_,
       [&](OperationOptions& options, const std::function<void()>& clearProgress) {
         std::vector<YearFile> written;
+        Refusal refusal;
+        options.refusal = &refusal;
         SplitOptions split{options, pathOfYear, &written};
         ResultText result;
         SplitHistoryYears(source_, result, split);
         clearProgress();
         if (!result.empty()) {
           err << result << '\n';
-          const bool output = result == messages::kExtractOutputFailed;
-          const std::string path = output ? (directory.empty() ? "." : directory) : source_;
-          err << Shown(err, path) << ": " << (output ? OutputReason(pathOfYear(0)) : SourceReason(source_))
-              << '\n';
+          if (refusal.refused()) err << RefusalText(err, refusal) << '\n';
           return kExitFailure;
         }
         if (flags_.dryRun) out << "Dry run: nothing was written. The files would be:\n";

@@ -115,11 +115,10 @@ void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::stri
 
   std::vector<HistoryFile> sources(sourcePaths.size());
   std::int64_t totalBytes = 0;
+  Refusal refusal;
   for (std::size_t i = 0; i < sourcePaths.size(); ++i) {
-    if (!OpenHistoryFile(sourcePaths[i], true, sources[i], files)) {
-      result = messages::CouldNotOpenFile(i + 1);
-      return;
-    }
+    if (!OpenHistoryFile(sourcePaths[i], true, sources[i], files, &refusal))
+      return Refuse(result, messages::CouldNotOpenFile(i + 1), std::move(refusal), options);
     totalBytes += sources[i].size;
   }
   if (sources.size() < 2) return;  // a merge needs two sources: the result stays "Unknown Error"
@@ -129,11 +128,12 @@ void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::stri
       return;
     }
   }
-  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, std::string(outputPath), options);
-  if (!output) {
-    result = messages::kConcatOutputFailed;
-    return;
-  }
+  // The output may be a source: every record of it is kept. Refused as early as an existing
+  // output can be known; the move into place checks once more.
+  const std::string outputName(outputPath);
+  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
+  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
+  if (!output) return Refuse(result, messages::kConcatOutputFailed, std::move(refusal), options);
 
   const HistoryFormat format = sources[0].format;
   const std::size_t length = RecordLength(format);

@@ -64,26 +64,23 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
   const std::string sourceName(sourcePath);
 
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
-  if (!source) {
-    result = messages::kSourceOpenFailed;
-    return;
-  }
+  const std::string outputName(outputPath);
+  Refusal refusal;
+  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
+  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
   const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile) {
-    result = messages::kNoData;
-    return;
-  }
-  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, std::string(outputPath), options);
-  if (!output) {
-    result = messages::kExtractOutputFailed;
-    return;
-  }
+  if (size < kSmallestHistoryFile)
+    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), options);
+  // With or without leave to replace: the new file would hold one year of what it replaces.
+  if (files.SameFile(sourceName, outputName))
+    return Refuse(result, messages::kExtractOutputFailed, SourceAsOutputRefusal(outputName, sourceName), options);
+  // Refused as early as it can be known; the move into place checks once more.
+  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
+  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
+  if (!output) return Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
   const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised) {
-    result = messages::kWrongFormat;  // the unfinished output vanishes with `output`
-    return;
-  }
+  if (format == HistoryFormat::Unrecognised)  // the unfinished output vanishes with `output`
+    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), options);
 
   RunMonitor monitor(options, size);
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);

@@ -6,20 +6,58 @@
 namespace orvandel {
 namespace {
 
-// A dry run's output: takes every byte and keeps none.
+// A dry run's output: takes every byte and keeps none, but fails to save where the real file
+// would find no room, as writing it would.
 class DiscardedOutput final : public ReplacementFile {
  public:
-  void WriteAll(std::span<const std::byte>) override {}
-  void Sync() override {}
+  DiscardedOutput(FileSystem& fileSystem, std::string path) : fileSystem_(fileSystem), path_(std::move(path)) {}
+
+  void WriteAll(std::span<const std::byte> bytes) override { size_ += static_cast<std::int64_t>(bytes.size()); }
+  void Sync() override {
+    const Refusal refusal = fileSystem_.CheckReplacement(path_, size_);
+    if (refusal.refused()) throw IoError("Could not write " + refusal.path + ": " + refusal.reason);
+  }
   void Commit(bool) override {}
+
+ private:
+  FileSystem& fileSystem_;
+  std::string path_;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std::string& path,
-                                              const OperationOptions& options) {
-  if (options.dryRun) return std::make_unique<DiscardedOutput>();
-  return fileSystem.CreateReplacement(path);
+                                              const OperationOptions& options, Refusal* refusal) {
+  if (!options.dryRun) return fileSystem.CreateReplacement(path, refusal);
+  Refusal found = fileSystem.CheckReplacement(path, 0);
+  if (found.refused()) {
+    Report(refusal, std::move(found));
+    return nullptr;
+  }
+  return std::make_unique<DiscardedOutput>(fileSystem, path);
+}
+
+void Refuse(ResultText& result, std::string_view text, Refusal refusal, const OperationOptions& options) {
+  result = text;
+  Report(options.refusal, std::move(refusal));
+}
+
+Refusal TooSmallRefusal(const std::string& path, std::int64_t size) {
+  return {path, 0,
+          std::to_string(size) + " bytes, fewer than the " + std::to_string(kSmallestHistoryFile) +
+              " of the smallest history file"};
+}
+
+Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size) {
+  return {path, 0,
+          std::to_string(size) +
+              " bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records with a value "
+              "above 300 at byte 12"};
+}
+
+Refusal SourceAsOutputRefusal(const std::string& output, const std::string& source) {
+  return {output, 0, "the same file as the source " + source + ", which it would replace"};
 }
 
 void CountOutput(const OutputWriter& writer, HistoryFormat format, OperationCounts& counts) {
@@ -45,18 +83,25 @@ std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::strin
   return probe;
 }
 
-bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem) {
+bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem,
+                     Refusal* refusal) {
   file = HistoryFile{};
   if (!forReading) {
-    file.output = fileSystem.CreateReplacement(path);
+    file.output = fileSystem.CreateReplacement(path, refusal);
     return file.output != nullptr;
   }
-  std::unique_ptr<SourceFile> source = fileSystem.OpenSource(path);
+  std::unique_ptr<SourceFile> source = fileSystem.OpenSource(path, refusal);
   if (!source) return false;
   file.size = source->Size();
-  if (file.size < kSmallestHistoryFile) return false;
+  if (file.size < kSmallestHistoryFile) {
+    Report(refusal, TooSmallRefusal(path, file.size));
+    return false;
+  }
   file.format = RecogniseHistoryFormat(file.size, ReadProbe(*source, path));
-  if (file.format == HistoryFormat::Unrecognised) return false;
+  if (file.format == HistoryFormat::Unrecognised) {
+    Report(refusal, UnrecognisedRefusal(path, file.size));
+    return false;
+  }
   file.source = std::move(source);
   return true;
 }

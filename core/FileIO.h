@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Errors.h"
 #include "FileSystem.h"
 #include "HistoryFormat.h"
+#include "Messages.h"
 #include "OperationOptions.h"
 
 namespace orvandel {
@@ -24,12 +26,27 @@ struct HistoryFile {
 
 // forReading: opens and recognises an existing file (false if it cannot be opened, is smaller
 // than 64 bytes or is of neither kind; nothing stays open then). Otherwise prepares the output.
-bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem);
+// On false, `refusal` says which file and why.
+bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem,
+                     Refusal* refusal = nullptr);
+
+// Why a source of `size` bytes is no history file: too small, or of neither kind.
+Refusal TooSmallRefusal(const std::string& path, std::int64_t size);
+Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size);
+
+// The refusal an output that is its operation's own source gets: replacing it would lose the
+// records the operation does not copy.
+Refusal SourceAsOutputRefusal(const std::string& output, const std::string& source);
 
 // The new file for an output: one that replaces the path once committed, or on a dry run one that
-// keeps nothing and creates nothing. Empty when the output cannot be created.
+// keeps nothing and creates nothing, but refuses what creating and saving the real one would
+// refuse (when it is created, and at Sync() for want of room). Empty when the output cannot be
+// created; `refusal` then says why.
 std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std::string& path,
-                                              const OperationOptions& options);
+                                              const OperationOptions& options, Refusal* refusal = nullptr);
+
+// Fills in the caller's refusal and sets the result text: a refusal before any work.
+void Refuse(ResultText& result, std::string_view text, Refusal refusal, const OperationOptions& options);
 
 class OutputWriter;
 // Fills in what the writer wrote (before any trailer): records, bytes and the times of the first

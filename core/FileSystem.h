@@ -1,13 +1,16 @@
 #pragma once
 // The file access the operations use, behind a small interface so that tests can make a
 // read, a write or the final rename fail. Opening reports failure as an empty pointer (a
-// refusal); every later failure throws IoError.
+// refusal), and says which file and why in the Refusal it is given; every later failure throws
+// IoError.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+
+#include "Refusal.h"
 
 namespace orvandel {
 
@@ -40,20 +43,38 @@ class ReplacementFile {
   // For runs that save several files as one. Like Commit, but a file this one replaces is kept
   // aside until Release(); Revert() then puts it back, or removes the new file where there was
   // none. The default cannot take a commit back: a file system that can, says so by overriding.
+  // Revert() throws IoError when the old file cannot be put back; it then stays where KeptPath()
+  // says, and is never removed: only Release() removes it, once the new file is confirmed.
   virtual void CommitRevertibly(bool replaceExisting) { Commit(replaceExisting); }
   virtual void Revert() {}
   virtual void Release() {}
+  // Where the file a revertible commit replaced waits until Release() or Revert(); empty when
+  // there was none or it is gone.
+  virtual std::string KeptPath() const { return {}; }
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Empty when the path cannot be opened or is not a regular file.
-  virtual std::unique_ptr<SourceFile> OpenSource(const std::string& path) = 0;
-  // Empty when no file can be created beside the path, or the path cannot be written.
-  virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) = 0;
-  // Whether anything is at the path (a dangling link included), for a refusal before the work is
-  // done. The move into place checks again; a file system that cannot tell says no.
+  // Empty when the path cannot be opened or is not a regular file; `refusal` then says why.
+  virtual std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal = nullptr) = 0;
+  // Empty when no file can be created beside the path, or the path cannot be written; `refusal`
+  // then says which file and why.
+  virtual std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path,
+                                                             Refusal* refusal = nullptr) = 0;
+  // What CreateReplacement would refuse for the path, found without creating anything, and whether
+  // there is room for `size` bytes where the file system can tell: for dry runs. Nothing refused
+  // by default.
+  virtual Refusal CheckReplacement(const std::string& path, std::int64_t size) {
+    (void)path;
+    (void)size;
+    return {};
+  }
+  // Whether anything is at the path (a dangling link included): the one answer to "would an
+  // output replace something here?" for every front end. A path that cannot be looked at (a name
+  // too long, a folder that may not be read) holds nothing as far as this says; creating the file
+  // there then refuses with the true reason. The move into place checks again; a file system that
+  // cannot tell says no.
   virtual bool Exists(const std::string& path) {
     (void)path;
     return false;
@@ -66,8 +87,9 @@ class FileSystem {
 // The machine's own files.
 class NativeFileSystem final : public FileSystem {
  public:
-  std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal = nullptr) override;
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, Refusal* refusal = nullptr) override;
+  Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
 };

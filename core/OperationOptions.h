@@ -30,6 +30,9 @@ struct OperationOptions {
   bool dryRun = false;
   // Filled in by a run that succeeds, when given.
   OperationCounts* counts = nullptr;
+  // Filled in, when given, by a run refused before its work: the file the result text concerns
+  // and the reason, as the file system or the operation found it.
+  Refusal* refusal = nullptr;
 };
 
 }  // namespace orvandel

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +18,9 @@
 #include "FileSystem.h"
 
 namespace orvandel {
+
+std::string SystemErrorText(long code) { return std::strerror(static_cast<int>(code)); }
+
 namespace {
 
 [[noreturn]] void ThrowIoError(std::string_view what, const std::string& path, int error) {
@@ -104,12 +108,13 @@ class PosixReplacementFile final : public ReplacementFile {
   PosixReplacementFile(Descriptor fd, std::string temporaryPath, std::string targetPath)
       : fd_(std::move(fd)), temporaryPath_(std::move(temporaryPath)), targetPath_(std::move(targetPath)) {}
 
+  // A kept old file is never removed here: only Release() removes it, once the caller has
+  // confirmed its replacement. One left behind by a failed put-back is the user's only copy.
   ~PosixReplacementFile() override {
     if (!committed_) {
       fd_.Reset();
       ::unlink(temporaryPath_.c_str());
     }
-    Release();
   }
 
   void WriteAll(std::span<const std::byte> bytes) override {
@@ -147,29 +152,35 @@ class PosixReplacementFile final : public ReplacementFile {
   }
 
   // The file being replaced gets a second name (a hard link beside it) before the new one takes
-  // its place, so that putting it back is one rename.
+  // its place, so that putting it back is one rename. Where the file system has no hard links
+  // (FAT), the old file is moved to that name instead, and the new one moved in after it.
   void CommitRevertibly(bool replaceExisting) override {
     struct stat status {};
-    if (replaceExisting && ::lstat(targetPath_.c_str(), &status) == 0) {
-      for (int attempt = 0; attempt < 16 && keptPath_.empty(); ++attempt) {
-        std::string kept =
-            DirectoryOf(targetPath_) + "/." + NameOf(targetPath_) + "." + RandomSuffix() + ".old";
-        if (::link(targetPath_.c_str(), kept.c_str()) == 0) {
-          keptPath_ = std::move(kept);
-        } else if (errno != EEXIST) {
-          ThrowIoError("Could not keep the old", targetPath_, errno);
-        }
-      }
-      if (keptPath_.empty()) ThrowIoError("Could not keep the old", targetPath_, EEXIST);
+    if (!replaceExisting || ::lstat(targetPath_.c_str(), &status) != 0) {
+      Commit(replaceExisting);
+      return;
+    }
+    if (KeepOldFile() == Kept::ByLink) {
       try {
         Commit(true);
       } catch (...) {
-        Release();
+        Release();  // the old file is still in place under its own name
         throw;
       }
       return;
     }
-    Commit(replaceExisting);
+    // The old file is now only under its second name: the new one must follow, or it goes back.
+    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+      const int error = errno;
+      if (::rename(keptPath_.c_str(), targetPath_.c_str()) != 0) {
+        throw IoError("Could not replace " + targetPath_ + ": " + std::strerror(error) +
+                      "; nor put its old file back, which is kept as " + keptPath_);
+      }
+      keptPath_.clear();
+      ThrowIoError("Could not replace", targetPath_, error);
+    }
+    committed_ = true;
+    SyncDirectory();
   }
 
   void Revert() override {
@@ -182,12 +193,52 @@ class PosixReplacementFile final : public ReplacementFile {
     SyncDirectory();
   }
 
+  std::string KeptPath() const override { return keptPath_; }
+
   void Release() override {
     if (!keptPath_.empty()) ::unlink(keptPath_.c_str());
     keptPath_.clear();
   }
 
  private:
+  enum class Kept { ByLink, ByMove };
+
+  // Gives the target a second name, ".NAME.<random>.old" beside it: a hard link, or where the
+  // file system makes none (FAT refuses with EPERM), the target itself moved there.
+  Kept KeepOldFile() {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::string kept = DirectoryOf(targetPath_) + "/." + NameOf(targetPath_) + "." + RandomSuffix() + ".old";
+      if (::link(targetPath_.c_str(), kept.c_str()) == 0) {
+        keptPath_ = std::move(kept);
+        return Kept::ByLink;
+      }
+      const int error = errno;
+      if (error == EEXIST) continue;
+      if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
+        ThrowIoError("Could not keep the old", targetPath_, error);
+      if (RenameWithoutReplacing(targetPath_, kept)) {
+        keptPath_ = std::move(kept);
+        return Kept::ByMove;
+      }
+    }
+    ThrowIoError("Could not keep the old", targetPath_, EEXIST);
+  }
+
+  // Renames `from` to `to` unless something is at `to`: false then. Throws for any other failure.
+  static bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+      // No such rename here: a name looked up just before is as good, as the name is random.
+      struct stat status {};
+      if (::lstat(to.c_str(), &status) == 0) return false;
+      if (::rename(from.c_str(), to.c_str()) == 0) return true;
+      error = errno;
+    }
+    if (error == EEXIST) return false;
+    ThrowIoError("Could not keep the old", from, error);
+  }
+
   // Moves the file into place only if nothing is there, in one step. Where the file system has
   // no such rename, a hard link does the same: it fails rather than replace.
   void MoveWithoutReplacing() const {
@@ -264,16 +315,85 @@ void KeepOwner(int fd, const struct stat& old) {
   }
 }
 
+
+// What a path that is no regular file is refused for, in the system's words where it has them.
+Refusal NotARegularFile(const std::string& path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return SystemRefusal(path, EISDIR);
+  return {path, 0, "not a regular file"};
+}
+
+// Where an output at a path would be written, found before anything is created.
+struct OutputPlace {
+  std::string target;  // the file it lands on: a link is followed
+  std::string directory;
+  std::string name;
+  std::optional<std::size_t> longest;  // the longest name the folder takes, where it says
+  std::optional<struct stat> old;      // the file it replaces, if any
+};
+
+// The place for an output at `path`, or why there is none: the checks CreateReplacement and
+// CheckReplacement share, so that a dry run refuses what the real run refuses.
+std::optional<OutputPlace> PlaceOutput(const std::string& path, Refusal* refusal) {
+  if (path.empty()) {
+    Report(refusal, SystemRefusal(path, ENOENT));
+    return std::nullopt;
+  }
+  const std::optional<std::string> resolved = ResolveTarget(path);
+  if (!resolved) {
+    Report(refusal, SystemRefusal(path, ELOOP));
+    return std::nullopt;
+  }
+  OutputPlace place;
+  place.target = *resolved;
+  struct stat status {};
+  if (::stat(place.target.c_str(), &status) == 0) {
+    // Only a regular file we may write is replaced: never a folder or a device.
+    if (!S_ISREG(status.st_mode)) {
+      Report(refusal, NotARegularFile(path, status));
+      return std::nullopt;
+    }
+    if (!Descriptor(::open(place.target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))) {
+      Report(refusal, SystemRefusal(path, errno));
+      return std::nullopt;
+    }
+    place.old = status;
+  } else if (errno != ENOENT) {
+    Report(refusal, SystemRefusal(path, errno));
+    return std::nullopt;
+  }
+  place.directory = DirectoryOf(place.target);
+  place.name = NameOf(place.target);
+  place.longest = LongestName(place.directory);
+  if (place.longest && place.name.size() > *place.longest) {
+    Report(refusal, SystemRefusal(path, ENAMETOOLONG));  // refused now, not after the whole run
+    return std::nullopt;
+  }
+  return place;
+}
+
 }  // namespace
 
-std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path) {
+std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path, Refusal* refusal) {
   // Non-blocking, so that opening a named pipe cannot hang; only regular files are sources.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd) return nullptr;
+  if (!fd) {
+    Report(refusal, SystemRefusal(path, errno));
+    return nullptr;
+  }
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  if (::fstat(fd.get(), &status) != 0) {
+    Report(refusal, SystemRefusal(path, errno));
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    Report(refusal, NotARegularFile(path, status));
+    return nullptr;
+  }
   const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    Report(refusal, SystemRefusal(path, errno));
+    return nullptr;
+  }
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return std::make_unique<PosixSourceFile>(std::move(fd), path);
 }
@@ -290,43 +410,50 @@ bool NativeFileSystem::SameFile(const std::string& first, const std::string& sec
          a.st_ino == b.st_ino;
 }
 
-std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
-  if (path.empty()) return nullptr;
-  const std::optional<std::string> resolved = ResolveTarget(path);
-  if (!resolved) return nullptr;
-  const std::string& target = *resolved;
-  std::optional<struct stat> old;
-  struct stat status {};
-  if (::stat(target.c_str(), &status) == 0) {
-    // Only a regular file we may write is replaced: never a folder or a device.
-    if (!S_ISREG(status.st_mode)) return nullptr;
-    if (!Descriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))) return nullptr;
-    old = status;
-  } else if (errno != ENOENT) {
-    return nullptr;
-  }
-  const std::string directory = DirectoryOf(target);
-  const std::string name = target.substr(target.find_last_of('/') + 1);
-  const std::optional<std::size_t> longest = LongestName(directory);
-  if (longest && name.size() > *longest) return nullptr;  // refused now, not after the whole run
+std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {
+  const std::optional<OutputPlace> place = PlaceOutput(path, refusal);
+  if (!place) return nullptr;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string temporary = directory + "/" + TemporaryName(name, longest);
+    std::string temporary = place->directory + "/" + TemporaryName(place->name, place->longest);
     // 0666 less the umask, as for any new file; a replaced file keeps its own owner and mode
     // (the mode last, as a change of owner may clear its set-id bits).
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd) {
       if (errno == EEXIST) continue;
+      Report(refusal, SystemRefusal(path, errno));
       return nullptr;
     }
-    if (old) KeepOwner(fd.get(), *old);
-    if (old && ::fchmod(fd.get(), old->st_mode & 07777) != 0) {
+    if (place->old) KeepOwner(fd.get(), *place->old);
+    if (place->old && ::fchmod(fd.get(), place->old->st_mode & 07777) != 0) {
+      Report(refusal, SystemRefusal(path, errno));
       fd.Reset();
       ::unlink(temporary.c_str());
       return nullptr;
     }
-    return std::make_unique<PosixReplacementFile>(std::move(fd), std::move(temporary), target);
+    return std::make_unique<PosixReplacementFile>(std::move(fd), std::move(temporary), place->target);
   }
+  Report(refusal, SystemRefusal(path, EEXIST));
   return nullptr;
+}
+
+Refusal NativeFileSystem::CheckReplacement(const std::string& path, std::int64_t size) {
+  Refusal refusal;
+  const std::optional<OutputPlace> place = PlaceOutput(path, &refusal);
+  if (!place) return refusal;
+  // The new file is made in the folder: it must be a folder this process may write in.
+  struct stat folder {};
+  if (::stat(place->directory.c_str(), &folder) != 0) return SystemRefusal(path, errno);
+  if (!S_ISDIR(folder.st_mode)) return SystemRefusal(path, ENOTDIR);
+  if (::faccessat(AT_FDCWD, place->directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return SystemRefusal(path, errno);
+  // The new file is written beside the old one, so it needs room for all of its bytes.
+  struct statvfs room {};
+  if (::statvfs(place->directory.c_str(), &room) == 0 && room.f_frsize > 0) {
+    const auto freeBlocks = ::geteuid() == 0 ? room.f_bfree : room.f_bavail;
+    const auto blocksNeeded = (static_cast<unsigned long long>(size) + room.f_frsize - 1) / room.f_frsize;
+    if (blocksNeeded > freeBlocks) return SystemRefusal(path, ENOSPC);
+  }
+  return {};
 }
 
 }  // namespace orvandel

@@ -23,7 +23,8 @@ struct YearOutput {
 
 class YearOutputs {
  public:
-  YearOutputs(FileSystem& files, const SplitOptions& options) : files_(files), options_(options) {}
+  YearOutputs(FileSystem& files, const SplitOptions& options, std::string source)
+      : files_(files), options_(options), source_(std::move(source)) {}
 
   // The year's output, created the first time the year turns up.
   YearOutput& For(std::int64_t year) {
@@ -34,10 +35,12 @@ class YearOutputs {
                          " years; nothing was written");
     YearOutput output;
     output.path = options_.pathOfYear(year);
+    RefuseSharedFile(output.path);
     // Refused as early as it can be known; the move into place checks once more.
     if (!options_.operation.replaceExisting && files_.Exists(output.path)) throw OutputExists(output.path);
-    output.file = CreateOutput(files_, output.path, options_.operation);
-    if (!output.file) throw OutputNotCreated{output.path};
+    Refusal refusal;
+    output.file = CreateOutput(files_, output.path, options_.operation, &refusal);
+    if (!output.file) throw OutputNotCreated{std::move(refusal)};
     output.writer = std::make_unique<OutputWriter>(*output.file);
     return outputs_.emplace(year, std::move(output)).first->second;
   }
@@ -46,12 +49,25 @@ class YearOutputs {
 
   // Thrown, not returned: the year files come and go while the records are read.
   struct OutputNotCreated {
-    std::string path;
+    Refusal refusal;
   };
 
  private:
+  // A year name that reaches the source, or the file of another year (through links), would have
+  // one file replaced twice and lose records: refused, with or without leave to replace.
+  void RefuseSharedFile(const std::string& path) {
+    if (!files_.Exists(path)) return;
+    if (files_.SameFile(source_, path)) throw OutputNotCreated{SourceAsOutputRefusal(path, source_)};
+    for (const auto& [year, other] : outputs_) {
+      if (files_.SameFile(other.path, path))
+        throw OutputNotCreated{{path, 0, "the same file as " + other.path + ", the file of " +
+                                             std::to_string(year) + "; each year needs a file of its own"}};
+    }
+  }
+
   FileSystem& files_;
   const SplitOptions& options_;
+  std::string source_;
   std::map<std::int64_t, YearOutput> outputs_;
 };
 
@@ -97,25 +113,37 @@ void SplitRecords(SourceReader& reader, std::int64_t recordCount, YearOutputs& o
   }
 }
 
-// Moves every year file into place, or none: a failure takes back the moves already made.
+// What a year file holds after a failed put-back: the user must know where each old file is.
+std::string NotPutBack(const YearOutput& output, std::int64_t year) {
+  const std::string kept = output.file->KeptPath();
+  return output.path + " holds the new data of " + std::to_string(year) +
+         (kept.empty() ? " (there was no file before)" : "; its old file is kept as " + kept);
+}
+
+// Moves every year file into place, or none: a failure takes back the moves already made. A kept
+// old file is removed only once every new file is in place; one that cannot be put back stays,
+// and the error says where.
 void CommitAll(std::map<std::int64_t, YearOutput>& outputs, bool replaceExisting) {
-  std::vector<ReplacementFile*> committed;
+  std::vector<std::pair<std::int64_t, YearOutput*>> committed;
   try {
     for (auto& [year, output] : outputs) {
       output.file->CommitRevertibly(replaceExisting);
-      committed.push_back(output.file.get());
+      committed.emplace_back(year, &output);
     }
-  } catch (...) {
-    for (auto file = committed.rbegin(); file != committed.rend(); ++file) {
+  } catch (const std::exception& error) {
+    std::string lost;
+    for (auto made = committed.rbegin(); made != committed.rend(); ++made) {
       try {
-        (*file)->Revert();
-      } catch (const IoError&) {
-        // Keep going: every other file can still be put back. The first error is what is reported.
+        made->second->file->Revert();
+      } catch (const IoError& revertError) {
+        // Keep going: every other file can still be put back.
+        lost += std::string("\n") + revertError.what() + ": " + NotPutBack(*made->second, made->first);
       }
     }
-    throw;
+    if (lost.empty()) throw;
+    throw IoError(std::string(error.what()) + "\nNot every year file could be put back as it was:" + lost);
   }
-  for (ReplacementFile* file : committed) file->Release();
+  for (auto& [year, output] : committed) output->file->Release();
 }
 
 }  // namespace
@@ -126,25 +154,20 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   FileSystem& files = options.operation.fileSystem ? *options.operation.fileSystem : nativeFiles;
   const std::string sourceName(sourcePath);
 
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
-  if (!source) {
-    result = messages::kSourceOpenFailed;
-    return;
-  }
+  const OperationOptions& operation = options.operation;
+  Refusal refusal;
+  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
+  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), operation);
   const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile) {
-    result = messages::kNoData;
-    return;
-  }
+  if (size < kSmallestHistoryFile)
+    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), operation);
   const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised) {
-    result = messages::kWrongFormat;
-    return;
-  }
+  if (format == HistoryFormat::Unrecognised)
+    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), operation);
 
   RunMonitor monitor(options.operation, size);
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
-  YearOutputs outputs(files, options);
+  YearOutputs outputs(files, options, sourceName);
   const std::int64_t recordCount = RecordCount(format, size);
   SourceReader* const readers[] = {&reader};
   try {
@@ -155,9 +178,8 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
         SplitRecords<HistoryFormat::Records56>(reader, recordCount, outputs);
       }
     });
-  } catch (const YearOutputs::OutputNotCreated&) {
-    result = messages::kExtractOutputFailed;
-    return;
+  } catch (YearOutputs::OutputNotCreated& refused) {
+    return Refuse(result, messages::kExtractOutputFailed, std::move(refused.refusal), operation);
   }
 
   std::vector<YearFile> written;

@@ -21,6 +21,14 @@
 namespace orvandel {
 namespace {
 
+std::string ErrorText(DWORD error);
+
+}  // namespace
+
+std::string SystemErrorText(long code) { return ErrorText(static_cast<DWORD>(code)); }
+
+namespace {
+
 // The system's own wording of an error code, in one line.
 std::string ErrorText(DWORD error) {
   wchar_t* buffer = nullptr;
@@ -325,15 +333,25 @@ bool IsRegularDiskFile(HANDLE file) {
 
 }  // namespace
 
-std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path) {
+std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path, Refusal* refusal) {
   const std::optional<std::wstring> extended = ExtendedPath(path);
-  if (!extended) return nullptr;
+  if (!extended) {
+    Report(refusal, SystemRefusal(path, ERROR_INVALID_NAME));
+    return nullptr;
+  }
   // Sharing read and write, so that a station program that keeps its file open can go on
   // logging, and delete, so that it can also replace the file while we read.
   Handle file(CreateFileW(extended->c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file || !IsRegularDiskFile(file.get())) return nullptr;
+  if (!file) {
+    Report(refusal, SystemRefusal(path, static_cast<long>(GetLastError())));
+    return nullptr;
+  }
+  if (!IsRegularDiskFile(file.get())) {
+    Report(refusal, {path, 0, "not a regular file"});
+    return nullptr;
+  }
   return std::make_unique<WindowsSourceFile>(std::move(file), path);
 }
 
@@ -363,67 +381,117 @@ bool NativeFileSystem::SameFile(const std::string& first, const std::string& sec
   return a && a == FileIdentity(second);
 }
 
-std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path) {
+namespace {
+
+// Where an output at a path would be written, found before anything is created.
+struct OutputPlace {
+  std::wstring target;     // the file it lands on: a link is followed
+  std::wstring directory;  // with its trailing separator
+  std::wstring name;
+  DWORD keptAttributes = FILE_ATTRIBUTE_ARCHIVE;  // what the new file gets
+};
+
+// The place for an output at `path`, or why there is none: the checks CreateReplacement and
+// CheckReplacement share, so that a dry run refuses what the real run refuses.
+std::optional<OutputPlace> PlaceOutput(const std::string& path, Refusal* refusal) {
+  const auto refuse = [&](DWORD error) {
+    Report(refusal, SystemRefusal(path, static_cast<long>(error)));
+    return std::nullopt;
+  };
   const std::optional<std::wstring> extended = ExtendedPath(path);
-  if (!extended || IsSeparator(extended->back())) return nullptr;
-  DWORD keptAttributes = FILE_ATTRIBUTE_ARCHIVE;  // what a new file gets
-  std::wstring target = *extended;
-  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (!extended || IsSeparator(extended->back())) return refuse(ERROR_INVALID_NAME);
+  OutputPlace place;
+  place.target = *extended;
+  DWORD attributes = GetFileAttributesW(place.target.c_str());
   DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
   // A link to a missing file: the new file is made where it points, and the link stays, as on Linux.
   // Windows shows such a link as a reparse point that cannot be opened, Wine as a missing file.
   for (int depth = 0; depth < kMostLinks; ++depth) {
     const bool mayBeLink = attributes == INVALID_FILE_ATTRIBUTES
                                ? error == ERROR_FILE_NOT_FOUND
-                               : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !OpenForQuery(target);
+                               : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !OpenForQuery(place.target);
     if (!mayBeLink) break;
-    const std::optional<std::wstring> next = LinkTarget(target);
+    const std::optional<std::wstring> next = LinkTarget(place.target);
     if (!next) {
       if (attributes == INVALID_FILE_ATTRIBUTES) break;  // nothing at all: a new file
-      return nullptr;
+      return refuse(ERROR_CANT_RESOLVE_FILENAME);
     }
-    target = *next;
-    attributes = GetFileAttributesW(target.c_str());
+    place.target = *next;
+    attributes = GetFileAttributesW(place.target.c_str());
     error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
   }
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    target = ResolveTarget(target, attributes);
+    place.target = ResolveTarget(place.target, attributes);
+    DWORD kept = GetFileAttributesW(place.target.c_str());
+    if (kept == INVALID_FILE_ATTRIBUTES) return refuse(GetLastError());
     // Only a regular file we may write is replaced: never a folder, a device or a read-only file.
     // A file another program holds open is left to Commit, which says so by name.
-    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
+    if ((kept & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      Report(refusal, {path, 0, "a folder, not a file"});
+      return std::nullopt;
+    }
+    Handle existing(CreateFileW(place.target.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
     if (existing) {
-      if (!IsRegularDiskFile(existing.get())) return nullptr;
-    } else if (GetLastError() != ERROR_SHARING_VIOLATION) {
-      return nullptr;
+      if (!IsRegularDiskFile(existing.get())) {
+        Report(refusal, {path, 0, "not a regular file"});
+        return std::nullopt;
+      }
+    } else if (const DWORD openError = GetLastError(); openError != ERROR_SHARING_VIOLATION) {
+      return refuse(openError);
     }
-    keptAttributes = GetFileAttributesW(target.c_str());
-    if (keptAttributes == INVALID_FILE_ATTRIBUTES ||
-        (keptAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-      return nullptr;
-    }
-    keptAttributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (keptAttributes == 0) keptAttributes = FILE_ATTRIBUTE_NORMAL;
+    if ((kept & FILE_ATTRIBUTE_READONLY) != 0) return refuse(ERROR_ACCESS_DENIED);
+    kept &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    place.keptAttributes = kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept;
   } else if (error != ERROR_FILE_NOT_FOUND) {
-    return nullptr;  // a missing folder, a path through a file, a device
+    return refuse(error);  // a missing folder, a path through a file, a device
   }
-  const std::size_t slash = target.find_last_of(L"\\/");
-  const std::wstring directory = target.substr(0, slash + 1);
-  const std::wstring name = target.substr(slash + 1);
+  const std::size_t slash = place.target.find_last_of(L"\\/");
+  place.directory = place.target.substr(0, slash + 1);
+  place.name = place.target.substr(slash + 1);
+  return place;
+}
+
+}  // namespace
+
+std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {
+  std::optional<OutputPlace> place = PlaceOutput(path, refusal);
+  if (!place) return nullptr;
+  DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::wstring temporary = directory + TemporaryName(name);
+    std::wstring temporary = place->directory + TemporaryName(place->name);
     Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                             nullptr));
     if (!file) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
-      return nullptr;
+      error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      break;
     }
-    return std::make_unique<WindowsReplacementFile>(std::move(file), std::move(temporary), std::move(target),
-                                                    keptAttributes, path);
+    return std::make_unique<WindowsReplacementFile>(std::move(file), std::move(temporary),
+                                                    std::move(place->target), place->keptAttributes, path);
   }
+  Report(refusal, SystemRefusal(path, static_cast<long>(error)));
   return nullptr;
+}
+
+Refusal NativeFileSystem::CheckReplacement(const std::string& path, std::int64_t size) {
+  Refusal refusal;
+  const std::optional<OutputPlace> place = PlaceOutput(path, &refusal);
+  if (!place) return refusal;
+  // The new file is made in the folder: it must be one. (Whether this user may write there is
+  // told only by trying.)
+  const DWORD folder = GetFileAttributesW(place->directory.c_str());
+  if (folder == INVALID_FILE_ATTRIBUTES) return SystemRefusal(path, static_cast<long>(GetLastError()));
+  if ((folder & FILE_ATTRIBUTE_DIRECTORY) == 0) return SystemRefusal(path, ERROR_DIRECTORY);
+  // The new file is written beside the old one, so it needs room for all of its bytes.
+  ULARGE_INTEGER available{};
+  if (GetDiskFreeSpaceExW(place->directory.c_str(), &available, nullptr, nullptr) &&
+      available.QuadPart < static_cast<std::uint64_t>(size)) {
+    return SystemRefusal(path, ERROR_DISK_FULL);
+  }
+  return {};
 }
 
 }  // namespace orvandel

@@ -5,6 +5,7 @@
 
 #include "ExtractHistoryYear.h"
 #include "FuzzInput.h"
+#include "Messages.h"
 #include "Oracle.h"
 #include "UnixTime.h"
 #include "Workspace.h"
@@ -27,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Snapshot before = workspace.Take();
 
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
-  const Expected expected = testing::ReferenceExtract(input.source1, input.year);
+  Expected expected = testing::ReferenceExtract(input.source1, input.year);
+  // An extraction never replaces its own source: refused once the source is known to hold data.
+  if (input.outputNamesSource && expected.refusal != messages::kNoData) {
+    expected.outcome = Expected::Outcome::Refused;
+    expected.refusal = messages::kExtractOutputFailed;
+  }
   StopAtPoll stop(input.stopAtPoll);
   const OperationOptions options = OptionsFor(input, workspace, stop);
   const Actual actual = RunOperation([&](ResultText& result) {

@@ -1,6 +1,7 @@
 #include "MemoryFileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "Check.h"
@@ -121,6 +122,8 @@ class MemoryReplacementFile final : public ReplacementFile {
     revertible_ = false;
   }
 
+  std::string KeptPath() const override { return keptPath_; }
+
   void Release() override {
     fileSystem_.Step();
     FUZZ_CHECK(revertible_, "a release of a commit that cannot be taken back");
@@ -143,17 +146,29 @@ class MemoryReplacementFile final : public ReplacementFile {
 
 }  // namespace
 
-std::unique_ptr<SourceFile> MemoryFileSystem::OpenSource(const std::string& path) {
+std::unique_ptr<SourceFile> MemoryFileSystem::OpenSource(const std::string& path, Refusal* refusal) {
   Step();
   const auto file = files_.find(path);
-  if (file == files_.end()) return nullptr;
+  if (file == files_.end()) {
+    Report(refusal, SystemRefusal(path, ENOENT));
+    return nullptr;
+  }
   return std::make_unique<MemorySourceFile>(*this, file->second);
 }
 
-std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::string& path) {
+std::unique_ptr<ReplacementFile> MemoryFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {
   Step();
-  if (path.empty()) return nullptr;
+  if (const Refusal refused = CheckReplacement(path, 0); refused.refused()) {
+    Report(refusal, refused);
+    return nullptr;
+  }
   return std::make_unique<MemoryReplacementFile>(*this, NewTemporaryName(path, ".tmp"), path);
+}
+
+// Every name but the empty one can be a file; memory has room for any size.
+Refusal MemoryFileSystem::CheckReplacement(const std::string& path, std::int64_t) {
+  if (path.empty()) return SystemRefusal(path, ENOENT);
+  return {};
 }
 
 }  // namespace orvandel::fuzz

@@ -36,8 +36,9 @@ class MemoryFileSystem final : public FileSystem {
  public:
   using Files = std::map<std::string, std::shared_ptr<Bytes>>;
 
-  std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal = nullptr) override;
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, Refusal* refusal = nullptr) override;
+  Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override {
     Step();
     return files_.contains(path);

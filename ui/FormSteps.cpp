@@ -28,12 +28,6 @@ bool FileExistsAt(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(PathOf(path), error);
 }
 
-// Anything at all that saving would replace, a dangling link included.
-bool SomethingAt(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(PathOf(path), error));
-}
-
 Message OverwriteQuestion() {
   return {Message::Icon::None, "Warning", "File exists. Overwrite?", Message::Buttons::YesNoCancel,
           Answer::No};
@@ -203,7 +197,8 @@ void FormSteps::RunCommand(const std::string& proposedName, const Operation& ope
   const std::string output = saveDialog1_.fileName;
   // Leave to replace covers only the file the user agreed to replace: a file that turns up at a
   // free path while the run works is kept.
-  const bool replaceExisting = SomethingAt(output);
+  NativeFileSystem nativeFiles;
+  const bool replaceExisting = (fileSystem_ ? *fileSystem_ : nativeFiles).Exists(output);
   if (replaceExisting && services_.ShowMessage(OverwriteQuestion()) != Answer::Yes) return;
   const std::optional<Message> report = RunOperation(output, replaceExisting, operation);
   const Leaving leaving = std::exchange(leaving_, Leaving::No);
@@ -222,6 +217,8 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
   OperationOptions options;
   options.fileSystem = fileSystem_;
   options.replaceExisting = replaceExisting;
+  Refusal refusal;
+  options.refusal = &refusal;
   std::string result;
   const auto plain = [this](std::string text) {
     return Message{Message::Icon::None, services_.ApplicationTitle(), std::move(text), Message::Buttons::Ok,
@@ -236,7 +233,9 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
     return Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
                    Answer::Ok};
   }
-  return plain(result.empty() ? messages::SuccessText(output) : result);
+  if (result.empty()) return plain(messages::SuccessText(output));
+  // The result text stays the first line, word for word; the second names the file and the reason.
+  return plain(refusal.refused() ? result + "\n" + refusal.path + ": " + refusal.reason : result);
 }
 
 }  // namespace orvandel::ui

@@ -180,9 +180,10 @@ const PathCase kPathCases[] = {
      [](const TempDir& dir) { return dir.Path("a.dat") + "/out.dat"; }},
     {"output path has spaces and non-ASCII letters", Role::Output,
      [](const TempDir& dir) { return OddPath(dir, false); }, kOddName},
-    // The link stays; the file it names is replaced once the output is complete.
-    {"output is a link to source 1", Role::Output,
-     [](const TempDir& dir) { return Link(dir, dir.Path("a.dat")); }, "a.dat"},
+    // The link stays; the file it names is replaced once the output is complete. (It is the
+    // second source of a merge, which keeps all of it; an extraction does not read it.)
+    {"output is a link to another history file", Role::Output,
+     [](const TempDir& dir) { return Link(dir, dir.Path("b.dat")); }, "b.dat"},
     // A link whose file does not exist yet stays a link too, and the file is made: a relative
     // target is relative to the link's folder, however the link was reached.
     {"output is a dangling link", Role::Output,

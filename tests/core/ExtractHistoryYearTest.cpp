@@ -160,15 +160,27 @@ TEST(ExtractHistoryYearRefusals, LeaveTheOutputAsItWas) {
   }
 }
 
-TEST_F(ExtractHistoryYearTest, OutputNamingTheSourceReplacesItSafely) {
-  const std::vector<Bytes> records = {Record36(Stamp(2023, 6, 1), 1), Record36(Stamp(2024, 6, 1), 2)};
-  WriteFile(sourcePath, File36(records));
-  ResultText result;
-  ExtractHistoryYear(sourcePath, sourcePath, 2024, result);
-  ASSERT_EQ(result, "");
-  const Bytes output = ReadFile(sourcePath);
-  EXPECT_EQ(Bytes(output.begin(), output.end() - 28), records[1]);
-  EXPECT_EQ(ReadTrailer(output).count, 1u);
+// The new file would hold one year of what it replaces: refused, with or without leave to
+// replace, however the output reaches the source.
+TEST_F(ExtractHistoryYearTest, AnOutputThatIsTheSourceIsRefused) {
+  const Bytes source = File36({Record36(Stamp(2023, 6, 1), 1), Record36(Stamp(2024, 6, 1), 2)});
+  WriteFile(sourcePath, source);
+  const std::filesystem::path path = FsPath(sourcePath);
+  const std::string otherSpelling = Utf8(path.parent_path() / "." / path.filename());
+  for (const std::string& output : {sourcePath, otherSpelling}) {
+    for (const bool replaceExisting : {true, false}) {
+      Refusal refusal;
+      OperationOptions options;
+      options.replaceExisting = replaceExisting;
+      options.refusal = &refusal;
+      ResultText result;
+      ExtractHistoryYear(sourcePath, output, 2024, result, options);
+      EXPECT_EQ(result, messages::kExtractOutputFailed);
+      EXPECT_EQ(refusal.path, output);
+      EXPECT_EQ(refusal.reason, "the same file as the source " + sourcePath + ", which it would replace");
+      EXPECT_EQ(ReadFile(sourcePath), source);
+    }
+  }
 }
 
 // A damaged time ends the run, keeps the old output and names the file, the record (counted from 1,

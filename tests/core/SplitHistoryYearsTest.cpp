@@ -128,6 +128,47 @@ TEST_F(SplitTest, AFailedMoveTakesBackTheOnesMade) {
   }
 }
 
+#ifndef _WIN32
+// A move fails, and putting back the files already moved fails too: every old file stays, under
+// its second name, and the error says which years hold new data and where each old file is.
+TEST_F(SplitTest, ADoubleFaultKeepsEveryOldFileAndSaysWhere) {
+  const ScopedBias bias(0);
+  WriteFile(source, ManyYears(HistoryFormat::Records56));  // 2019, 2020, 2021 and 2023
+  const Bytes old2019{std::byte{7}, std::byte{8}};
+  WriteFile(dir.Path("history2019.dat"), old2019);
+  Faults faults;
+  faults.commitFailsAt = 3;  // 2021's
+  faults.revertFails = true;
+  FaultyFileSystem files(faults);
+  SplitOptions options = Options(&files);
+  options.operation.replaceExisting = true;
+  std::string message;
+  try {
+    Split(options);
+  } catch (const IoError& error) {
+    message = error.what();
+  }
+  ASSERT_TRUE(files.Struck());
+  EXPECT_NE(message.find("Could not replace output"), std::string::npos) << message;
+  EXPECT_EQ(ReadFile(dir.Path("history2019.dat")), Extracted(2019));
+  EXPECT_EQ(ReadFile(dir.Path("history2020.dat")), Extracted(2020));
+  std::vector<std::string> kept;
+  for (const std::string& name : dir.Entries())
+    if (name.ends_with(".old")) kept.push_back(name);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].starts_with(".history2019.dat.")) << kept[0];
+  EXPECT_EQ(ReadFile(dir.Path(kept[0])), old2019);
+  EXPECT_NE(message.find(dir.Path("history2019.dat") + " holds the new data of 2019; its old file is kept as " +
+                         dir.Path(kept[0])),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find(dir.Path("history2020.dat") + " holds the new data of 2020 (there was no file before)"),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("history2021.dat")));
+}
+#endif
+
 TEST_F(SplitTest, DryRunWritesNothingAndCountsEveryYear) {
   const ScopedBias bias(0);
   WriteFile(source, ManyYears(HistoryFormat::Records36));

@@ -2,6 +2,7 @@
 // scripted desktop, a runner on the test's own thread, and real history files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -213,11 +214,13 @@ TEST_F(FormStepsTest, ACancelledSaveDialogDoesNothing) {
 
 TEST_F(FormStepsTest, RefusalsAndFailuresAreShownAsTheyCame) {
   const std::string output = ChooseBothSources();
-  std::filesystem::remove(testing::FsPath(view.Caption(Control::Label2)));
+  const std::string source = view.Caption(Control::Label2);
+  std::filesystem::remove(testing::FsPath(source));
   desktop.fileAnswers.push_back(output);
   steps.Button3Click();
   ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, "Could not Open File #1");
+  // The refusal's own words first, then the file and the system's reason.
+  EXPECT_EQ(desktop.messages[0].text, "Could not Open File #1\n" + source + ": " + SystemErrorText(ENOENT));
   EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
 
   runner.during = [] { throw std::runtime_error("Disk full"); };

@@ -85,8 +85,15 @@ class FaultyReplacement final : public ReplacementFile {
     FailIfAsked();
     inner_->CommitRevertibly(replaceExisting);
   }
-  void Revert() override { inner_->Revert(); }
+  void Revert() override {
+    if (faults_.revertFails) {
+      owner_.Strike();
+      throw IoError("Could not put back output: Input/output error");
+    }
+    inner_->Revert();
+  }
   void Release() override { inner_->Release(); }
+  std::string KeptPath() const override { return inner_->KeptPath(); }
 
  private:
   void FailIfAsked() {
@@ -112,14 +119,22 @@ FaultyFileSystem::FaultyFileSystem(Faults faults, FileSystem& inner)
 
 bool FaultyFileSystem::Exists(const std::string& path) { return inner_.Exists(path); }
 
-std::unique_ptr<SourceFile> FaultyFileSystem::OpenSource(const std::string& path) {
-  std::unique_ptr<SourceFile> source = inner_.OpenSource(path);
+bool FaultyFileSystem::SameFile(const std::string& first, const std::string& second) {
+  return inner_.SameFile(first, second);
+}
+
+Refusal FaultyFileSystem::CheckReplacement(const std::string& path, std::int64_t size) {
+  return inner_.CheckReplacement(path, size);
+}
+
+std::unique_ptr<SourceFile> FaultyFileSystem::OpenSource(const std::string& path, Refusal* refusal) {
+  std::unique_ptr<SourceFile> source = inner_.OpenSource(path, refusal);
   if (!source || (!faults_.faultySource.empty() && path != faults_.faultySource)) return source;
   return std::make_unique<FaultySource>(std::move(source), faults_, *this);
 }
 
-std::unique_ptr<ReplacementFile> FaultyFileSystem::CreateReplacement(const std::string& path) {
-  std::unique_ptr<ReplacementFile> output = inner_.CreateReplacement(path);
+std::unique_ptr<ReplacementFile> FaultyFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {
+  std::unique_ptr<ReplacementFile> output = inner_.CreateReplacement(path, refusal);
   if (!output) return output;
   return std::make_unique<FaultyReplacement>(std::move(output), faults_, *this);
 }

@@ -29,6 +29,8 @@ struct Faults {
   bool commitFails = false;
   // Only the commit with this number fails, counting every output's from 1.
   std::optional<int> commitFailsAt;
+  // Putting back a file a revertible commit replaced fails, as a second fault of the disk.
+  bool revertFails = false;
   // Runs once the output is synced, before it is moved into place: the last moment at which a
   // run can still stop, and where another program may put a file at the output path.
   std::function<void()> afterSync;
@@ -67,9 +69,11 @@ class FaultyFileSystem final : public FileSystem {
   explicit FaultyFileSystem(Faults faults);
   FaultyFileSystem(Faults faults, FileSystem& inner);
 
-  std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal = nullptr) override;
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, Refusal* refusal = nullptr) override;
+  Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
+  bool SameFile(const std::string& first, const std::string& second) override;
 
   int NextCommit() { return ++commits_; }
 

@@ -60,14 +60,14 @@ void ReadGate::Pass() {
   ++done_;
 }
 
-std::unique_ptr<SourceFile> GatedFileSystem::OpenSource(const std::string& path) {
-  std::unique_ptr<SourceFile> source = native_.OpenSource(path);
+std::unique_ptr<SourceFile> GatedFileSystem::OpenSource(const std::string& path, Refusal* refusal) {
+  std::unique_ptr<SourceFile> source = native_.OpenSource(path, refusal);
   if (!source) return nullptr;
   return std::make_unique<GatedSource>(std::move(source), gate_);
 }
 
-std::unique_ptr<ReplacementFile> GatedFileSystem::CreateReplacement(const std::string& path) {
-  return native_.CreateReplacement(path);
+std::unique_ptr<ReplacementFile> GatedFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {
+  return native_.CreateReplacement(path, refusal);
 }
 
 }  // namespace orvandel::test

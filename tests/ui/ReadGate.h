@@ -35,8 +35,12 @@ class ReadGate {
 class GatedFileSystem final : public FileSystem {
  public:
   explicit GatedFileSystem(ReadGate& gate) : gate_(gate) {}
-  std::unique_ptr<SourceFile> OpenSource(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path) override;
+  std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal = nullptr) override;
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, Refusal* refusal = nullptr) override;
+  bool Exists(const std::string& path) override { return native_.Exists(path); }
+  bool SameFile(const std::string& first, const std::string& second) override {
+    return native_.SameFile(first, second);
+  }
 
  private:
   ReadGate& gate_;

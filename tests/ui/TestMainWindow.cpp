@@ -337,7 +337,9 @@ class TestMainWindow : public QObject {
 
     QCOMPARE(session.desktop.messages.size(), 1u);
     const MessageRequest& report = session.desktop.messages[0];
-    QCOMPARE(report.text, text);
+    // The refusal's own words stay the first line; a second may name the file and the reason.
+    QCOMPARE(report.text.section('\n', 0, 0), text);
+    if (deleteSource2) QCOMPARE(report.text.section('\n', 1), session.Path("two.dat") + ": No such file or directory");
     QCOMPARE(report.icon, QMessageBox::NoIcon);
     QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(report.title, QGuiApplication::applicationDisplayName());

@@ -1,0 +1,102 @@
+// Replacing year files where the file system makes no hard links (FAT on a memory stick refuses
+// link() with EPERM): the old file is kept aside by a rename instead, and put back the same way.
+// The refusal is injected here: this program's link() refuses while a test asks it to.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "Errors.h"
+#include "OutputNames.h"
+#include "SplitHistoryYears.h"
+#include "support/FaultyFileSystem.h"
+#include "support/HistoryFixtures.h"
+
+namespace {
+std::atomic<bool> linksRefused{false};
+}
+
+// Takes the place of the C library's link() in this program.
+extern "C" int link(const char* from, const char* to) noexcept {
+  if (linksRefused) {
+    errno = EPERM;
+    return -1;
+  }
+  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+class NoHardLinks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    linksRefused = true;
+    WriteFile(source, File56({Record56(Date(2020, 6, 1), 1), Record56(Date(2021, 6, 1), 2),
+                              Record56(Date(2022, 6, 1), 3)}));
+    for (const int year : {2020, 2021, 2022}) WriteFile(YearPath(year), old);
+  }
+  void TearDown() override { linksRefused = false; }
+
+  std::string YearPath(std::int64_t year) const { return dir.Path(YearFileName(source, year)); }
+
+  ResultText Split(FileSystem* files) {
+    SplitOptions options;
+    options.operation.fileSystem = files;
+    options.pathOfYear = [this](std::int64_t year) { return YearPath(year); };
+    ResultText result;
+    SplitHistoryYears(source, result, options);
+    return result;
+  }
+
+  TempDir dir;
+  std::string source = dir.Path("history.dat");
+  const Bytes old{std::byte{7}, std::byte{8}};
+};
+
+TEST_F(NoHardLinks, YearFilesAreReplaced) {
+  const auto before = dir.Entries();
+  EXPECT_EQ(Split(nullptr), "");
+  EXPECT_EQ(dir.Entries(), before);  // no old file left aside
+  for (const int year : {2020, 2021, 2022}) EXPECT_NE(ReadFile(YearPath(year)), old) << year;
+}
+
+TEST_F(NoHardLinks, AFailedMoveFindsEveryOldFileBack) {
+  const auto before = dir.Entries();
+  for (const int failing : {1, 2, 3}) {
+    SCOPED_TRACE("move " + std::to_string(failing) + " fails");
+    Faults faults;
+    faults.commitFailsAt = failing;
+    FaultyFileSystem files(faults);
+    EXPECT_THROW(Split(&files), IoError);
+    EXPECT_TRUE(files.Struck());
+    EXPECT_EQ(dir.Entries(), before);
+    for (const int year : {2020, 2021, 2022}) EXPECT_EQ(ReadFile(YearPath(year)), old) << year;
+  }
+}
+
+TEST_F(NoHardLinks, ADoubleFaultKeepsTheOldFiles) {
+  Faults faults;
+  faults.commitFailsAt = 3;
+  faults.revertFails = true;
+  FaultyFileSystem files(faults);
+  EXPECT_THROW(Split(&files), IoError);
+  int kept = 0;
+  for (const std::string& name : dir.Entries()) {
+    if (!name.ends_with(".old")) continue;
+    EXPECT_EQ(ReadFile(dir.Path(name)), old) << name;
+    ++kept;
+  }
+  EXPECT_EQ(kept, 2);  // 2020's and 2021's; 2022's was never moved
+  EXPECT_EQ(ReadFile(YearPath(2022)), old);
+}
+
+}  // namespace
+}  // namespace orvandel
+#endif
