@@ -159,8 +159,6 @@ int ExportCommand::Run(std::ostream& out, std::ostream& err) {
   settings.note = [&](const std::string& note) { notes.push_back(note); };
   ExportOutcome outcome;
   const auto explain = [&](const ResultText& result) {
-    if (result == kWeewxConfigFailed) return Shown(err, weewxConfig_) + ": " + OutputReason(weewxConfig_);
-    if (result == messages::kExtractOutputFailed) return Shown(err, output_) + ": " + OutputReason(output_);
     return Shown(err, source_) + ": " + SourceReason(source_);
   };
   int status;
@@ -171,10 +169,17 @@ int ExportCommand::Run(std::ostream& out, std::ostream& err) {
         {force_, true, false},
         [&](OperationOptions& options, const std::function<void()>& clearProgress) {
           ResultText result;
+          Refusal refusal;
+          options.refusal = &refusal;
           ExportReadings(source_, output_, settings, outcome, result, options);
           clearProgress();
           if (result.empty()) return kExitSuccess;
-          err << result << '\n' << explain(result) << '\n';
+          err << result << '\n';
+          if (refusal.refused()) {
+            err << RefusalText(err, refusal) << '\n';
+          } else {
+            err << explain(result) << '\n';
+          }
           return kExitFailure;
         },
         err);
