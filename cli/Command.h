@@ -81,6 +81,9 @@ class InfoCommand final : public Command {
 
  private:
   bool json_ = false;
+  std::string gaps_;
+  std::string plot_;
+  bool force_ = false;
   std::vector<std::string> files_;
   TimeBasisOption basis_;
 };
