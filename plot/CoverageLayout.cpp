@@ -20,6 +20,8 @@ constexpr double kLegendSwatch = 10;
 constexpr double kLegendLine = 18;
 constexpr double kPictureWidth = kGridLeft + kGridWidth + kMargin;
 constexpr Colour kBackground{255, 255, 255};
+// The calendar's first row starts under the title and the subtitle.
+constexpr double kGridTop = kMargin + kTitleSize + 30;
 
 std::string DateText(std::int64_t day) {
   const CivilDate date = DateOfDay(day);
@@ -64,8 +66,8 @@ class CalendarPainter {
     for (const DayCluster& cluster : coverage_.Clusters()) spans_.push_back({cluster.firstDay, cluster.lastDay + 1});
   }
 
-  double Draw(double top) {
-    const CalendarGrid grid(CalendarYears(coverage_), top, calendar_.sources.size());
+  double Draw() {
+    const CalendarGrid grid = GridOf(calendar_);
     for (const YearRow& row : grid.Rows()) {
       DrawLabels(row);
       DrawTiles(row);
@@ -298,18 +300,18 @@ std::vector<std::int64_t> CalendarYears(const Coverage& coverage) {
   return chosen;
 }
 
+CalendarGrid GridOf(const CoverageCalendar& calendar) {
+  return CalendarGrid(CalendarYears(*calendar.coverage), kGridTop, calendar.sources.size());
+}
+
 Picture LayOutCoverage(const CoverageCalendar& calendar) {
   Picture picture;
   picture.width = kPictureWidth;
   picture.background = kBackground;
-  double y = kMargin + kTitleSize;
-  Add(picture, Label(kMargin, y, calendar.title, kTitleSize, Anchor::Start, true));
-  y += 20;
-  Add(picture, Label(kMargin, y, Subtitle(calendar), kTextSize, Anchor::Start, false));
-  y += 10;
+  Add(picture, Label(kMargin, kMargin + kTitleSize, calendar.title, kTitleSize, Anchor::Start, true));
+  Add(picture, Label(kMargin, kMargin + kTitleSize + 20, Subtitle(calendar), kTextSize));
   CalendarPainter painter(calendar, picture);
-  y = painter.Draw(y);
-  picture.height = DrawLegend(calendar, picture, y) + kMargin;
+  picture.height = DrawLegend(calendar, picture, painter.Draw()) + kMargin;
   return picture;
 }
 

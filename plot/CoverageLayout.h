@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CalendarGrid.h"
 #include "Coverage.h"
 #include "Shapes.h"
 
@@ -30,6 +31,8 @@ struct CoverageCalendar {
 };
 
 Picture LayOutCoverage(const CoverageCalendar& calendar);
+// Where the picture's days go, for outputs that answer a pointer and for tests.
+CalendarGrid GridOf(const CoverageCalendar& calendar);
 
 // The years that get a row: those the clusters of days with data reach, at most kMostYearRows
 // (then the years with the most records).
