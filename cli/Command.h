@@ -59,6 +59,7 @@ class ConcatCommand final : public Command {
  private:
   WriteFlags flags_;
   std::string output_;
+  std::string plot_;
   std::vector<std::string> sources_;
 };
 

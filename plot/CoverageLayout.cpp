@@ -252,8 +252,9 @@ double DrawLegend(const CoverageCalendar& calendar, Picture& picture, double top
   LegendWriter legend(picture, top);
   const std::int64_t interval = calendar.intervalMinutes.value_or(kMinutesPerDay);
   legend.Heading(calendar.intervalMinutes
-                     ? "Share of the expected minutes that hold records, one every " + Grouped(interval) +
-                           (interval == 1 ? " minute" : " minutes") + " (" + Grouped(kMinutesPerDay / interval) + " a day):"
+                     ? "Share of the expected minutes that hold records, one every " +
+                           (interval == 1 ? std::string("minute") : Grouped(interval) + " minutes") + " (" +
+                           Grouped(kMinutesPerDay / interval) + " a day):"
                      : "Days with records (the logging interval is unknown):");
   for (const ShareStep& step : kShareScale) legend.Entry(step.colour, std::string(step.label));
   legend.Entry(kShareScale.back().colour, "records out of order or in a doubled minute",
