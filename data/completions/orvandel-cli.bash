@@ -27,10 +27,10 @@ _orvandel_cli() {
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    info) options='--json --utc-offset -h --help' ;;
+    info) options='--json --gaps --plot -f --force --utc-offset -h --help' ;;
     extract) options='-f --force -q --quiet --dry-run --utc-offset -y --year -o --output -h --help' ;;
     split) options='-f --force -q --quiet --dry-run --utc-offset -o --output-dir -h --help' ;;
-    concat) options='-f --force -q --quiet --dry-run -o --output -h --help' ;;
+    concat) options='-f --force -q --quiet --dry-run -o --output --plot -h --help' ;;
     *) return ;;
   esac
 
@@ -46,6 +46,16 @@ _orvandel_cli() {
   fi
   case $option in
     -y | --year | --utc-offset) return ;;
+    --gaps)
+      COMPREPLY=($(compgen -W 'all 5 10' -- "$cur"))
+      return
+      ;;
+    --plot)
+      compopt -o filenames 2>/dev/null
+      local IFS=$'\n'
+      COMPREPLY+=($(compgen -d -- "$cur") $(compgen -f -X '!*.[sS][vV][gG]' -- "$cur"))
+      return
+      ;;
     -o | --output | --output-dir)
       if [[ $command == split ]]; then _orvandel_cli_folders "$cur"; else _orvandel_cli_files "$cur"; fi
       return
