@@ -32,11 +32,13 @@ struct DayCoverage {
   bool Add(std::int32_t minuteOfDay) {
     std::uint64_t& word = minutes[static_cast<std::size_t>(minuteOfDay) >> 6];
     const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
-    const bool held = (word & bit) != 0;
-    doubled += held;
-    word |= bit;
     ++records;
-    return held;
+    if ((word & bit) != 0) [[unlikely]] {
+      ++doubled;
+      return true;
+    }
+    word |= bit;
+    return false;
   }
   bool Holds(std::int32_t minuteOfDay) const {
     return (minutes[static_cast<std::size_t>(minuteOfDay) >> 6] >> (minuteOfDay & 63)) & 1;
