@@ -10,14 +10,22 @@
 //          interleaved  two files: the first holds the even minutes, the second the odd ones
 //          overlapping  two files of one record a minute; the second starts halfway through the
 //                       first, so half of each file's minutes are in the other too
+//          station      one file as a station's PC leaves it: a record every 5 minutes up to
+//                       2026-01-01 00:00 UTC, with what happens to such a PC in the years it
+//                       reaches: a week-long holiday gap (2024-07-08 to 2024-07-15), a night it
+//                       did not boot (2023-11-04/05, 7 hours), a short outage every 41 days, a day
+//                       logged every 10 minutes (2024-02-12) and an hour logged twice (the clock
+//                       set back on 2025-03-30 at 03:00)
 // BYTES    the least size of each file, with an optional suffix K, M or G (powers of 1000)
 //
 // Minute series end at 2030-01-01 00:00 UTC and reach back as far as their size needs, so the
 // 32-bit stamps of 36-byte records (seconds since 1900) never overflow. Times are UTC, so a year
 // selects exactly the records generated for it under TZ=UTC.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +49,7 @@ constexpr std::int64_t kSeriesEndUnixSeconds = orvandel::DaysFromCivil(2030, 1, 
 constexpr int kOneYear = 2020;
 
 enum class Kind { Records36, Records56, Capture };
-enum class Layout { Minutes, OneYear, Interleaved, Overlapping };
+enum class Layout { Minutes, OneYear, Interleaved, Overlapping, Station };
 
 struct KindShape {
   std::size_t recordLength;
@@ -88,19 +96,25 @@ class Weather {
   std::uint64_t state_ = 0x9E3779B97F4A7C15u;
 };
 
-// Seconds since 1970 of each record, in file order.
+// Seconds since 1970 of each record, in file order: evenly spaced, or listed one by one.
 class Timeline {
  public:
   Timeline(std::int64_t firstSecond, std::int64_t count, std::int64_t stepNumerator,
            std::int64_t stepDenominator)
       : first_(firstSecond), count_(count), numerator_(stepNumerator), denominator_(stepDenominator) {}
+  explicit Timeline(std::vector<std::int64_t> seconds)
+      : count_(static_cast<std::int64_t>(seconds.size())), listed_(std::move(seconds)) {}
 
   std::int64_t count() const { return count_; }
   // Integer steps, so a year's span divided among its records never strays outside it.
-  std::int64_t At(std::int64_t index) const { return first_ + index * numerator_ / denominator_; }
+  std::int64_t At(std::int64_t index) const {
+    if (!listed_.empty()) return listed_[static_cast<std::size_t>(index)];
+    return first_ + index * numerator_ / denominator_;
+  }
 
  private:
-  std::int64_t first_, count_, numerator_, denominator_;
+  std::int64_t first_ = 0, count_ = 0, numerator_ = 1, denominator_ = 1;
+  std::vector<std::int64_t> listed_;
 };
 
 // Writes one file through a large buffer: a few system calls per megabyte of records.
@@ -250,6 +264,35 @@ void WriteFile(const std::string& path, Kind kind, const Timeline& times) {
   out.Close();
 }
 
+// A station's records, about `count` of them, every 5 minutes up to 2026-01-01 00:00 UTC, with
+// the gaps, the sparse day and the doubled hour the usage text names.
+Timeline StationTimeline(std::int64_t count) {
+  constexpr std::int64_t kStep = 300;
+  const auto at = [](int year, int month, int day, int hour, int minute) {
+    return orvandel::DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60;
+  };
+  const std::int64_t end = at(2026, 1, 1, 0, 0);
+  const struct {
+    std::int64_t from, until;  // no record in [from, until)
+  } gaps[] = {{at(2024, 7, 8, 9, 35), at(2024, 7, 15, 14, 10)}, {at(2023, 11, 4, 23, 10), at(2023, 11, 5, 6, 10)}};
+  const std::int64_t sparseDay = at(2024, 2, 12, 0, 0);
+  const std::int64_t clockSetBack = at(2025, 3, 30, 3, 0);
+  std::vector<std::int64_t> seconds;
+  seconds.reserve(static_cast<std::size_t>(count + count / 100));
+  for (std::int64_t t = end - count * kStep; t < end; t += kStep) {
+    const bool inGap = std::any_of(std::begin(gaps), std::end(gaps), [&](const auto& gap) { return t >= gap.from && t < gap.until; });
+    const std::int64_t day = t / kSecondsPerDay;
+    const bool outage = day % 41 == 0 && t % kSecondsPerDay >= 10 * 3600 && t % kSecondsPerDay < 11 * 3600 + 20 * 60;
+    const bool skippedOnSparseDay = t >= sparseDay && t < sparseDay + kSecondsPerDay && t % 600 != 0;
+    if (inGap || outage || skippedOnSparseDay) continue;
+    seconds.push_back(t);
+    if (t == clockSetBack - kStep) {  // the clock goes back an hour: the hour is logged again
+      for (std::int64_t again = clockSetBack - 3600; again < clockSetBack; again += kStep) seconds.push_back(again);
+    }
+  }
+  return Timeline(std::move(seconds));
+}
+
 // The first second of a minute series of `minutes` minutes ending at the series' end.
 std::int64_t SeriesStart(std::int64_t minutes) { return kSeriesEndUnixSeconds - minutes * 60; }
 
@@ -270,6 +313,8 @@ std::vector<Timeline> PlanFiles(Layout layout, std::int64_t count) {
       const std::int64_t start = SeriesStart(count + count / 2);
       return {Timeline(start, count, 60, 1), Timeline(start + count / 2 * 60, count, 60, 1)};
     }
+    case Layout::Station:
+      return {StationTimeline(count)};
   }
   return {};
 }
@@ -313,6 +358,7 @@ Layout ParseLayout(std::string_view text) {
   if (text == "one-year") return Layout::OneYear;
   if (text == "interleaved") return Layout::Interleaved;
   if (text == "overlapping") return Layout::Overlapping;
+  if (text == "station") return Layout::Station;
   throw std::invalid_argument("bad layout");
 }
 
@@ -341,7 +387,7 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr,
                  "generate_history: %s\n"
-                 "usage: generate_history 36|56|pcap minutes|one-year|interleaved|overlapping BYTES OUTPUT "
+                 "usage: generate_history 36|56|pcap minutes|one-year|interleaved|overlapping|station BYTES OUTPUT "
                  "[OUTPUT2]\n",
                  error.what());
     return 2;

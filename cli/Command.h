@@ -59,6 +59,7 @@ class ConcatCommand final : public Command {
  private:
   WriteFlags flags_;
   std::string output_;
+  std::string plot_;
   std::vector<std::string> sources_;
 };
 
@@ -101,6 +102,9 @@ class InfoCommand final : public Command {
 
  private:
   bool json_ = false;
+  std::string gaps_;
+  std::string plot_;
+  bool force_ = false;
   std::vector<std::string> files_;
   TimeBasisOption basis_;
 };

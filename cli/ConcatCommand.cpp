@@ -1,6 +1,8 @@
 #include "Command.h"
 #include "CountsText.h"
 #include "Operation.h"
+#include "PictureFile.h"
+#include "RefusalReason.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -31,6 +33,29 @@ std::string KindsText(std::ostream& err, const std::vector<std::string>& sources
   return text;
 }
 
+// The merge's calendar: each source read once more for the minutes it holds.
+int WritePicture(const std::string& picture, const std::string& output, const std::vector<std::string>& sources,
+                 bool dryRun, bool replace, std::ostream& out, std::ostream& err) {
+  try {
+    std::vector<HistoryReport> reports;
+    for (const std::string& source : sources) {
+      ReportOptions options;
+      reports.push_back(ReadHistoryReport(source, options));
+    }
+    const std::string count = std::to_string(sources.size());
+    const std::string title =
+        output + (dryRun ? " as the merge of " + count + " files would hold it" : ", the merge of " + count + " files");
+    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()), replace);
+    out << "Calendar written to " << Shown(out, picture) << '\n';
+    return kExitSuccess;
+  } catch (const OutputExists&) {
+    err << FileExistsText(err, picture) << '\n';
+  } catch (const std::exception& error) {
+    err << "The calendar could not be written: " << Shown(err, error.what()) << '\n';
+  }
+  return kExitFailure;
+}
+
 }  // namespace
 
 CLI::App* ConcatCommand::Define(CLI::App& parent) {
@@ -42,10 +67,16 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
       "every record of it is kept.\n\n"
       "The success line is followed by the counts: the records read and kept from each source, the "
       "same-minute records dropped, and the record count, size, first and last record of OUTPUT. "
-      "--dry-run reads every source to its end and prints the same counts, but writes nothing.\n\n" +
+      "--dry-run reads every source to its end and prints the same counts, but writes nothing.\n\n"
+      "--plot draws the merge's coverage calendar as an SVG picture, with a band per source under "
+      "each year that shows which days it held alone and which more than one source held; with "
+      "--dry-run too (the picture is then the only file written). --force replaces an existing "
+      "picture as it does the output.\n\n" +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
+  verb->add_option("--plot", plot_, "Draw the merge's coverage calendar into this SVG file")
+      ->option_text("PICTURE.svg");
   verb->add_option("SOURCES", sources_, "Two or more history files, earliest preferred")
       ->required()
       ->expected(2, 1 << 20)
@@ -54,7 +85,11 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
 }
 
 int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
-  return RunOperation(
+  if (!plot_.empty() && !flags_.force && NativeFileSystem().Exists(plot_)) {
+    err << FileExistsText(err, plot_) << '\n';
+    return kExitFailure;
+  }
+  const int status = RunOperation(
       {output_, flags_},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ConcatenateHistoryFiles(sources_, output, result, options);
@@ -67,6 +102,8 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintCounts(stream, counts, sources_, true);
       });
+  if (status != kExitSuccess || plot_.empty()) return status;
+  return WritePicture(plot_, output_, sources_, flags_.dryRun, flags_.force, out, err);
 }
 
 }  // namespace orvandel::cli

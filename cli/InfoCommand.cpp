@@ -1,10 +1,15 @@
+#include <cstdio>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "CalendarYear.h"
 #include "DateTimeMilliseconds.h"
 #include "HistoryReport.h"
+#include "Errors.h"
 #include "Operation.h"
+#include "PictureFile.h"
 #include "ReadingsText.h"
 #include "RefusalReason.h"
 #include "TextOutput.h"
@@ -16,6 +21,7 @@ namespace {
 constexpr int kExitSound = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitUnreadable = 3;
+constexpr int kExitPictureFailed = 4;
 
 std::string KindText(HistoryFormat format) {
   switch (format) {
@@ -33,6 +39,20 @@ std::string KindDescription(HistoryFormat format) {
   return format == HistoryFormat::Records36 ? "Records36 (36-byte records, then a 28-byte trailer)"
                                             : "Records56 (56-byte records)";
 }
+
+// A coverage minute (day * 1440 + minute of the day) as "2024-01-03 00:00".
+std::string MinuteText(std::int64_t minute) {
+  std::int64_t day = minute / kMinutesPerDay;
+  if (minute % kMinutesPerDay < 0) --day;
+  const std::int64_t ofDay = minute - day * kMinutesPerDay;
+  const CivilDate date = DateOfDay(day);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", static_cast<long long>(date.year), date.month,
+                date.day, static_cast<int>(ofDay / 60), static_cast<int>(ofDay % 60));
+  return text;
+}
+
+std::string DayText(std::int64_t day) { return MinuteText(day * kMinutesPerDay).substr(0, 10); }
 
 // One file's outcome: its report, or why it could not be read.
 struct FileOutcome {
@@ -82,12 +102,21 @@ class Table {
     return Time(time.milliseconds) + ", " + Place(time.place);
   }
 
-  // "3 records earlier than the one before, the first at record 17 (byte 576)"
+  // "3 records earlier than the one before, the first at 2024-01-02 00:00:00 (2024-01-01 23:00:00
+  // UTC), record 17 (byte 576)"
   std::string Occurred(const Occurrences& what, const std::string& description) const {
     if (what.count == 0) return "none";
     return std::to_string(what.count) + (what.count == 1 ? " record " : " records ") + description +
-           ", the first at " + Place(*what.first);
+           ", the first at " + (what.firstMilliseconds ? Time(*what.firstMilliseconds) + ", " : "") +
+           Place(*what.first);
   }
+
+  // "2 days 23 hours 5 minutes from 2024-01-01 00:55 until 2024-01-03 00:00"
+  static std::string GapText(const CoverageGap& gap) {
+    return DurationText(gap.Minutes() * kMillisecondsPerMinute) + " without records, after " +
+           MinuteText(gap.lastMinute) + " until " + MinuteText(gap.nextMinute);
+  }
+
 
   static std::string Stamp(std::uint32_t stamp) {
     constexpr std::int64_t kDay1900 = 2;  // 1900-01-01 in days since 1899-12-30
@@ -101,7 +130,43 @@ class Table {
   int minutesEast_;
 };
 
-void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast) {
+// How many gaps to list: the longest few, or all of them.
+struct GapListing {
+  std::size_t most = HistoryReport::kLargestGaps;
+};
+
+// The gaps to list, longest first: the report keeps the longest five, the coverage has them all.
+std::vector<CoverageGap> ListedGaps(const HistoryReport& report, const GapListing& listing) {
+  if (listing.most <= report.largestGaps.size() || !report.GapThresholdMinutes())
+    return {report.largestGaps.begin(), report.largestGaps.begin() + static_cast<std::ptrdiff_t>(std::min(listing.most, report.largestGaps.size()))};
+  return report.coverage.LongestGaps(*report.GapThresholdMinutes(), listing.most).longest;
+}
+
+// "1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1000000 records)"
+std::string ClustersText(const std::vector<DayCluster>& clusters) {
+  std::string text;
+  for (const DayCluster& cluster : clusters) {
+    text += (text.empty() ? "" : ", ") + DayText(cluster.firstDay);
+    if (cluster.lastDay != cluster.firstDay) text += " to " + DayText(cluster.lastDay);
+    text += " (" + std::to_string(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
+  }
+  return text;
+}
+
+std::string VerdictText(const HistoryReport& report) {
+  std::string text = "read, sound";
+  const std::vector<std::string_view> problems = report.ProblemNames();
+  if (!problems.empty()) {
+    text = "read, with problems: ";
+    for (std::size_t i = 0; i < problems.size(); ++i) text += std::string(i ? ", " : "") + std::string(problems[i]);
+  }
+  if (report.gapCount > 0)
+    text += "; " + std::to_string(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
+            " (a note, not a problem)";
+  return text;
+}
+
+void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
   out << Shown(out, outcome.path) << '\n';
   Table table(out, minutesEast);
   const HistoryReport& report = outcome.report;
@@ -125,19 +190,27 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast) 
   table.Row("Per year", years.empty() ? "none" : years);
   table.Row("Out of order", table.Occurred(report.outOfOrder, "earlier than the one before"));
   table.Row("Same minute", table.Occurred(report.sameMinutePairs, "in the same minute as the one before"));
+  table.Row("Doubled", table.Occurred(report.doubledMinutes, "in a minute an earlier record already held"));
+  const std::vector<DayCluster> clusters = report.coverage.Clusters();
+  if (!clusters.empty()) {
+    const auto days = static_cast<std::int64_t>(report.coverage.Days().size());
+    table.Row("Days", std::to_string(days) + (days == 1 ? " day holds" : " days hold") + " records" +
+                          (clusters.size() == 1 ? ""
+                                                : ", in " + std::to_string(clusters.size()) +
+                                                      " clusters more than a year apart: " + ClustersText(clusters)));
+  }
   if (report.usualIntervalMinutes) {
     const std::int64_t interval = *report.usualIntervalMinutes;
     table.Row("Interval", DurationText(interval * 60'000) + " (the most common step)");
-    const std::string limit = DurationText(interval * HistoryReport::kGapIntervals * 60'000);
+    const std::string limit = DurationText(*report.GapThresholdMinutes() * 60'000);
     if (report.gapCount == 0) {
       table.Row("Gaps", "none longer than " + limit);
     } else {
-      table.Row("Gaps", std::to_string(report.gapCount) + " longer than " + limit + "; the longest:");
-      for (const Gap& gap : report.largestGaps) {
-        table.Row("", DurationText(gap.Milliseconds()) + " after " + DateTimeText(gap.before.milliseconds) +
-                          " until " + DateTimeText(gap.after.milliseconds) + ", at " +
-                          table.Place(gap.after.place));
-      }
+      const std::vector<CoverageGap> gaps = ListedGaps(report, listing);
+      const bool all = gaps.size() == static_cast<std::size_t>(report.gapCount);
+      table.Row("Gaps", std::to_string(report.gapCount) + " longer than " + limit +
+                            (gaps.empty() ? "" : all ? ", longest first:" : "; the longest:"));
+      for (const CoverageGap& gap : gaps) table.Row("", Table::GapText(gap));
     }
   } else {
     table.Row("Interval", "unknown (no two records a day or less apart)");
@@ -160,7 +233,7 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast) 
                              ", last " + field(trailer.lastTime, trailer.expectedLast, trailer.LastAgrees()));
   }
   for (const auto& [name, text] : ReadingRows(report, minutesEast)) table.Row(name, text);
-  table.Row("Verdict", report.HasProblems() ? "read, with problems" : "read, sound");
+  table.Row("Verdict", VerdictText(report));
 }
 
 // ---- JSON for scripts ----
@@ -178,11 +251,48 @@ nlohmann::ordered_json TimeJson(const std::optional<PlacedTime>& time, int minut
   return json;
 }
 
-nlohmann::ordered_json OccurrencesJson(const Occurrences& what) {
-  return {{"count", what.count}, {"first", PlaceJson(what.first)}};
+nlohmann::ordered_json OccurrencesJson(const Occurrences& what, int minutesEast) {
+  nlohmann::ordered_json first = PlaceJson(what.first);
+  if (what.firstMilliseconds) {
+    first["local"] = DateTimeText(*what.firstMilliseconds);
+    first["utc"] = DateTimeText(UtcMilliseconds(*what.firstMilliseconds, minutesEast));
+  }
+  return {{"count", what.count}, {"first", first}};
 }
 
-nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast) {
+nlohmann::ordered_json MinuteJson(std::int64_t minute, int minutesEast) {
+  return {{"local", MinuteText(minute)}, {"utc", MinuteText(minute - minutesEast)}};
+}
+
+nlohmann::ordered_json GapsJson(const HistoryReport& report, int minutesEast, const GapListing& listing) {
+  nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
+  for (const CoverageGap& gap : ListedGaps(report, listing)) {
+    gaps.push_back({{"minutes", gap.Minutes()},
+                    {"seconds", gap.Minutes() * 60},
+                    {"before", MinuteJson(gap.lastMinute, minutesEast)},
+                    {"after", MinuteJson(gap.nextMinute, minutesEast)}});
+  }
+  const std::optional<std::int64_t> threshold = report.GapThresholdMinutes();
+  return {{"count", report.gapCount},
+          {"longerThanMinutes", threshold ? nlohmann::ordered_json(*threshold) : nlohmann::ordered_json(nullptr)},
+          {"largest", gaps}};
+}
+
+nlohmann::ordered_json DaysJson(const Coverage& coverage) {
+  nlohmann::ordered_json clusters = nlohmann::ordered_json::array();
+  for (const DayCluster& cluster : coverage.Clusters()) {
+    clusters.push_back({{"first", DayText(cluster.firstDay)},
+                        {"last", DayText(cluster.lastDay)},
+                        {"daysWithRecords", cluster.daysWithData},
+                        {"records", cluster.records}});
+  }
+  return {{"withRecords", coverage.Days().size()},
+          {"distinctMinutes", coverage.DistinctMinutes()},
+          {"marked", coverage.MarkedDays()},
+          {"clusters", clusters}};
+}
+
+nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
   const HistoryReport& report = outcome.report;
   nlohmann::ordered_json json = {{"path", outcome.path}};
   if (!outcome.unreadable.empty()) {
@@ -202,25 +312,16 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast) {
   for (const auto& [year, count] : report.recordsPerYear) years[std::to_string(year)] = count;
   json["recordsPerYear"] = years;
   json["recordsInOtherYears"] = report.recordsInOtherYears;
-  json["outOfOrder"] = OccurrencesJson(report.outOfOrder);
-  json["sameMinutePairs"] = OccurrencesJson(report.sameMinutePairs);
+  json["outOfOrder"] = OccurrencesJson(report.outOfOrder, minutesEast);
+  json["sameMinutePairs"] = OccurrencesJson(report.sameMinutePairs, minutesEast);
+  json["doubledMinutes"] = OccurrencesJson(report.doubledMinutes, minutesEast);
   json["usualIntervalMinutes"] = report.usualIntervalMinutes
                                      ? nlohmann::ordered_json(*report.usualIntervalMinutes)
                                      : nlohmann::ordered_json(nullptr);
-  nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
-  for (const Gap& gap : report.largestGaps) {
-    gaps.push_back({{"seconds", gap.Milliseconds() / 1000},
-                    {"before", TimeJson(gap.before, minutesEast)},
-                    {"after", TimeJson(gap.after, minutesEast)}});
-  }
-  json["gaps"] = {{"count", report.gapCount},
-                  {"longerThanMinutes",
-                   report.usualIntervalMinutes
-                       ? nlohmann::ordered_json(*report.usualIntervalMinutes * HistoryReport::kGapIntervals)
-                       : nlohmann::ordered_json(nullptr)},
-                  {"largest", gaps}};
-  json["inTheFuture"] = OccurrencesJson(report.inTheFuture);
-  json["notADate"] = OccurrencesJson(report.notADate);
+  json["days"] = DaysJson(report.coverage);
+  json["gaps"] = GapsJson(report, minutesEast, listing);
+  json["inTheFuture"] = OccurrencesJson(report.inTheFuture, minutesEast);
+  json["notADate"] = OccurrencesJson(report.notADate, minutesEast);
   if (report.trailer) {
     const TrailerCheck& trailer = *report.trailer;
     json["trailer"] = {{"recordCount", trailer.recordCount},
@@ -236,6 +337,9 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast) {
   const nlohmann::ordered_json readings = ReadingsJson(report, minutesEast);
   json["readings"] = readings["readings"];
   json["implausible"] = readings["implausible"];
+  nlohmann::ordered_json problems = nlohmann::ordered_json::array();
+  for (const std::string_view name : report.ProblemNames()) problems.push_back(name);
+  json["problems"] = problems;
   json["sound"] = !report.HasProblems();
   return json;
 }
@@ -246,51 +350,99 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
   CLI::App* verb = parent.add_subcommand("info", "Tell what history files hold, writing nothing");
   verb->footer(
       "Reads each FILE once and tells: its kind (or why it is no history file), size and record "
-      "count; the first and last record time; records per calendar year; records out of order and "
-      "same-minute pairs, how many and where the first is; the usual logging interval and the gaps "
-      "longer than three intervals; records later than now and, for 56-byte records, times that are "
-      "no date; for 36-byte records whether the trailer's count, first and last agree with the "
-      "records; and for each reading the lowest and highest value with their times and how many "
-      "records lack it, and readings no sensor gives (temperature outside -60..70 °C, humidity above "
-      "100 %, wind above 75 m/s, a falling rain total, a flag other than 1).\n\n"
+      "count; the first and last record time; records per calendar year; records out of order, "
+      "same-minute pairs and records in a minute an earlier one already held, how many and where and "
+      "when the first is; the days that hold records; the usual logging interval and the gaps: runs "
+      "of more than three intervals without a record, whatever the order of the records (the five "
+      "longest, or as many as --gaps says); records later than now and, for 56-byte records, times "
+      "that are no date; and for 36-byte records whether the trailer's count, first and last agree "
+      "with the records; for each reading the lowest and highest value "
+      "with their times and how many records lack it, and readings no sensor gives (temperature "
+      "outside -60..70 °C, humidity above 100 %, wind above 75 m/s, a falling rain total, a flag other "
+      "than 1). The verdict names the problems found. Gaps are a note, not a problem: they "
+      "do not change the exit status.\n\n"
+      "--plot draws a calendar of one FILE as an SVG picture: a row of day tiles per year, coloured "
+      "by the share of the expected minutes that hold records, days with records out of order or in "
+      "a doubled minute marked. An existing picture is refused unless --force is given, and is then "
+      "replaced only once the new one is complete.\n\n"
       "Times are shown in the computer's standard time (no daylight saving) unless --utc-offset "
-      "names another offset, and in UTC.\n\n"
+      "names another offset, and in UTC; the picture's days follow the same time.\n\n"
       "Exit status: 0 every file read and sound, 1 read but with problems, 3 a file could not be "
-      "read, 2 usage error.");
+      "read, 4 the picture could not be written, 2 usage error.");
   verb->add_flag("--json", json_, "One JSON document instead of the table")->disable_flag_override();
+  verb->add_option("--gaps", gaps_, "How many gaps to list, longest first: a number, or all (default 5)")
+      ->option_text("N|all")
+      ->check([](const std::string& text) -> std::string {
+        if (text == "all" || (!text.empty() && text.size() < 10 &&
+                              text.find_first_not_of("0123456789") == std::string::npos))
+          return {};
+        return "--gaps takes a number or all, not " + text;
+      });
+  verb->add_option("--plot", plot_, "Draw the coverage calendar of FILE into this SVG file")
+      ->option_text("PICTURE.svg");
+  verb->add_flag("-f,--force", force_, "Replace an existing picture (only once the new one is complete)")
+      ->disable_flag_override();
   basis_.Define(*verb);
   verb->add_option("FILES", files_, "History files to examine")->required()->option_text("FILE...");
   return verb;
 }
 
 int InfoCommand::Run(std::ostream& out, std::ostream& err) {
+  if (!plot_.empty() && files_.size() != 1)
+    throw CLI::ValidationError("--plot draws the calendar of one FILE, not of " + std::to_string(files_.size()));
+  if (!plot_.empty() && !force_ && NativeFileSystem().Exists(plot_)) {
+    err << FileExistsText(err, plot_) << '\n';
+    return kExitPictureFailed;
+  }
   basis_.Apply();
   const int minutesEast = basis_.MinutesEast();
+  GapListing listing;
+  if (gaps_ == "all") {
+    listing.most = std::numeric_limits<std::size_t>::max();
+  } else if (!gaps_.empty()) {
+    listing.most = std::stoull(gaps_);
+  }
   int status = kExitSound;
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
   if (!json_)
     out << "Times in local standard time, UTC" << UtcOffsetText(minutesEast) << ", " << basis_.Source()
         << "\n";
+  std::optional<FileOutcome> drawn;
   for (const std::string& path : files_) {
-    const FileOutcome outcome = Examine(path);
+    FileOutcome outcome = Examine(path);
     status = std::max(status, StatusOf(outcome));
     if (json_) {
-      files.push_back(FileJson(outcome, minutesEast));
+      files.push_back(FileJson(outcome, minutesEast, listing));
     } else {
       out << '\n';
-      PrintTable(out, outcome, minutesEast);
+      PrintTable(out, outcome, minutesEast, listing);
     }
+    if (!plot_.empty() && outcome.unreadable.empty()) drawn = std::move(outcome);
+  }
+  if (drawn) {
+    try {
+      WriteSvgFile(plot_, CalendarPicture(drawn->path, drawn->report, minutesEast), force_);
+      if (!json_) out << "\nCalendar written to " << Shown(out, plot_) << '\n';
+    } catch (const OutputExists&) {
+      err << FileExistsText(err, plot_) << '\n';
+      status = kExitPictureFailed;
+    } catch (const std::exception& error) {
+      err << "The calendar could not be written: " << Shown(err, error.what()) << '\n';
+      status = kExitPictureFailed;
+    }
+  } else if (!plot_.empty()) {
+    err << "No calendar was drawn: " << Shown(err, files_.front()) << " could not be read\n";
   }
   if (json_) {
-    const nlohmann::ordered_json document = {{"timeBasis",
-                                              {{"utcOffset", UtcOffsetText(minutesEast)},
-                                               {"minutesEast", minutesEast},
-                                               {"source", basis_.Source()}}},
-                                             {"files", files}};
+    nlohmann::ordered_json document = {{"timeBasis",
+                                        {{"utcOffset", UtcOffsetText(minutesEast)},
+                                         {"minutesEast", minutesEast},
+                                         {"source", basis_.Source()}}},
+                                       {"files", files}};
+    if (drawn && status != kExitPictureFailed) document["picture"] = plot_;
     // File names need not be UTF-8: bytes that are not come out as U+FFFD rather than failing.
     out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   }
-  (void)err;
   return status;
 }
 

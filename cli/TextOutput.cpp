@@ -68,16 +68,15 @@ std::string DurationText(std::int64_t milliseconds) {
   const auto part = [](std::int64_t count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
   };
-  if (seconds >= 86400) {
-    const std::int64_t hours = seconds % 86400 / 3600;
-    return part(seconds / 86400, "day") + (hours ? " " + part(hours, "hour") : "");
+  if (seconds < 60) return part(seconds, "second");
+  // To the minute, naming only the units that are not 0: "3 days 20 hours 40 minutes", "2 days 5 minutes".
+  const std::int64_t parts[] = {seconds / 86400, seconds % 86400 / 3600, seconds % 3600 / 60};
+  const char* units[] = {"day", "hour", "minute"};
+  std::string text;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (parts[i] != 0) text += (text.empty() ? "" : " ") + part(parts[i], units[i]);
   }
-  if (seconds >= 3600) {
-    const std::int64_t minutes = seconds % 3600 / 60;
-    return part(seconds / 3600, "hour") + (minutes ? " " + part(minutes, "minute") : "");
-  }
-  if (seconds >= 60) return part(seconds / 60, "minute");
-  return part(seconds, "second");
+  return text;
 }
 
 }  // namespace orvandel::cli

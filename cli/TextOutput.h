@@ -20,7 +20,7 @@ std::string Shown(std::ostream& stream, std::string_view name);
 std::string DateTimeText(std::int64_t milliseconds);
 // The same time in UTC, from local standard time and the offset east of UTC.
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
-// "3 days 2 hours", "45 minutes", "12 seconds".
+// "3 days 20 hours 40 minutes", "45 minutes", "12 seconds": to the minute once a minute is reached.
 std::string DurationText(std::int64_t milliseconds);
 
 }  // namespace orvandel::cli

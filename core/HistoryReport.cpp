@@ -16,10 +16,8 @@ namespace orvandel {
 namespace {
 
 constexpr std::int64_t kSecondsFrom1900To1970 = 2'208'988'800;
-constexpr std::int64_t kMinutesPerDay = 1440;
-// Steps up to this many minutes are counted one by one: the usual interval is sought up to a day,
-// and a gap is longer than three of those at most.
-constexpr std::int64_t kCountedSteps = HistoryReport::kGapIntervals * kMinutesPerDay;
+// The usual interval is sought among steps up to a day.
+constexpr std::int64_t kLongestUsualStep = kMinutesPerDay;
 
 // The minute a time falls in, counted from 1899-12-30 00:00 as the merge orders it: by day, then
 // time of day. Before that start a time counts its day back and its time of day forward (-1.25
@@ -40,18 +38,19 @@ bool Before(std::int64_t a, std::int64_t b) {
   return dayAndTime(a) < dayAndTime(b);
 }
 
-// Everything the pass keeps: a fixed amount, however long the file.
+// Everything the pass keeps: a fixed amount, and a bitmap for each day that holds records.
 //
 // The loop over a block works on local copies (nothing it writes can alias what it reads), and
 // what repeats is counted in runs: a step of the same length as the one before, a record in the
-// year of the one before. A date is worked out only when the year changes.
+// year or the day of the one before. A date is worked out only when the year changes, and the
+// day's bitmap is looked up only when the day changes.
 class Scan {
  public:
   Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
       : report_(report),
         now_(nowMilliseconds),
         length_(static_cast<std::int64_t>(recordLength)),
-        steps_(kCountedSteps + 1) {}
+        steps_(kLongestUsualStep + 1) {}
 
   template <HistoryFormat kFormat>
   void AddBlock(Record block, std::int64_t number, const RecordClock& clock, StampRange& stampRange) {
@@ -76,6 +75,14 @@ class Scan {
         continue;
       }
       const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
+      const std::int64_t day = minute / kMinutesPerDay;
+      if (day != hot.coveredDay) [[unlikely]] {
+        hot_ = hot;
+        CoverDay(day);
+        hot = hot_;
+      }
+      if (hot.dayCoverage->Add(static_cast<std::int32_t>(minute - day * kMinutesPerDay))) [[unlikely]]
+        report_.doubledMinutes.Note(Place(number), milliseconds);
       if (!hot.extremesCounted) [[unlikely]] {
         hot_ = hot;
         NoteExtremes(number, milliseconds);
@@ -86,7 +93,7 @@ class Scan {
         if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
       }
       const std::int64_t step = minute - hot.previousMinute;
-      if (step == hot.runStep && step <= hot.keepAbove) [[likely]] {
+      if (step == hot.runStep) [[likely]] {
         ++hot.runCount;
       } else {
         hot_ = hot;
@@ -94,8 +101,7 @@ class Scan {
         hot = hot_;
       }
       if (milliseconds > now_) [[unlikely]]
-        report_.inTheFuture.Note(Place(number));
-      const std::int64_t day = minute / kMinutesPerDay;
+        report_.inTheFuture.Note(Place(number), milliseconds);
       if (hot.yearDays.Contains(day)) [[likely]] {
         ++hot.yearCount;
       } else {
@@ -119,24 +125,23 @@ class Scan {
     report_.earliest = hot_.earliest;
     report_.latest = hot_.latest;
     std::int64_t usual = 0;
-    for (std::int64_t step = 1; step <= kMinutesPerDay; ++step) {
+    for (std::int64_t step = 1; step <= kLongestUsualStep; ++step) {
       if (steps_[step] > (usual ? steps_[usual] : 0)) usual = step;
     }
     if (usual == 0) return;
     report_.usualIntervalMinutes = usual;
-    const std::int64_t longest = usual * HistoryReport::kGapIntervals;
-    report_.gapCount = longerSteps_;
-    for (std::int64_t step = longest + 1; step <= kCountedSteps; ++step) report_.gapCount += steps_[step];
-    for (const Gap& gap : longest_) {
-      if (MinuteNumber(gap.after.milliseconds) - MinuteNumber(gap.before.milliseconds) > longest)
-        report_.largestGaps.push_back(gap);
-    }
+    const Coverage::GapSummary gaps =
+        report_.coverage.LongestGaps(*report_.GapThresholdMinutes(), HistoryReport::kLargestGaps);
+    report_.gapCount = gaps.count;
+    report_.largestGaps = gaps.longest;
   }
 
  private:
   static constexpr std::int64_t kCountedEnd = kFourDigitYears.end * kMillisecondsPerDay;
   // No step has this length: same minutes (0) and steps back never continue a run.
   static constexpr std::int64_t kNoRun = std::numeric_limits<std::int64_t>::min();
+  // No record falls on this day: the first record looks its day up.
+  static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
 
   // What the loop changes for nearly every record.
   struct Hot {
@@ -149,12 +154,11 @@ class Scan {
     bool extremesCounted = false;  // both in four-digit years: raw milliseconds order them
     std::int64_t runStep = kNoRun;  // the length of the steps being counted
     std::int64_t runCount = 0;
-    // Steps longer than this many minutes may be among the longest few (all of them until five
-    // are kept; then those longer than the shortest kept, by whole minutes).
-    std::int64_t keepAbove = HistoryReport::kGapIntervals;
     DayRange yearDays{0, 0};
     std::int64_t year = 0;
     std::int64_t yearCount = 0;
+    std::int64_t coveredDay = kNoDay;  // the day dayCoverage belongs to
+    DayCoverage* dayCoverage = nullptr;
   };
 
   RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
@@ -162,10 +166,18 @@ class Scan {
     return {Place(number), milliseconds};
   }
 
+  void CoverDay(std::int64_t day) {
+    hot_.coveredDay = day;
+    hot_.dayCoverage = &report_.coverage.Day(day);
+  }
+
   // The general road, for the first record and for times outside four-digit years.
   void AddAnyTime(std::int64_t number, std::int64_t milliseconds) {
     const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
     const std::int64_t minute = MinuteNumber(milliseconds);
+    const RecordMinute recordMinute = MinuteOfMilliseconds(milliseconds);
+    if (recordMinute.day != hot_.coveredDay) CoverDay(recordMinute.day);
+    if (hot_.dayCoverage->Add(recordMinute.minuteOfDay)) report_.doubledMinutes.Note(Place(number), milliseconds);
     if (hot_.previousNumber == 0) {
       report_.first = Placed(number, milliseconds);
       hot_.earliest = hot_.latest = *report_.first;
@@ -176,8 +188,8 @@ class Scan {
       Step(number, milliseconds,
            order < 0 ? std::max<std::int64_t>(minute - hot_.previousMinute, 1) : (order == 0 ? 0 : -1));
     }
-    if (milliseconds > now_) report_.inTheFuture.Note(Place(number));
-    const std::int64_t day = MinuteOfMilliseconds(milliseconds).day;
+    if (milliseconds > now_) report_.inTheFuture.Note(Place(number), milliseconds);
+    const std::int64_t day = recordMinute.day;
     if (hot_.yearDays.Contains(day) && hot_.previousNumber != 0) {
       ++hot_.yearCount;
     } else {
@@ -197,53 +209,27 @@ class Scan {
   }
 
   // A step of another length than the run before it: 0 or less is a record in the same or an
-  // earlier minute.
+  // earlier minute. The record's day is the one covered.
   void Step(std::int64_t number, std::int64_t milliseconds, std::int64_t step) {
-    if (step > 0 && step == hot_.runStep) {
-      ++hot_.runCount;
-      KeepIfLong(number, milliseconds);
-      return;
-    }
     EndRun();
     if (step < 0) {
-      report_.outOfOrder.Note(Place(number));
+      report_.outOfOrder.Note(Place(number), milliseconds);
+      ++hot_.dayCoverage->outOfOrder;
       return;
     }
     if (step == 0) {
-      report_.sameMinutePairs.Note(Place(number));
+      report_.sameMinutePairs.Note(Place(number), milliseconds);
       return;
     }
     hot_.runStep = step;
     hot_.runCount = 1;
-    if (step > hot_.keepAbove) KeepIfLong(number, milliseconds);
   }
 
   void EndRun() {
-    if (hot_.runStep > 0) {
-      if (hot_.runStep <= kCountedSteps) {
-        steps_[static_cast<std::size_t>(hot_.runStep)] += hot_.runCount;
-      } else {
-        longerSteps_ += hot_.runCount;
-      }
-    }
+    if (hot_.runStep > 0 && hot_.runStep <= kLongestUsualStep)
+      steps_[static_cast<std::size_t>(hot_.runStep)] += hot_.runCount;
     hot_.runStep = kNoRun;
     hot_.runCount = 0;
-  }
-
-  // The few longest steps so far, longest first.
-  void KeepIfLong(std::int64_t number, std::int64_t milliseconds) {
-    const Gap gap{Placed(hot_.previousNumber, hot_.previousMilliseconds), Placed(number, milliseconds)};
-    if (longest_.size() == HistoryReport::kLargestGaps &&
-        gap.Milliseconds() <= longest_.back().Milliseconds())
-      return;
-    const auto at = std::upper_bound(longest_.begin(), longest_.end(), gap, [](const Gap& a, const Gap& b) {
-      return a.Milliseconds() > b.Milliseconds();
-    });
-    longest_.insert(at, gap);
-    if (longest_.size() > HistoryReport::kLargestGaps) longest_.pop_back();
-    if (longest_.size() == HistoryReport::kLargestGaps)
-      hot_.keepAbove =
-          std::max(HistoryReport::kGapIntervals, longest_.back().Milliseconds() / kMillisecondsPerMinute);
   }
 
   void EndYear() {
@@ -267,8 +253,6 @@ class Scan {
   std::int64_t length_;
   Hot hot_;
   std::vector<std::int64_t> steps_;  // steps forward by their length in minutes
-  std::int64_t longerSteps_ = 0;
-  std::vector<Gap> longest_;
 };
 
 template <HistoryFormat kFormat>
@@ -299,9 +283,22 @@ TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampR
 
 }  // namespace
 
-bool HistoryReport::HasProblems() const {
-  return !IsHistory() || outOfOrder.count > 0 || sameMinutePairs.count > 0 || gapCount > 0 ||
-         inTheFuture.count > 0 || notADate.count > 0 || (trailer && !trailer->Agrees());
+bool HistoryReport::HasProblems() const { return !ProblemNames().empty(); }
+
+std::vector<std::string_view> HistoryReport::ProblemNames() const {
+  if (!IsHistory()) return {"no history file"};
+  std::vector<std::string_view> names;
+  if (outOfOrder.count > 0) names.push_back("records out of order");
+  if (sameMinutePairs.count > 0 || doubledMinutes.count > 0) names.push_back("doubled minutes");
+  if (inTheFuture.count > 0) names.push_back("records in the future");
+  if (notADate.count > 0) names.push_back("times that are no date");
+  if (trailer && !trailer->Agrees()) names.push_back("a trailer that disagrees");
+  return names;
+}
+
+std::optional<std::int64_t> HistoryReport::GapThresholdMinutes() const {
+  if (!usualIntervalMinutes) return std::nullopt;
+  return *usualIntervalMinutes * kGapIntervals;
 }
 
 HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& options) {

@@ -1,7 +1,9 @@
 #pragma once
 // What a history file holds, read in one pass and written nowhere: its kind, its records' times
-// by year, and every sign of trouble a merge or an extraction would stumble over (records out of
-// order, doubled minutes, gaps, times that cannot be real, a trailer that disagrees).
+// by year, which minutes of which days hold records, and every sign of trouble a merge or an
+// extraction would stumble over (records out of order, doubled minutes, times that cannot be real,
+// a trailer that disagrees). Gaps are told too, as a note: a station that was off is no fault of
+// the file.
 //
 // Times are local standard time in milliseconds since 1899-12-30 00:00 (the record clock's), so
 // they follow LocalEpoch like the operations do.
@@ -11,8 +13,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Coverage.h"
 #include "FileSystem.h"
 #include "HistoryFormat.h"
 #include "OperationOptions.h"
@@ -35,20 +39,16 @@ struct PlacedTime {
   std::int64_t milliseconds = 0;
 };
 
-// How often something happened, and where first.
+// How often something happened, and where and when first.
 struct Occurrences {
   std::int64_t count = 0;
   std::optional<RecordPlace> first;
-  void Note(const RecordPlace& place) {
-    if (count++ == 0) first = place;
+  std::optional<std::int64_t> firstMilliseconds;  // the first one's time, where it has one
+  void Note(const RecordPlace& place, std::optional<std::int64_t> milliseconds = std::nullopt) {
+    if (count++ > 0) return;
+    first = place;
+    firstMilliseconds = milliseconds;
   }
-};
-
-// A step forward between neighbouring records longer than a few logging intervals.
-struct Gap {
-  PlacedTime before;  // the last record before the gap
-  PlacedTime after;   // the first record after it
-  std::int64_t Milliseconds() const { return after.milliseconds - before.milliseconds; }
 };
 
 struct TrailerCheck {
@@ -77,9 +77,12 @@ struct HistoryReport {
 
   Occurrences outOfOrder;                            // earlier minute than the record before
   Occurrences sameMinutePairs;                       // the same minute as the record before
+  Occurrences doubledMinutes;                        // a minute that an earlier record already held
   std::optional<std::int64_t> usualIntervalMinutes;  // the most common step forward, up to a day
-  std::int64_t gapCount = 0;                         // steps longer than kGapIntervals usual intervals
-  std::vector<Gap> largestGaps;         // the longest of them, longest first, at most kLargestGaps
+  // Which minutes hold records, whatever their order; the gaps are found in it.
+  Coverage coverage;
+  std::int64_t gapCount = 0;                 // runs without records longer than kGapIntervals intervals
+  std::vector<CoverageGap> largestGaps;      // the longest of them, longest first, at most kLargestGaps
   Occurrences inTheFuture;              // later than the time the report was made
   Occurrences notADate;                 // Records56 times that are NaN, infinite or too large for a date
   std::optional<TrailerCheck> trailer;  // Records36 only
@@ -90,8 +93,12 @@ struct HistoryReport {
   static constexpr std::size_t kLargestGaps = 5;
 
   bool IsHistory() const { return notHistory == NotHistory::None; }
-  // Anything a user should look at before merging or extracting.
+  // Anything a user should look at before merging or extracting. Gaps are not among them.
   bool HasProblems() const;
+  // What HasProblems found, each in a few words ("records out of order"), in the report's order.
+  std::vector<std::string_view> ProblemNames() const;
+  // Gaps longer than this many minutes are told: kGapIntervals usual intervals.
+  std::optional<std::int64_t> GapThresholdMinutes() const;
 };
 
 struct ReportOptions {

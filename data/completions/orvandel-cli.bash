@@ -27,10 +27,10 @@ _orvandel_cli() {
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    info) options='--json --utc-offset -h --help' ;;
+    info) options='--json --gaps --plot -f --force --utc-offset -h --help' ;;
     extract) options='-f --force -q --quiet --dry-run --utc-offset -y --year -o --output -h --help' ;;
     split) options='-f --force -q --quiet --dry-run --utc-offset -o --output-dir -h --help' ;;
-    concat) options='-f --force -q --quiet --dry-run -o --output -h --help' ;;
+    concat) options='-f --force -q --quiet --dry-run -o --output --plot -h --help' ;;
     export)
       options='-f --force -q --quiet --format --units -y --year --from --to --utc-offset --pressure-offset'
       options+=' --weewx-config -o --output -h --help'
@@ -61,6 +61,16 @@ _orvandel_cli() {
     --weewx-config)
       compopt -o filenames 2>/dev/null
       COMPREPLY=($(compgen -f -- "$cur"))
+      return
+      ;;
+    --gaps)
+      COMPREPLY=($(compgen -W 'all 5 10' -- "$cur"))
+      return
+      ;;
+    --plot)
+      compopt -o filenames 2>/dev/null
+      local IFS=$'\n'
+      COMPREPLY+=($(compgen -d -- "$cur") $(compgen -f -X '!*.[sS][vV][gG]' -- "$cur"))
       return
       ;;
     -o | --output | --output-dir)

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "ByteOrder.h"
 #include "Messages.h"
 #include "TextOutput.h"
 #include "TimeBasis.h"
@@ -14,6 +15,12 @@ namespace orvandel {
 namespace {
 
 using namespace testing;
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -268,6 +275,89 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   EXPECT_EQ(file["sound"], false);
   EXPECT_EQ(document["files"][1]["readable"], false);
   EXPECT_EQ(document["files"][1]["reason"], "No such file or directory");
+}
+
+// Gaps are told with their times, to the minute, longest first; --gaps all lists every one. The
+// verdict names the problems and notes the gaps, which leave the exit status alone.
+TEST_F(CliVerbs, InfoTellsGapsAndNamesItsProblems) {
+  std::vector<Bytes> records;
+  std::uint32_t at = Stamp(2024, 5, 1);
+  for (int i = 0; i < 200; ++i, at += 300) {
+    if (i == 50) at += 3 * 86400 + 20 * 3600 + 35 * 60;  // 3 days 20 hours 40 minutes without records
+    if (i % 60 == 59) at += 1800;                        // and 35 minutes now and then
+    records.push_back(Record36(at));
+  }
+  StampRange range;
+  for (const Bytes& record : records) range.Fold(LoadU32(record, kStampOffset));
+  const auto trailer = MakeTrailer(Trailer(), 200, range);
+  WriteFile(source, File36(records, Bytes(trailer.begin(), trailer.end())));
+
+  const CliRun some = RunCli({"info", "--gaps", "1", source}, "UTC0");
+  EXPECT_EQ(some.status, 0) << some.err;
+  EXPECT_NE(some.out.find("Gaps          4 longer than 15 minutes; the longest:\n"
+                          "                3 days 20 hours 40 minutes without records, after 2024-05-01 04:05 "
+                          "until 2024-05-05 00:45\n  In the future"),
+            std::string::npos)
+      << some.out;
+  EXPECT_NE(some.out.find("Verdict       read, sound; 4 gaps (a note, not a problem)"), std::string::npos);
+
+  const CliRun all = RunCli({"info", "--gaps", "all", source}, "UTC0");
+  EXPECT_EQ(Count(all.out, " without records, after "), 4u) << all.out;
+  EXPECT_NE(all.out.find("4 longer than 15 minutes, longest first:"), std::string::npos);
+  EXPECT_NE(all.out.find("35 minutes without records"), std::string::npos);
+  const auto json = nlohmann::json::parse(RunCli({"info", "--json", "--gaps", "all", source}, "UTC0").out);
+  const auto& gaps = json["files"][0]["gaps"];
+  EXPECT_EQ(gaps["count"], 4);
+  EXPECT_EQ(gaps["largest"].size(), 4u);
+  EXPECT_EQ(gaps["largest"][0]["minutes"], 5560);
+  EXPECT_EQ(gaps["largest"][0]["before"]["local"], "2024-05-01 04:05");
+  EXPECT_EQ(json["files"][0]["problems"], nlohmann::json::array());
+  EXPECT_EQ(RunCli({"info", "--gaps", "some", source}).status, 2);
+
+  // One record an hour early: out of order and a doubled minute, with its time; still 4 gaps.
+  records[120] = Record36(LoadU32(records[120], kStampOffset) - 3600);
+  WriteFile(source, File36(records, Bytes(trailer.begin(), trailer.end())));
+  const CliRun troubled = RunCli({"info", source}, "UTC0");
+  EXPECT_EQ(troubled.status, 1);
+  EXPECT_NE(troubled.out.find("Out of order  1 record earlier than the one before, the first at 2024-05-05 "),
+            std::string::npos)
+      << troubled.out;
+  EXPECT_NE(troubled.out.find("Verdict       read, with problems: records out of order, doubled minutes; 4 gaps"),
+            std::string::npos);
+}
+
+// The calendar is written as outputs are: an existing picture stays unless --force is given.
+TEST_F(CliVerbs, InfoAndConcatDrawTheCalendar) {
+  WriteThreeYears();
+  const std::string picture = dir.Path("cal.svg");
+  const CliRun drawn = RunCli({"info", "--plot", picture, source});
+  EXPECT_EQ(drawn.status, 1) << drawn.err;  // its trailer disagrees: drawn all the same
+  EXPECT_NE(drawn.out.find("Calendar written to " + picture), std::string::npos);
+  const Bytes svg = ReadFile(picture);
+  const std::string text(reinterpret_cast<const char*>(svg.data()), svg.size());
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find(">" + source + "</text>"), std::string::npos);
+  EXPECT_NE(text.find(">2025</text>"), std::string::npos);
+
+  WriteFile(picture, Bytes(3));
+  const CliRun refused = RunCli({"info", "--plot", picture, source});
+  EXPECT_EQ(refused.status, 4);
+  EXPECT_EQ(refused.err, "File exists: " + picture + " (use --force to overwrite it)\n");
+  EXPECT_EQ(ReadFile(picture), Bytes(3));
+  EXPECT_EQ(RunCli({"info", "--plot", picture, "--force", source}).status, 1);
+  EXPECT_GT(ReadFile(picture).size(), 1000u);
+  EXPECT_EQ(RunCli({"info", "--plot", picture, source, source}).status, 2);
+  EXPECT_EQ(RunCli({"info", "--plot", dir.Path("no/cal.svg"), source}).status, 4);
+
+  const std::string merge = dir.Path("merge.svg");
+  const CliRun dry = RunCli({"concat", "--dry-run", "--plot", merge, "-o", output, source, source});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_FALSE(std::filesystem::exists(FsPath(output)));
+  const Bytes mergeSvg = ReadFile(merge);
+  const std::string mergeText(reinterpret_cast<const char*>(mergeSvg.data()), mergeSvg.size());
+  EXPECT_NE(mergeText.find(">#2 " + source + "</text>"), std::string::npos);
+  EXPECT_NE(mergeText.find("held by more than one source</title>"), std::string::npos);
+  EXPECT_EQ(RunCli({"concat", "--dry-run", "--plot", merge, "-o", output, source, source}).status, 1);
 }
 
 // The result text stays the first line; the second names the file and the reason.

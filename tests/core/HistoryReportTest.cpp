@@ -35,6 +35,14 @@ HistoryReport Report(const std::string& path, FileSystem* files = nullptr) {
   return ReadHistoryReport(path, options);
 }
 
+// A 36-byte file whose trailer agrees with its records.
+Bytes File36WithTrailer(const std::vector<Bytes>& records) {
+  StampRange range;
+  for (const Bytes& record : records) range.Fold(LoadU32(record, kStampOffset));
+  const auto trailer = MakeTrailer(Trailer(), static_cast<std::uint32_t>(records.size()), range);
+  return File36(records, Bytes(trailer.begin(), trailer.end()));
+}
+
 // Every five minutes from 2023-12-31 23:40 UTC, then the faults one by one.
 std::vector<std::uint32_t> TroubledStamps() {
   std::vector<std::uint32_t> stamps;
@@ -76,17 +84,27 @@ TEST(HistoryReport, FindsEveryProblemInOneFile) {
   EXPECT_EQ(report.recordsPerYear, (std::map<std::int64_t, std::int64_t>{{2024, 17}, {2030, 1}}));
   EXPECT_EQ(report.outOfOrder.count, 1);
   EXPECT_EQ(report.outOfOrder.first->number, 16);
+  EXPECT_EQ(report.outOfOrder.firstMilliseconds, LocalMilliseconds(stamps[15], -60));
   EXPECT_EQ(report.sameMinutePairs.count, 1);
   EXPECT_EQ(report.sameMinutePairs.first->number, 13);
+  EXPECT_EQ(report.sameMinutePairs.firstMilliseconds, LocalMilliseconds(stamps[12], -60));
+  EXPECT_EQ(report.doubledMinutes.count, 1);
+  EXPECT_EQ(report.doubledMinutes.first->number, 13);
   EXPECT_EQ(report.usualIntervalMinutes, 5);
-  EXPECT_EQ(report.gapCount, 3);
-  ASSERT_EQ(report.largestGaps.size(), 3u);
-  EXPECT_EQ(report.largestGaps[0].after.place.number, 18);
-  EXPECT_EQ(report.largestGaps[1].before.place.number, 13);
-  EXPECT_EQ(report.largestGaps[1].after.place.number, 14);
-  EXPECT_EQ(report.largestGaps[2].Milliseconds(), 60 * kMinute);
+  // The gaps lie between the minutes that hold records, whatever the order: record 16 (Jan 2,
+  // 01:00 local) parts the two days between records 13 and 14.
+  const auto minute = [](std::uint32_t stamp) { return LocalMilliseconds(stamp, -60) / kMinute; };
+  EXPECT_EQ(report.gapCount, 4);
+  ASSERT_EQ(report.largestGaps.size(), 4u);
+  EXPECT_EQ(report.largestGaps[0], (CoverageGap{minute(stamps[14]), minute(stamps[17])}));
+  EXPECT_EQ(report.largestGaps[1], (CoverageGap{minute(stamps[12]), minute(stamps[15])}));
+  EXPECT_EQ(report.largestGaps[2], (CoverageGap{minute(stamps[16]), minute(stamps[13])}));
+  EXPECT_EQ(report.largestGaps[3].Minutes(), 60);
   EXPECT_EQ(report.inTheFuture.count, 1);
   EXPECT_EQ(report.inTheFuture.first->number, 18);
+  EXPECT_EQ(report.coverage.Days().size(), 4u);
+  EXPECT_EQ(report.coverage.Records(), 18);
+  EXPECT_EQ(report.coverage.MarkedDays(), 2);  // the doubled minute's day and the out-of-order one's
   EXPECT_EQ(report.notADate.count, 0);
   ASSERT_TRUE(report.trailer);
   EXPECT_FALSE(report.trailer->CountAgrees());
@@ -95,6 +113,45 @@ TEST(HistoryReport, FindsEveryProblemInOneFile) {
   EXPECT_FALSE(report.trailer->LastAgrees());
   EXPECT_EQ(report.trailer->expectedLast, stamps[17]);
   EXPECT_TRUE(report.HasProblems());
+  EXPECT_EQ(report.ProblemNames(),
+            (std::vector<std::string_view>{"records out of order", "doubled minutes", "records in the future",
+                                           "a trailer that disagrees"}));
+}
+
+// Every five minutes for a day, with one record an hour early: it is out of order and doubles a
+// minute, but no minute is missing for long, so there is no gap. Read from neighbouring records
+// alone, the step forward after it looked like a gap of 65 minutes.
+TEST(HistoryReport, ARecordOutOfOrderMakesNoGap) {
+  const ScopedBias bias(0);
+  TempDir dir;
+  std::vector<Bytes> records;
+  for (std::uint32_t i = 0; i < 288; ++i) {
+    const std::uint32_t stamp = Stamp(2024, 5, 1) + i * 300;
+    records.push_back(Record36(i == 150 ? stamp - 3600 : stamp));
+  }
+  WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.outOfOrder.count, 1);
+  EXPECT_EQ(report.outOfOrder.first->number, 151);
+  EXPECT_EQ(report.doubledMinutes.count, 1);
+  EXPECT_EQ(report.usualIntervalMinutes, 5);
+  EXPECT_EQ(report.gapCount, 0);
+  EXPECT_TRUE(report.largestGaps.empty());
+  EXPECT_EQ(report.ProblemNames(), (std::vector<std::string_view>{"records out of order", "doubled minutes"}));
+}
+
+// A station that was off leaves a gap; the file itself is sound.
+TEST(HistoryReport, GapsAreANoteNotAProblem) {
+  const ScopedBias bias(0);
+  TempDir dir;
+  std::vector<Bytes> records;
+  for (std::uint32_t i = 0; i < 100; ++i) records.push_back(Record36(Stamp(2024, 5, 1) + i * 600 + (i >= 50 ? 86400 : 0)));
+  WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.gapCount, 1);
+  EXPECT_EQ(report.largestGaps.at(0).Minutes(), 24 * 60 + 10);
+  EXPECT_FALSE(report.HasProblems());
+  EXPECT_TRUE(report.ProblemNames().empty());
 }
 
 TEST(HistoryReport, ASoundFileHasNoProblems) {

@@ -1,0 +1,23 @@
+#pragma once
+// The coverage calendar as an SVG file, written as every output is: beside its place, synced,
+// then moved there, so an existing picture is never left half-written.
+
+#include <string>
+#include <vector>
+
+#include "HistoryReport.h"
+#include "Shapes.h"
+
+namespace orvandel::cli {
+
+// The calendar of one report, or of a merge's sources (each report's coverage stays borrowed).
+plot::Picture CalendarPicture(const std::string& title, const HistoryReport& report, int minutesEast);
+// For a merge: the calendar of the minutes all sources hold, and a band per source.
+plot::Picture MergeCalendarPicture(const std::string& title, const std::vector<std::string>& sources,
+                                   const std::vector<HistoryReport>& reports, int minutesEast);
+
+// Throws OutputExists when something is at the path and `replace` is false, and a
+// std::runtime_error naming the file and the reason when it cannot be written.
+void WriteSvgFile(const std::string& path, const plot::Picture& picture, bool replace);
+
+}  // namespace orvandel::cli

@@ -1,0 +1,319 @@
+#include "CoverageLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "CalendarGrid.h"
+#include "ColourScale.h"
+
+namespace orvandel::plot {
+namespace {
+
+constexpr std::string_view kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr double kTitleSize = 16;
+constexpr double kTextSize = 12;
+constexpr double kSmallSize = 10;
+constexpr double kLegendSwatch = 10;
+constexpr double kLegendLine = 18;
+constexpr double kPictureWidth = kGridLeft + kGridWidth + kMargin;
+constexpr Colour kBackground{255, 255, 255};
+// The calendar's first row starts under the title and the subtitle.
+constexpr double kGridTop = kMargin + kTitleSize + 30;
+
+std::string DateText(std::int64_t day) {
+  const CivilDate date = DateOfDay(day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
+  return text;
+}
+
+std::string SpanText(std::int64_t first, std::int64_t last) {
+  return first == last ? DateText(first) : DateText(first) + " to " + DateText(last);
+}
+
+// 1234567 as "1,234,567".
+std::string Grouped(std::int64_t number) {
+  std::string digits = std::to_string(number < 0 ? -number : number);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), 1, ',');
+  if (number < 0) digits.insert(0, 1, '-');
+  return digits;
+}
+
+// Roughly how wide a text is drawn, to lay legend entries side by side.
+double TextWidth(const std::string& text, double size) { return static_cast<double>(text.size()) * size * 0.56; }
+
+Text Label(double x, double y, std::string text, double size, Anchor anchor = Anchor::Start, bool bold = false) {
+  return Text{x, y, std::move(text), size, kInk, anchor, bold};
+}
+
+// Adds a shape to the picture, built in its place (GCC 12 sees overlapping copies in a moved variant).
+template <typename ShapeType>
+void Add(Picture& picture, ShapeType shape) {
+  picture.shapes.emplace_back(std::in_place_type<ShapeType>, std::move(shape));
+}
+
+// What a day shows: not drawn (outside the data's clusters) or a step of the share scale.
+constexpr int kNotShown = -1;
+
+class CalendarPainter {
+ public:
+  CalendarPainter(const CoverageCalendar& calendar, Picture& picture)
+      : calendar_(calendar), coverage_(*calendar.coverage), picture_(picture) {
+    for (const DayCluster& cluster : coverage_.Clusters()) spans_.push_back({cluster.firstDay, cluster.lastDay + 1});
+  }
+
+  double Draw() {
+    const CalendarGrid grid = GridOf(calendar_);
+    for (const YearRow& row : grid.Rows()) {
+      DrawLabels(row);
+      DrawTiles(row);
+      DrawSeparators(row);
+      DrawMarks(row);
+      for (std::size_t band = 0; band < calendar_.sources.size(); ++band) DrawBand(row, band);
+    }
+    return grid.Bottom();
+  }
+
+ private:
+  bool Shown(std::int64_t day) const {
+    return std::any_of(spans_.begin(), spans_.end(), [&](const DayRange& span) { return span.Contains(day); });
+  }
+
+  const DayCoverage* Find(std::int64_t day) const {
+    const auto found = coverage_.Days().find(day);
+    return found == coverage_.Days().end() ? nullptr : &found->second;
+  }
+
+  std::int64_t Interval() const { return calendar_.intervalMinutes.value_or(kMinutesPerDay); }
+
+  int StateOf(std::int64_t day) const {
+    if (!Shown(day)) return kNotShown;
+    const DayCoverage* found = Find(day);
+    return static_cast<int>(found ? ShareStepOf(found->DistinctMinutes(), Interval()) : 0);
+  }
+
+  std::string TileTitle(std::int64_t first, std::int64_t last, int state) const {
+    const std::string span = SpanText(first, last) + ": ";
+    if (state == 0) return span + "no records";
+    if (first == last) {
+      const DayCoverage& day = *Find(first);
+      return span + Grouped(day.DistinctMinutes()) + " of " + Grouped(kMinutesPerDay / Interval()) +
+             " expected minutes hold records, " + Grouped(day.records) + (day.records == 1 ? " record" : " records");
+    }
+    return span + std::string(kShareScale[static_cast<std::size_t>(state)].label) + " of the expected minutes";
+  }
+
+  void DrawLabels(const YearRow& row) {
+    Add(picture_, Label(kMargin, row.top - 4, std::to_string(row.year), kTextSize, Anchor::Start, true));
+    for (int month = 1; month <= 12; ++month) {
+      const std::int64_t first = DayOfDate(row.year, month, 1);
+      Add(picture_, Label(CalendarGrid::TileIn(row, first).x, row.top - 4, std::string(kMonthNames[month - 1]), kSmallSize));
+    }
+    constexpr std::string_view kWeekdays[] = {"Mon", "Wed", "Fri"};
+    for (int i = 0; i < 3; ++i)
+      Add(picture_, Label(kGridLeft - 4, row.top + 2 * i * kPitch + 9, std::string(kWeekdays[i]), 9, Anchor::End));
+  }
+
+  // Days of one week column with the same state become one rectangle; the separators drawn
+  // over it make it look like its tiles again, at a fraction of the shapes.
+  void DrawTiles(const YearRow& row) {
+    std::int64_t runFirst = 0;
+    int runState = kNotShown;
+    const auto endRun = [&](std::int64_t last) {
+      if (runState == kNotShown) return;
+      const CalendarGrid::Point at = CalendarGrid::TileIn(row, runFirst);
+      const double height = static_cast<double>(last - runFirst) * kPitch + kTile;
+      Add(picture_, Rectangle{at.x, at.y, kTile, height,
+                                          kShareScale[static_cast<std::size_t>(runState)].colour, std::nullopt,
+                                          TileTitle(runFirst, last, runState)});
+      runState = kNotShown;
+    };
+    for (std::int64_t day = row.days.first; day < row.days.end; ++day) {
+      const int state = StateOf(day);
+      if (state != runState || WeekdayOf(day) == 0) {
+        endRun(day - 1);
+        runFirst = day;
+        runState = state;
+      }
+    }
+    endRun(row.days.end - 1);
+  }
+
+  void DrawSeparators(const YearRow& row) {
+    for (int weekday = 1; weekday < 7; ++weekday) {
+      const double y = row.top + weekday * kPitch - (kPitch - kTile) / 2;
+      Add(picture_, Line{kGridLeft, y, kGridLeft + kGridWidth, y, kBackground, kPitch - kTile});
+    }
+  }
+
+  void DrawMarks(const YearRow& row) {
+    const auto from = coverage_.Days().lower_bound(row.days.first);
+    const auto to = coverage_.Days().lower_bound(row.days.end);
+    for (auto entry = from; entry != to; ++entry) {
+      const auto& [day, coverage] = *entry;
+      if (!coverage.Marked()) continue;
+      const CalendarGrid::Point at = CalendarGrid::TileIn(row, day);
+      const std::size_t step = ShareStepOf(coverage.DistinctMinutes(), Interval());
+      std::string title = DateText(day) + ":";
+      if (coverage.doubled > 0) title += " " + Grouped(coverage.doubled) + " in a minute already held";
+      if (coverage.outOfOrder > 0)
+        title += std::string(coverage.doubled > 0 ? "," : "") + " " + Grouped(coverage.outOfOrder) + " out of order";
+      Add(picture_, Rectangle{at.x + 2, at.y + 2, kTile - 4, kTile - 4, MarkColourOn(step), std::nullopt,
+                                          std::move(title)});
+    }
+  }
+
+  // 0 not held by this source, 1 held by it alone, 2 held by it and another.
+  int BandState(std::size_t band, std::int64_t day) const {
+    const auto holds = [&](std::size_t source) { return calendar_.sources[source].coverage->Days().contains(day); };
+    if (!holds(band)) return 0;
+    for (std::size_t other = 0; other < calendar_.sources.size(); ++other) {
+      if (other != band && holds(other)) return 2;
+    }
+    return 1;
+  }
+
+  void DrawBand(const YearRow& row, std::size_t band) {
+    const double top = CalendarGrid::BandTop(row, band);
+    const std::string name = "#" + std::to_string(band + 1);
+    Add(picture_, Label(kGridLeft - 4, top + kBandHeight, name, 8, Anchor::End));
+    const double left = CalendarGrid::BandX(row, row.days.first);
+    Add(picture_, Rectangle{left, top, CalendarGrid::BandX(row, row.days.end) - left, kBandHeight,
+                                        kBandBackground, std::nullopt, {}});
+    std::int64_t runFirst = row.days.first;
+    int runState = 0;
+    const auto endRun = [&](std::int64_t end) {
+      if (runState == 0) return;
+      const double x = CalendarGrid::BandX(row, runFirst);
+      Add(picture_, Rectangle{
+          x, top, CalendarGrid::BandX(row, end) - x, kBandHeight, runState == 1 ? kHeldAlone : kHeldByMore,
+          std::nullopt,
+          name + " " + SpanText(runFirst, end - 1) + (runState == 1 ? ": held by this source alone" : ": held by more than one source")});
+    };
+    for (std::int64_t day = row.days.first; day < row.days.end; ++day) {
+      const int state = BandState(band, day);
+      if (state == runState) continue;
+      endRun(day);
+      runFirst = day;
+      runState = state;
+    }
+    endRun(row.days.end);
+  }
+
+  const CoverageCalendar& calendar_;
+  const Coverage& coverage_;
+  Picture& picture_;
+  std::vector<DayRange> spans_;
+};
+
+// Legend entries flow left to right and wrap at the picture's width.
+class LegendWriter {
+ public:
+  LegendWriter(Picture& picture, double top) : picture_(picture), y_(top) {}
+
+  void Heading(std::string text) {
+    NewLine();
+    Add(picture_, Label(kMargin, y_ + kLegendSwatch, std::move(text), kTextSize));
+    NewLine();
+  }
+
+  void Entry(const Colour& colour, std::string text, std::optional<Colour> mark = std::nullopt) {
+    const double width = kLegendSwatch + 5 + TextWidth(text, kSmallSize) + 14;
+    if (x_ > kMargin && x_ + width > kPictureWidth - kMargin) NewLine();
+    Add(picture_, Rectangle{x_, y_, kLegendSwatch, kLegendSwatch, colour, std::nullopt, {}});
+    if (mark) Add(picture_, Rectangle{x_ + 3, y_ + 3, kLegendSwatch - 6, kLegendSwatch - 6, *mark, std::nullopt, {}});
+    Add(picture_, Label(x_ + kLegendSwatch + 5, y_ + 9, std::move(text), kSmallSize));
+    x_ += width;
+  }
+
+  double Bottom() const { return y_ + kLegendLine; }
+
+ private:
+  void NewLine() {
+    if (x_ == kMargin && !started_) {
+      started_ = true;
+      return;
+    }
+    y_ += kLegendLine;
+    x_ = kMargin;
+  }
+
+  Picture& picture_;
+  double x_ = kMargin;
+  double y_;
+  bool started_ = false;
+};
+
+double DrawLegend(const CoverageCalendar& calendar, Picture& picture, double top) {
+  LegendWriter legend(picture, top);
+  const std::int64_t interval = calendar.intervalMinutes.value_or(kMinutesPerDay);
+  legend.Heading(calendar.intervalMinutes
+                     ? "Share of the expected minutes that hold records, one every " +
+                           (interval == 1 ? std::string("minute") : Grouped(interval) + " minutes") + " (" +
+                           Grouped(kMinutesPerDay / interval) + " a day):"
+                     : "Days with records (the logging interval is unknown):");
+  for (const ShareStep& step : kShareScale) legend.Entry(step.colour, std::string(step.label));
+  legend.Entry(kShareScale.back().colour, "records out of order or in a doubled minute",
+               MarkColourOn(kShareSteps - 1));
+  if (!calendar.sources.empty()) {
+    legend.Heading("Under each year, a band per source:");
+    legend.Entry(kHeldAlone, "held by this source alone");
+    legend.Entry(kHeldByMore, "held by more than one source (the earlier wins each shared minute)");
+    for (std::size_t i = 0; i < calendar.sources.size(); ++i)
+      legend.Entry(kBandBackground, "#" + std::to_string(i + 1) + " " + calendar.sources[i].name);
+  }
+  return legend.Bottom();
+}
+
+std::string Subtitle(const CoverageCalendar& calendar) {
+  const Coverage& coverage = *calendar.coverage;
+  if (coverage.Empty()) return "no records";
+  const auto& days = coverage.Days();
+  std::string text = SpanText(days.begin()->first, days.rbegin()->first) + ", " + Grouped(coverage.Records()) +
+                     " records on " + Grouped(static_cast<std::int64_t>(days.size())) + " days";
+  if (!calendar.timeBasis.empty()) text += "; days in " + calendar.timeBasis;
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> CalendarYears(const Coverage& coverage) {
+  std::set<std::int64_t> years;
+  for (const DayCluster& cluster : coverage.Clusters()) {
+    for (std::int64_t year = YearOfDay(cluster.firstDay); year <= YearOfDay(cluster.lastDay); ++year) {
+      years.insert(year);
+      if (years.size() > kMostYearRows) break;  // the span is wild: the busiest years are picked below
+    }
+  }
+  if (years.size() <= kMostYearRows) return {years.begin(), years.end()};
+  std::map<std::int64_t, std::int64_t> recordsByYear;
+  for (const auto& [day, held] : coverage.Days()) recordsByYear[YearOfDay(day)] += held.records;
+  std::vector<std::pair<std::int64_t, std::int64_t>> busiest(recordsByYear.begin(), recordsByYear.end());
+  std::stable_sort(busiest.begin(), busiest.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  busiest.resize(std::min(busiest.size(), kMostYearRows));
+  std::vector<std::int64_t> chosen;
+  for (const auto& [year, records] : busiest) chosen.push_back(year);
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
+
+CalendarGrid GridOf(const CoverageCalendar& calendar) {
+  return CalendarGrid(CalendarYears(*calendar.coverage), kGridTop, calendar.sources.size());
+}
+
+Picture LayOutCoverage(const CoverageCalendar& calendar) {
+  Picture picture;
+  picture.width = kPictureWidth;
+  picture.background = kBackground;
+  Add(picture, Label(kMargin, kMargin + kTitleSize, calendar.title, kTitleSize, Anchor::Start, true));
+  Add(picture, Label(kMargin, kMargin + kTitleSize + 20, Subtitle(calendar), kTextSize));
+  CalendarPainter painter(calendar, picture);
+  picture.height = DrawLegend(calendar, picture, painter.Draw()) + kMargin;
+  return picture;
+}
+
+}  // namespace orvandel::plot

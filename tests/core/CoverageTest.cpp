@@ -1,0 +1,114 @@
+// Which minutes hold records: gaps between them in time order whatever the records' order, the
+// clusters of days that tell strays from the body of a file, and the union a merge would hold.
+#include <gtest/gtest.h>
+
+#include "CalendarYear.h"
+#include "Coverage.h"
+
+namespace orvandel {
+namespace {
+
+constexpr std::int64_t kDay = kMinutesPerDay;
+
+std::int64_t MinuteAt(int year, int month, int day, int hour = 0, int minute = 0) {
+  return DayOfDate(year, month, day) * kDay + hour * 60 + minute;
+}
+
+void AddMinute(Coverage& coverage, std::int64_t minute) {
+  coverage.Add({minute / kDay, static_cast<std::int32_t>(minute % kDay)});
+}
+
+// Every `step` minutes in [from, until).
+void AddEvery(Coverage& coverage, std::int64_t from, std::int64_t until, std::int64_t step) {
+  for (std::int64_t minute = from; minute < until; minute += step) AddMinute(coverage, minute);
+}
+
+std::vector<CoverageGap> AllGaps(const Coverage& coverage, std::int64_t longerThan) {
+  std::vector<CoverageGap> gaps;
+  coverage.ForEachGap(longerThan, [&](const CoverageGap& gap) { gaps.push_back(gap); });
+  return gaps;
+}
+
+TEST(Coverage, GapsAreRunsOfMissingMinutesInTimeOrder) {
+  Coverage coverage;
+  const std::int64_t start = MinuteAt(2024, 3, 1);
+  // Added backwards: the order records come in does not matter.
+  for (std::int64_t minute = start + 3 * kDay; minute >= start; minute -= 5) {
+    const bool lost = (minute > start + 600 && minute < start + 700) ||        // 100 minutes on day 1
+                      (minute > start + kDay - 30 && minute < start + 2 * kDay + 20);  // over midnight, a day
+    if (!lost) AddMinute(coverage, minute);
+  }
+  EXPECT_EQ(AllGaps(coverage, 15), (std::vector<CoverageGap>{{start + 600, start + 700},
+                                                             {start + kDay - 30, start + 2 * kDay + 20}}));
+  EXPECT_EQ(AllGaps(coverage, 100), (std::vector<CoverageGap>{{start + kDay - 30, start + 2 * kDay + 20}}));
+  EXPECT_TRUE(AllGaps(coverage, 5000).empty());
+  // Steps of exactly the interval are no gap; one minute more is.
+  EXPECT_EQ(AllGaps(coverage, 5).size(), 2u);
+  EXPECT_EQ(AllGaps(coverage, 4).size(), coverage.DistinctMinutes() - 1);
+
+  const Coverage::GapSummary longest = coverage.LongestGaps(15, 1);
+  EXPECT_EQ(longest.count, 2);
+  EXPECT_EQ(longest.longest, (std::vector<CoverageGap>{{start + kDay - 30, start + 2 * kDay + 20}}));
+  EXPECT_EQ(coverage.LongestGaps(15, 0).longest.size(), 0u);
+  EXPECT_EQ(coverage.LongestGaps(15, 0).count, 2);
+}
+
+TEST(Coverage, CountsRecordsDistinctMinutesAndMarks) {
+  Coverage coverage;
+  const std::int64_t day = DayOfDate(2024, 3, 1);
+  AddEvery(coverage, day * kDay, (day + 1) * kDay, 5);
+  AddEvery(coverage, day * kDay + 120, day * kDay + 180, 5);  // an hour logged twice
+  const DayCoverage& held = coverage.Days().at(day);
+  EXPECT_EQ(held.records, 288 + 12);
+  EXPECT_EQ(held.DistinctMinutes(), 288);
+  EXPECT_EQ(held.doubled, 12);
+  EXPECT_TRUE(held.Holds(125));
+  EXPECT_FALSE(held.Holds(126));
+  EXPECT_TRUE(held.Marked());
+  EXPECT_EQ(coverage.MarkedDays(), 1);
+  // The last minute of the day and the first of the next are told apart.
+  AddMinute(coverage, (day + 1) * kDay);
+  EXPECT_TRUE(coverage.Days().at(day + 1).Holds(0));
+  EXPECT_FALSE(coverage.Days().at(day + 1).Marked());
+}
+
+// A body of records, a few days with a wrong clock years before and after it, and a short pause
+// within it: the far days are clusters of their own and strays; the pause is not.
+TEST(Coverage, ClustersPartDaysMoreThanAYearApart) {
+  Coverage coverage;
+  AddEvery(coverage, MinuteAt(2020, 1, 1), MinuteAt(2024, 1, 1), 30);
+  AddEvery(coverage, MinuteAt(2024, 6, 1), MinuteAt(2024, 9, 1), 30);  // five months off: the same body
+  AddEvery(coverage, MinuteAt(2001, 1, 1, 12), MinuteAt(2001, 1, 3, 12), 30);
+  AddEvery(coverage, MinuteAt(2036, 2, 7), MinuteAt(2036, 2, 7, 1), 5);
+  const std::vector<DayCluster> clusters = coverage.Clusters();
+  ASSERT_EQ(clusters.size(), 3u);
+  EXPECT_EQ(clusters[0], (DayCluster{DayOfDate(2001, 1, 1), DayOfDate(2001, 1, 3), 3, 96}));
+  EXPECT_EQ(clusters[1].firstDay, DayOfDate(2020, 1, 1));
+  EXPECT_EQ(clusters[1].lastDay, DayOfDate(2024, 8, 31));
+  EXPECT_EQ(clusters[2], (DayCluster{DayOfDate(2036, 2, 7), DayOfDate(2036, 2, 7), 1, 12}));
+  EXPECT_EQ(StrayClusters(coverage), (std::vector<DayCluster>{clusters[0], clusters[2]}));
+  // Memory follows the days with records: the 35 years between cost nothing.
+  EXPECT_EQ(coverage.Days().size(), 1461u + 92u + 3u + 1u);
+  // With a shorter separation the pause parts the body too, and a lone body has no strays.
+  EXPECT_EQ(coverage.Clusters(100).size(), 4u);
+  Coverage body;
+  AddEvery(body, MinuteAt(2020, 1, 1), MinuteAt(2020, 1, 2), 30);
+  EXPECT_TRUE(StrayClusters(body).empty());
+}
+
+TEST(Coverage, IncludeHoldsWhatAMergeWouldHold) {
+  Coverage first, second;
+  const std::int64_t start = MinuteAt(2024, 3, 1);
+  AddEvery(first, start, start + 600, 10);
+  AddEvery(second, start + 300, start + 900, 5);
+  AddMinute(second, start + 300);  // doubled within the second file
+  first.Include(second);
+  const DayCoverage& merged = first.Days().at(start / kDay);
+  EXPECT_EQ(merged.DistinctMinutes(), 60 + 120 - 30);
+  EXPECT_EQ(merged.records, 60 + 90);  // the first file's records, and one for each minute only the second held
+  EXPECT_EQ(merged.doubled, 1);
+  EXPECT_TRUE(AllGaps(first, 10).empty());
+}
+
+}  // namespace
+}  // namespace orvandel
