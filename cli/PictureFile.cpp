@@ -45,8 +45,9 @@ plot::Picture MergeCalendarPicture(const std::string& title, const std::vector<s
 
 void WriteSvgFile(const std::string& path, const plot::Picture& picture, bool replace) {
   NativeFileSystem files;
-  const std::unique_ptr<ReplacementFile> file = files.CreateReplacement(path);
-  if (!file) throw std::runtime_error(path + ": " + OutputReason(path));
+  Refusal refusal;
+  const std::unique_ptr<ReplacementFile> file = files.CreateReplacement(path, &refusal);
+  if (!file) throw std::runtime_error(refusal.path + ": " + refusal.reason);
   const std::string text = plot::SvgDocument(picture);
   file->WriteAll(std::as_bytes(std::span(text.data(), text.size())));
   file->Sync();
