@@ -45,10 +45,10 @@ struct RecordedView final : FormView {
 struct InlineRunner final : OperationRunner {
   std::function<void()> during;
   bool running = false, cancelRequested = false;
-  std::string shownOutput;
+  RunDescription shown;
 
-  void Run(const Work& work, OperationOptions options, const std::string& output) override {
-    shownOutput = output;
+  void Run(const Work& work, OperationOptions options, const RunDescription& description) override {
+    shown = description;
     running = true;
     cancelRequested = false;
     options.cancelled = [this] { return cancelRequested; };
@@ -159,7 +159,8 @@ TEST_F(FormStepsTest, ConcatenationProposesABareNameAndReportsSuccess) {
   EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
   EXPECT_EQ(desktop.messages[0].title, "Orvandel");
   EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
-  EXPECT_EQ(runner.shownOutput, output);
+  EXPECT_EQ(runner.shown.action, "Concatenating...");
+  EXPECT_EQ(runner.shown.file, output);
   EXPECT_EQ(testing::ReadTrailer(ReadFile(output)).count, 3u);
   // The next save starts in the folder of the last one.
   steps.Button3Click();
@@ -173,6 +174,7 @@ TEST_F(FormStepsTest, ExtractionProposesTheYearAndUsesIt) {
   desktop.fileAnswers.push_back(output);
   steps.Button4Click();
   EXPECT_EQ(desktop.dialogs.back().fileName, "my.history2011.dat");
+  EXPECT_EQ(runner.shown.action, "Extracting 2011...");
   EXPECT_EQ(testing::ReadTrailer(ReadFile(output)).count, 2u);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
@@ -236,7 +238,7 @@ TEST_F(FormStepsTest, CancelStopsTheRunAndSaysSo) {
   desktop.fileAnswers.push_back(output);
   steps.Button3Click();
   ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, Cancelled().what());
+  EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
   EXPECT_FALSE(std::filesystem::exists(testing::FsPath(output)));
 }
 

@@ -500,6 +500,20 @@ class TestMainWindow : public QObject {
     QVERIFY2(linkPixels > 20, "the address is not drawn in the link colour");
   }
 
+  // A switch to a dark scheme while the window is open reaches its background too.
+  void theBackgroundFollowsALivePaletteChange() {
+    Session session;
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Button, QColor(40, 40, 44));
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    const QImage image = session.form.grab().toImage();
+    QApplication::setPalette(before);
+    QCOMPARE(image.pixelColor(2, 2), QColor(40, 40, 44));  // a corner no control covers
+  }
+
   void saysSoWhenNoBrowserOpens() {
     Session session;
     session.desktop.browserOpens = false;

@@ -43,15 +43,49 @@ class TestSourceSummary : public QObject {
     Choose(desktop, form.Button1, path36);
     Choose(desktop, form.Button2, path56);
     QCOMPARE(Summary(form, "SourceSummary1")->text(),
-             QStringLiteral("Records36, 3 records, 2023-05-01 to 2024-01-03"));
+             QStringLiteral("36-byte records: 3 from 2023-05-01 to 2024-01-03 – details"));
     QCOMPARE(Summary(form, "SourceSummary2")->text(),
-             QStringLiteral("Records56, 2 records, 2022-02-01 to 2022-02-02"));
+             QStringLiteral("56-byte records: 2 from 2022-02-01 to 2022-02-02 – details"));
 
     // Read again at the next choice: the file has changed meanwhile.
     fixtures::WriteFile(path36, QByteArray(65, 'x'));
     Choose(desktop, form.Button1, path36);
     QCOMPARE(Summary(form, "SourceSummary1")->text(),
-             QStringLiteral("Not a history file / Keine Verlaufsdatei"));
+             QStringLiteral("Not a history file / Keine Verlaufsdatei – details"));
+  }
+
+  // The longest summary eight years of records give shows whole in its space, clear of the notes
+  // to its right; a longer one gives way before the link word and shows whole as a tooltip.
+  void fitsItsSpace() {
+    TForm1 form(desktop);
+    auto* line = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
+    QVERIFY(line);
+    const QString usual = QStringLiteral("36-byte records: 4,166,666 from 2015-01-01 to 2022-12-31");
+    line->ShowSummary(usual);
+    QCOMPARE(line->text(), usual + QStringLiteral(" – details"));
+    QVERIFY(line->toolTip().isEmpty());
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+    QVERIFY(line->geometry().right() < form.Label6->x());
+    QVERIFY(line->fontMetrics().height() <= line->height());
+
+    const QString long_ = QStringLiteral("Could not read /home/keeper/a folder with a very long name/history.dat: "
+                                         "Input/output error");
+    line->ShowSummary(long_);
+    QVERIFY(line->text().endsWith(QStringLiteral("… – details")));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+    QCOMPARE(line->toolTip(), long_);
+    QCOMPARE(line->Summary(), long_);
+  }
+
+  // With a file chosen, its line is a link the keyboard reaches right after the row's button.
+  void isReachedFromTheKeyboardOnceAFileIsChosen() {
+    TForm1 form(desktop);
+    QVERIFY(!(Summary(form, "SourceSummary1")->focusPolicy() & Qt::TabFocus));
+    const QString path = folder.filePath("c.dat");
+    fixtures::WriteFile(path, fixtures::Records36File({fixtures::StampAtNoon(QDate(2023, 5, 1))}));
+    Choose(desktop, form.Button1, path);
+    QVERIFY(Summary(form, "SourceSummary1")->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(form.Button1->nextInFocusChain(), Summary(form, "SourceSummary1"));
   }
 
   // The lines sit in free space: no designed control is moved or covered.
