@@ -242,6 +242,17 @@ TEST_F(FormStepsTest, CancelStopsTheRunAndSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(testing::FsPath(output)));
 }
 
+TEST_F(FormStepsTest, ADroppedFileGoesToItsRowOrTheFirstEmptySource) {
+  using Source = FormSteps::Source;
+  EXPECT_EQ(steps.DropTarget(Source::Second), Source::Second);
+  EXPECT_EQ(steps.DropTarget(std::nullopt), Source::First);
+  view.captions[Control::Label2] = "a.dat";
+  EXPECT_EQ(steps.DropTarget(std::nullopt), Source::Second);
+  view.captions[Control::Label4] = "b.dat";
+  EXPECT_EQ(steps.DropTarget(std::nullopt), std::nullopt);
+  EXPECT_EQ(steps.DropTarget(Source::First), Source::First);
+}
+
 TEST_F(FormStepsTest, ClosingDuringARunAsksFirst) {
   EXPECT_TRUE(steps.CloseRequested());  // no run: no question
   EXPECT_TRUE(desktop.messages.empty());
