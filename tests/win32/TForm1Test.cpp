@@ -10,6 +10,7 @@
 
 #include <shlobj.h>
 
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -408,14 +409,14 @@ TEST(ProgressDialog, SaysWhatRunsOnWhichFileWithTheSystemsCancel) {
 
 // A small picture made by hand: a red tile with a blue outline, a green line, and a word.
 orvandel::plot::Picture HandMadePicture() {
-  using namespace orvandel::plot;
-  Picture picture;
+  namespace plot = orvandel::plot;  // windows.h has a Rectangle of its own
+  plot::Picture picture;
   picture.width = 120;
   picture.height = 60;
   picture.background = {255, 255, 255};
-  picture.shapes.push_back(Rectangle{10, 10, 20, 12, {200, 0, 0}, Colour{0, 0, 200}, "2024-01-01"});
-  picture.shapes.push_back(Line{40, 5, 40, 25, {0, 160, 0}, 2});
-  picture.shapes.push_back(Text{60, 50, "2024", 16, {0, 0, 0}, Anchor::Middle, true});
+  picture.shapes.push_back(plot::Rectangle{10, 10, 20, 12, {200, 0, 0}, plot::Colour{0, 0, 200}, "2024-01-01"});
+  picture.shapes.push_back(plot::Line{40, 5, 40, 25, {0, 160, 0}, 2});
+  picture.shapes.push_back(plot::Text{60, 50, "2024", 16, {0, 0, 0}, plot::Anchor::Middle, true});
   return picture;
 }
 
