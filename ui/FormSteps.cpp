@@ -8,6 +8,7 @@
 
 #include "OutputNames.h"
 #include "FileIO.h"
+#include "HistoryReport.h"
 
 namespace orvandel::ui {
 namespace {
@@ -162,6 +163,49 @@ void FormSteps::TakeSource(Source source, const std::string& path) {
   dialog.directory = ParentOf(path);
   view_.ShowPath(source == Source::First ? Control::Label2 : Control::Label4, path);
   UpdateButtons();
+}
+
+void FormSteps::SummaryClick(Source source) {
+  const std::string path = view_.Caption(source == Source::First ? Control::Label2 : Control::Label4);
+  if (path.empty() || IsRunning()) return;
+  HistoryReport report;
+  ReportOptions reading;
+  reading.fileSystem = fileSystem_;
+  reading.nowUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
+  const OperationRunner::Work work = [&report, &reading, path](const OperationOptions& options) {
+    ReportOptions each = reading;
+    // The report has no cancellation check of its own: its progress, once a block, is one.
+    each.progress = [&options](std::int64_t done, std::int64_t total) {
+      if (options.progress) options.progress(done, total);
+      if (options.cancelled && options.cancelled()) throw Cancelled();
+    };
+    report = ReadHistoryReport(path, each);
+  };
+  std::optional<Message> problem;
+  try {
+    runner_.Run(work, {}, {"Reading...", path});
+  } catch (const Cancelled&) {
+    problem = Message{Message::Icon::None, services_.ApplicationTitle(), std::string(kCancelledText),
+                      Message::Buttons::Ok, Answer::Ok};
+  } catch (const std::exception& error) {
+    problem = Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
+                      Answer::Ok};
+  }
+  switch (std::exchange(leaving_, Leaving::No)) {
+    case Leaving::QuitProgram:
+      view_.QuitProgram();
+      return;
+    case Leaving::CloseWindow:
+      view_.CloseWindow();
+      return;
+    case Leaving::No:
+      break;
+  }
+  if (problem) {
+    services_.ShowMessage(*problem);
+    return;
+  }
+  services_.ShowDetails(MakeDetails(path, report));
 }
 
 std::optional<FormSteps::Source> FormSteps::DropTarget(std::optional<Source> row) const {

@@ -44,6 +44,9 @@ class FormSteps {
   void Button4Click();
   // Enables the commands whose sources exist; runs after each file choice only.
   void UpdateButtons();
+  // The link under a source: its file is read on the run's thread, with progress and Cancel, and
+  // its details shown.
+  void SummaryClick(Source source);
 
   // A file given to a source row as if chosen in its dialog (a file dropped on the window).
   void TakeSource(Source source, const std::string& path);

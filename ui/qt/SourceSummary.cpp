@@ -1,5 +1,6 @@
 #include "SourceSummary.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFontMetricsF>
 #include <cmath>

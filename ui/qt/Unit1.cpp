@@ -143,6 +143,10 @@ void TForm1::CreateComponents() {
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Label7, &orvandel::ui::LinkLabel::clicked, this, &TForm1::Label7Click);
+  connect(SourceSummary1, &orvandel::ui::LinkLabel::clicked, this,
+          [this] { steps_.SummaryClick(FormSteps::Source::First); });
+  connect(SourceSummary2, &orvandel::ui::LinkLabel::clicked, this,
+          [this] { steps_.SummaryClick(FormSteps::Source::Second); });
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
   // The path labels are left out: they run to the right as far as their path needs.

@@ -16,17 +16,19 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 // user32 holds the message boxes' button captions; MB_GetString hands them out by the button's
 // place (IDOK - 1 onwards). Looked up at run time: the import libraries do not declare it.
-std::wstring SystemCancelCaption() {
+std::wstring SystemButtonCaption(int button, const wchar_t* fallback) {
   using GetString = LPCWSTR(WINAPI*)(UINT);
   if (const HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
     const auto getString = reinterpret_cast<GetString>(
         reinterpret_cast<void*>(GetProcAddress(user32, "MB_GetString")));
     if (getString) {
-      if (const LPCWSTR caption = getString(IDCANCEL - 1); caption && *caption) return caption;
+      if (const LPCWSTR caption = getString(static_cast<UINT>(button - 1)); caption && *caption) return caption;
     }
   }
-  return L"Cancel";
+  return fallback;
 }
+
+std::wstring SystemCancelCaption() { return SystemButtonCaption(IDCANCEL, L"Cancel"); }
 
 ProgressDialog::ProgressDialog(HWND owner, const RunDescription& description, std::function<void()> cancel)
     : cancel_(std::move(cancel)) {

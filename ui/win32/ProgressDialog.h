@@ -34,6 +34,8 @@ class ProgressDialog {
 
 // The platform's own caption of a Cancel button, in the user's language, as its message boxes show.
 std::wstring SystemCancelCaption();
+// The same for any of the message boxes' buttons (IDOK, IDCANCEL, IDCLOSE...).
+std::wstring SystemButtonCaption(int button, const wchar_t* fallback);
 // Shows `permille` thousandths done.
 void ShowProgress(HWND dialog, int permille);
 

@@ -135,8 +135,8 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 TForm1::TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileSystem)
     : steps_(*this, services, runner_, fileSystem) {
-  INITCOMMONCONTROLSEX controls{sizeof controls,
-                                ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
+                                                    ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFormClass(instance, &TForm1::WindowProcedure);
@@ -398,7 +398,13 @@ void TForm1::OnCommand(int id, int notification) {
     if (notification == STN_CLICKED) Label7Click();
     return;
   }
-  if (id == win32::SourceSummary1 || id == win32::SourceSummary2) return;
+  if (id == win32::SourceSummary1 || id == win32::SourceSummary2) {
+    if (notification == STN_CLICKED) {
+      steps_.SummaryClick(id == win32::SourceSummary1 ? orvandel::ui::FormSteps::Source::First
+                                                      : orvandel::ui::FormSteps::Source::Second);
+    }
+    return;
+  }
   if (notification != BN_CLICKED) return;
   switch (id) {
     case win32::Button1:
