@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ControlIds.h"
+#include "DetailsDialog.h"
 #include "FormSteps.h"
 #include "GdiObjects.h"
 #include "GdiPicturePainter.h"
@@ -68,6 +69,8 @@ HGLOBAL DroppedFiles(POINT point, const std::vector<std::wstring>& paths) {
   GlobalUnlock(memory);
   return memory;
 }
+
+orvandel::plot::Picture HandMadePicture();
 
 POINT CentreOf(const RECT& place) { return {(place.left + place.right) / 2, (place.top + place.bottom) / 2}; }
 
@@ -395,6 +398,54 @@ TEST_F(TForm1Test, TheSessionEndingCancelsARunAndLeavesNoFile) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"history.dat", "other.dat"}));
+}
+
+TEST_F(TForm1Test, ASourcesLinkOpensItsDetailsFromTheMouseAndTheKeyboard) {
+  desktop.fileAnswers.push_back(MakeHistory("history.dat"));
+  Click(Component(ids::Button2));
+  const HWND link = Component(ids::SourceSummary2);
+  SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  SendMessageW(link, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(desktop.details.size(), 2u);
+  EXPECT_EQ(desktop.details[0].title, "Details: history.dat");
+  EXPECT_EQ(desktop.details[0].rows.at(0).value, "36-byte records");
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+std::wstring ListText(HWND list, int row, int column) {
+  wchar_t text[256] = L"";
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+TEST(DetailsDialog, ShowsTheReportAsATableAndClosesInTheSystemsWord) {
+  if (!GetDC(nullptr)) GTEST_SKIP() << "no display";
+  orvandel::ui::Details details{"Details: history.dat", "C:\\history.dat",
+                                {{"Kind", "36-byte records"}, {"Records", "1,234"}}, std::nullopt, {}};
+  {
+    const orvandel::ui::DetailsDialog dialog(nullptr, details);
+    EXPECT_EQ(Text(dialog.Handle()), L"Details: history.dat");
+    const HWND list = GetDlgItem(dialog.Handle(), orvandel::ui::DetailsDialog::kReport);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(ListText(list, 1, 0), L"Records");
+    EXPECT_EQ(ListText(list, 1, 1), L"1,234");
+    EXPECT_EQ(Text(GetDlgItem(dialog.Handle(), IDCANCEL)), orvandel::ui::SystemButtonCaption(IDCLOSE, L"Close"));
+    EXPECT_FALSE(GetDlgItem(dialog.Handle(), orvandel::ui::DetailsDialog::kPicture));  // none to show
+  }
+  details.picture = HandMadePicture();
+  const orvandel::ui::DetailsDialog dialog(nullptr, details);
+  const HWND picture = GetDlgItem(dialog.Handle(), orvandel::ui::DetailsDialog::kPicture);
+  ASSERT_TRUE(picture);
+  RECT area{};
+  GetClientRect(picture, &area);
+  EXPECT_EQ(area.right, 120);
+  EXPECT_EQ(area.bottom, 60);
 }
 
 TEST(ProgressDialog, SaysWhatRunsOnWhichFileWithTheSystemsCancel) {
