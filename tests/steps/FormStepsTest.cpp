@@ -269,9 +269,10 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   for (const ReportRow& row : details.rows) rows[row.label] = row.value;
   EXPECT_EQ(rows["Kind"], "36-byte records");
   EXPECT_EQ(rows["Records"], "2");
-  EXPECT_EQ(rows["First record"], "2011-03-01 12:00");
+  EXPECT_EQ(rows["First record"], "2011-03-01 13:00");  // local standard time, an hour east
   EXPECT_EQ(rows["Interval"], "5 minutes");
-  EXPECT_EQ(rows["Verdict"], "read, sound");
+  EXPECT_EQ(rows["Trailer"], "disagrees");  // the fixture's trailer holds no real counts
+  EXPECT_EQ(rows["Verdict"], "read, with problems");
   // No picture yet, and so no button to save one.
   EXPECT_EQ(details.picture.has_value(), !details.buttons.empty());
   EXPECT_TRUE(desktop.messages.empty());
