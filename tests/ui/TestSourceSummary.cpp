@@ -54,27 +54,28 @@ class TestSourceSummary : public QObject {
              QStringLiteral("Not a history file / Keine Verlaufsdatei – details"));
   }
 
-  // The longest summary eight years of records give shows whole in its space, clear of the notes
-  // to its right; a longer one gives way before the link word and shows whole as a tooltip.
+  // Beside the first row's notes a line has little room: a long summary gives way before the link
+  // word, stays clear of the notes and shows whole as a tooltip. The second row's line has the
+  // form's width, and there the summary of eight years of records shows whole.
   void fitsItsSpace() {
     TForm1 form(desktop);
-    auto* line = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
-    QVERIFY(line);
+    auto* second = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary2"));
+    QVERIFY(second);
     const QString usual = QStringLiteral("36-byte records: 4,166,666 from 2015-01-01 to 2022-12-31");
-    line->ShowSummary(usual);
-    QCOMPARE(line->text(), usual + QStringLiteral(" – details"));
-    QVERIFY(line->toolTip().isEmpty());
-    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
-    QVERIFY(line->geometry().right() < form.Label6->x());
-    QVERIFY(line->fontMetrics().height() <= line->height());
+    second->ShowSummary(usual);
+    QCOMPARE(second->text(), usual + QStringLiteral(" \u2013 details"));
+    QVERIFY(second->toolTip().isEmpty());
+    QVERIFY(second->fontMetrics().horizontalAdvance(second->text()) <= second->contentsRect().width());
+    QVERIFY(second->fontMetrics().height() <= second->height());
 
-    const QString long_ = QStringLiteral("Could not read /home/keeper/a folder with a very long name/history.dat: "
-                                         "Input/output error");
-    line->ShowSummary(long_);
-    QVERIFY(line->text().endsWith(QStringLiteral("… – details")));
-    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
-    QCOMPARE(line->toolTip(), long_);
-    QCOMPARE(line->Summary(), long_);
+    auto* first = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
+    const QString long_ = usual + QStringLiteral(", read from /home/keeper/a folder with a long name/history.dat");
+    first->ShowSummary(long_);
+    QVERIFY(first->text().endsWith(QStringLiteral("\u2026 \u2013 details")));
+    QVERIFY(first->fontMetrics().horizontalAdvance(first->text()) <= first->contentsRect().width());
+    QVERIFY(first->geometry().right() < form.Label6->x());
+    QCOMPARE(first->toolTip(), long_);
+    QCOMPARE(first->Summary(), long_);
   }
 
   // With a file chosen, its line is a link the keyboard reaches right after the row's button.

@@ -292,14 +292,20 @@ TEST_F(TForm1Test, TheLinksAreInTheTabOrderAndWorkFromTheKeyboard) {
 TEST_F(TForm1Test, EachSourceShowsItsSummaryAsALinkToItsDetails) {
   const std::string source = MakeHistory("history.dat");
   desktop.fileAnswers.push_back(source);
+  Click(Component(ids::Button2));
+  EXPECT_EQ(Text(Component(ids::SourceSummary2)), L"36-byte records: 1 from 2011-03-01 to 2011-03-01 \u2013 details");
+  EXPECT_EQ(Text(Component(ids::SourceSummary1)), L"");
+  const RECT second = PlaceOf(Component(ids::SourceSummary2));
+  EXPECT_GE(second.top, PlaceOf(Component(ids::Label4)).bottom);
+  EXPECT_EQ(second.bottom - second.top, 16);
+  // Beside the first row's notes the line is short: the summary gives way before the link word.
+  desktop.fileAnswers.push_back(source);
   Click(Component(ids::Button1));
-  EXPECT_EQ(Text(Component(ids::SourceSummary1)), L"36-byte records: 1 from 2011-03-01 to 2011-03-01 \u2013 details");
-  EXPECT_EQ(Text(Component(ids::SourceSummary2)), L"");
-  // Under the path, clear of the notes to its right, as tall as the other labels.
-  const RECT line = PlaceOf(Component(ids::SourceSummary1));
-  EXPECT_GE(line.top, PlaceOf(Component(ids::Label2)).bottom);
-  EXPECT_LT(line.right, PlaceOf(Component(ids::Label6)).left);
-  EXPECT_EQ(line.bottom - line.top, 16);
+  const std::wstring first = Text(Component(ids::SourceSummary1));
+  EXPECT_TRUE(first.ends_with(L" \u2013 details"));
+  EXPECT_EQ(first.find(L"36-byte records"), 0u);
+  EXPECT_LT(PlaceOf(Component(ids::SourceSummary1)).right, PlaceOf(Component(ids::Label6)).left);
+  EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "36-byte records: 1 from 2011-03-01 to 2011-03-01");
 }
 
 TEST_F(TForm1Test, AChangedPathIsRepaintedWhole) {

@@ -166,13 +166,20 @@ void TForm1::FitToCaptions() {
   FitSummaries();
 }
 
-// Each summary line runs from under its path to just before the notes on the right, and is as
-// tall as its face needs.
+// Each summary line runs from under its path to just before the first control to its right
+// (the notes beside the first row), or to the form's margin, and is as tall as its face needs.
 void TForm1::FitSummaries() {
   const int height = std::max(kLabelHeight, QFontMetrics(font()).height());
-  const int right = Label6->x() - orvandel::ui::kControlGap;
+  const int margin = Label1->x();
   for (auto [summary, pathLabel] : {std::pair{SourceSummary1, Label2}, std::pair{SourceSummary2, Label4}}) {
-    summary->setGeometry(pathLabel->x(), pathLabel->y() + kLabelHeight, right - pathLabel->x(), height);
+    const QRect band(pathLabel->x(), pathLabel->y() + kLabelHeight, width() - margin - pathLabel->x(), height);
+    int right = band.right();
+    for (const orvandel::ui::DesignedPlace& place : designedPlaces_) {
+      const QRect other = place.widget->geometry();
+      if (other.top() <= band.bottom() && band.top() <= other.bottom() && other.left() > band.left())
+        right = std::min(right, other.left() - orvandel::ui::kControlGap - 1);
+    }
+    summary->setGeometry(band.left(), band.top(), right - band.left() + 1, height);
   }
 }
 

@@ -284,13 +284,21 @@ void TForm1::Layout() {
                  labelHeight, TRUE);
     }
   }
-  const RECT notes = PlaceOf(win32::Label6);
+  // Each summary runs from under its path to just before the first control to its right (the
+  // notes beside the first row), or to the form's margin.
+  RECT client{};
+  GetClientRect(window_, &client);
   for (const auto& [summary, path] : {std::pair{win32::SourceSummary1, win32::Label2},
                                      std::pair{win32::SourceSummary2, win32::Label4}}) {
-    const RECT below = PlaceOf(path);
-    const int left = below.left;
-    MoveWindow(Component(summary), left, below.top + Scaled(kLabelHeight),
-               notes.left - Scaled(kControlGap) - left, labelHeight, TRUE);
+    const int left = Scaled(40);
+    const int top = PlaceOf(path).top + Scaled(kLabelHeight);
+    int right = std::max<int>(client.right, Scaled(kFormGeometry.right - kFormGeometry.left)) - left;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const orvandel::ui::Box& other = places[i];
+      if (other.top < top + labelHeight && top < other.Bottom() && other.left > left)
+        right = std::min(right, other.left - Scaled(kControlGap));
+    }
+    MoveWindow(Component(summary), left, top, right - left, labelHeight, TRUE);
     FitSummary(summary);
   }
   // The arrows sit inside the field's width.
