@@ -13,10 +13,13 @@ void Draw(QPainter& painter, const plot::Rectangle& rectangle) {
   const QRectF area(rectangle.x, rectangle.y, rectangle.width, rectangle.height);
   painter.fillRect(area, ColourOf(rectangle.fill));
   if (!rectangle.outline) return;
-  // One pixel wide, inside the bounds, as the picture's outputs agree.
-  painter.setPen(QPen(ColourOf(*rectangle.outline), 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+  // One pixel wide, inside the bounds, as the picture's outputs agree: four strips, which land on
+  // whole device pixels at any scale where a pen's stroke would straddle them.
+  const QColor outline = ColourOf(*rectangle.outline);
+  painter.fillRect(QRectF(area.left(), area.top(), area.width(), 1), outline);
+  painter.fillRect(QRectF(area.left(), area.bottom() - 1, area.width(), 1), outline);
+  painter.fillRect(QRectF(area.left(), area.top(), 1, area.height()), outline);
+  painter.fillRect(QRectF(area.right() - 1, area.top(), 1, area.height()), outline);
 }
 
 void Draw(QPainter& painter, const plot::Line& line) {
