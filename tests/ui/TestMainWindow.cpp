@@ -565,8 +565,10 @@ class TestMainWindow : public QObject {
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
     QApplication::setPalette(dark);
+    const QColor face = session.form.palette().color(session.form.backgroundRole());
     const QImage image = session.form.grab().toImage();
     QApplication::setPalette(before);
+    QCOMPARE(face, QColor(40, 40, 44));
     QCOMPARE(image.pixelColor(2, 2), QColor(40, 40, 44));  // a corner no control covers
   }
 

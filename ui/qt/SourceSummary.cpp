@@ -14,7 +14,8 @@ SourceSummary::SourceSummary(QWidget* form, const char* name, const QRect& geome
   setObjectName(QString::fromLatin1(name));
   setGeometry(geometry);
   setTextFormat(Qt::PlainText);
-  ShowSummary({});
+  // Beneath the designed controls: where a larger face crowds the rows, a click still reaches them.
+  lower();
 }
 
 void SourceSummary::ShowSummary(const QString& summary) {

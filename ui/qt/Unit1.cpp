@@ -132,6 +132,9 @@ void TForm1::CreateComponents() {
   setTabOrder(SourceSummary1, Button2);
   setTabOrder(Button2, SourceSummary2);
   setTabOrder(SourceSummary2, Button3);
+  // Out of the order until a file is chosen (setTabOrder takes only controls that take focus).
+  SourceSummary1->ShowSummary({});
+  SourceSummary2->ShowSummary({});
   setTabOrder(Button3, Button4);
   setTabOrder(Button4, BitBtn1);
   setTabOrder(BitBtn1, SpinEdit1);
@@ -172,7 +175,8 @@ void TForm1::FitSummaries() {
   const int height = std::max(kLabelHeight, QFontMetrics(font()).height());
   const int margin = Label1->x();
   for (auto [summary, pathLabel] : {std::pair{SourceSummary1, Label2}, std::pair{SourceSummary2, Label4}}) {
-    const QRect band(pathLabel->x(), pathLabel->y() + kLabelHeight, width() - margin - pathLabel->x(), height);
+    const int top = pathLabel->y() + std::max(kLabelHeight, pathLabel->height());
+    const QRect band(pathLabel->x(), top, width() - margin - pathLabel->x(), height);
     int right = band.right();
     for (const orvandel::ui::DesignedPlace& place : designedPlaces_) {
       const QRect other = place.widget->geometry();
