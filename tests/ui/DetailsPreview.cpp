@@ -2,6 +2,7 @@
 // for scripts/screenshot-details to photograph.
 #include <QApplication>
 #include <QFile>
+#include <ctime>
 
 #include "DetailsDialog.h"
 #include "DetailsSteps.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   orvandel::NativeFileSystem files;
   orvandel::ReportOptions options;
   options.fileSystem = &files;
+  options.nowUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
   const orvandel::HistoryReport report = orvandel::ReadHistoryReport(path, options);
   orvandel::ui::DetailsDialog dialog(orvandel::ui::MakeDetails(path, report));
   dialog.show();
