@@ -565,6 +565,7 @@ class TestMainWindow : public QObject {
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
     QApplication::setPalette(dark);
+    QCoreApplication::sendPostedEvents();  // the change reaches the widgets as events
     const QColor face = session.form.palette().color(session.form.backgroundRole());
     const QImage image = session.form.grab().toImage();
     QApplication::setPalette(before);

@@ -42,8 +42,10 @@ class TestSourceSummary : public QObject {
                                                          fixtures::DateTimeAtNoon(QDate(2022, 2, 2))}));
     Choose(desktop, form.Button1, path36);
     Choose(desktop, form.Button2, path56);
-    QCOMPARE(Summary(form, "SourceSummary1")->text(),
-             QStringLiteral("36-byte records: 3 from 2023-05-01 to 2024-01-03 – details"));
+    // The first row's line stops before the notes beside it, and may give way there.
+    auto* first = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
+    QCOMPARE(first->Summary(), QStringLiteral("36-byte records: 3 from 2023-05-01 to 2024-01-03"));
+    QVERIFY(first->text().endsWith(QStringLiteral(" – details")));
     QCOMPARE(Summary(form, "SourceSummary2")->text(),
              QStringLiteral("56-byte records: 2 from 2022-02-01 to 2022-02-02 – details"));
 
