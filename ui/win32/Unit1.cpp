@@ -159,13 +159,14 @@ TForm1::TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileS
 }
 
 TForm1::~TForm1() {
+  // The tooltips first: the form owns them, and once it is gone their handle may name another window.
+  if (tips_) DestroyWindow(tips_);
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);  // no more events for a form going away
     DestroyWindow(window_);
   }
   if (font_) DeleteObject(font_);
   if (door_) ImageList_Destroy(door_);
-  if (tips_) DestroyWindow(tips_);
 }
 
 int TForm1::Scaled(int pixels) const {
@@ -488,6 +489,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       window_ = nullptr;
+      tips_ = nullptr;  // gone with the form that owns them
       PostQuitMessage(0);  // the main window: the program ends with it
       return 0;
     default:
