@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "DetailsSteps.h"
+
 namespace orvandel::ui {
 
 struct FileFilter {
@@ -44,6 +46,8 @@ class FormServices {
   virtual Answer ShowMessage(const Message& message) = 0;
   // Whether a browser could be started for the address.
   virtual bool OpenUrl(const std::string& address) = 0;
+  // Shows a source's details in a dialog of the window's own, until the user closes it.
+  virtual void ShowDetails(const Details& details) = 0;
   // The title of the desktop's plain messages and error reports, and of its confirmations.
   virtual std::string ApplicationTitle() = 0;
   virtual std::string ConfirmationTitle() = 0;

@@ -8,6 +8,7 @@
 
 #include "OutputNames.h"
 #include "FileIO.h"
+#include "HistoryReport.h"
 
 namespace orvandel::ui {
 namespace {
@@ -109,11 +110,12 @@ void FormSteps::Button2Click() { ChooseSource(openDialog2_, Control::Label4); }
 
 void FormSteps::Button3Click() {
   RunCommand(BaseName(view_.Caption(Control::Label2)) + "Gesamt.dat",
-             [this](const std::string& output, std::string& result) -> OperationRunner::Work {
-               return [source1 = view_.Caption(Control::Label2), source2 = view_.Caption(Control::Label4),
-                       output, &result](const OperationOptions& options) {
-                 ConcatenateHistoryFiles(source1, source2, output, result, options);
-               };
+             [this](const std::string& output, std::string& result) -> PreparedRun {
+               return {[source1 = view_.Caption(Control::Label2), source2 = view_.Caption(Control::Label4),
+                        output, &result](const OperationOptions& options) {
+                         ConcatenateHistoryFiles(source1, source2, output, result, options);
+                       },
+                       "Concatenating..."};
              });
 }
 
@@ -132,12 +134,14 @@ void FormSteps::Label7Click() {
 
 void FormSteps::Button4Click() {
   RunCommand(BaseName(view_.Caption(Control::Label2)) + std::to_string(view_.Year()) + ".dat",
-             [this](const std::string& output, std::string& result) -> OperationRunner::Work {
+             [this](const std::string& output, std::string& result) -> PreparedRun {
                // Read again: the year in force when the operation starts.
-               return [source = view_.Caption(Control::Label2), output, year = view_.Year(),
-                       &result](const OperationOptions& options) {
-                 ExtractHistoryYear(source, output, year, result, options);
-               };
+               const int year = view_.Year();
+               return {[source = view_.Caption(Control::Label2), output, year,
+                        &result](const OperationOptions& options) {
+                         ExtractHistoryYear(source, output, year, result, options);
+                       },
+                       "Extracting " + std::to_string(year) + "..."};
              });
 }
 
@@ -153,6 +157,56 @@ void FormSteps::TakeSource(Source source, const std::string& path) {
   dialog.directory = ParentOf(path);
   view_.ShowPath(source == Source::First ? Control::Label2 : Control::Label4, path);
   UpdateButtons();
+}
+
+void FormSteps::SummaryClick(Source source) {
+  const std::string path = view_.Caption(source == Source::First ? Control::Label2 : Control::Label4);
+  if (path.empty() || IsRunning()) return;
+  HistoryReport report;
+  ReportOptions reading;
+  reading.fileSystem = fileSystem_;
+  reading.nowUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
+  const OperationRunner::Work work = [&report, &reading, path](const OperationOptions& options) {
+    ReportOptions each = reading;
+    // The report has no cancellation check of its own: its progress, once a block, is one.
+    each.progress = [&options](std::int64_t done, std::int64_t total) {
+      if (options.progress) options.progress(done, total);
+      if (options.cancelled && options.cancelled()) throw Cancelled();
+    };
+    report = ReadHistoryReport(path, each);
+  };
+  std::optional<Message> problem;
+  try {
+    runner_.Run(work, {}, {"Reading...", path});
+  } catch (const Cancelled&) {
+    problem = Message{Message::Icon::None, services_.ApplicationTitle(), std::string(kCancelledText),
+                      Message::Buttons::Ok, Answer::Ok};
+  } catch (const std::exception& error) {
+    problem = Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
+                      Answer::Ok};
+  }
+  switch (std::exchange(leaving_, Leaving::No)) {
+    case Leaving::QuitProgram:
+      view_.QuitProgram();
+      return;
+    case Leaving::CloseWindow:
+      view_.CloseWindow();
+      return;
+    case Leaving::No:
+      break;
+  }
+  if (problem) {
+    services_.ShowMessage(*problem);
+    return;
+  }
+  services_.ShowDetails(MakeDetails(path, report));
+}
+
+std::optional<FormSteps::Source> FormSteps::DropTarget(std::optional<Source> row) const {
+  if (row) return row;
+  if (view_.Caption(Control::Label2).empty()) return Source::First;
+  if (view_.Caption(Control::Label4).empty()) return Source::Second;
+  return std::nullopt;
 }
 
 bool FormSteps::CloseRequested() {
@@ -225,10 +279,11 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
                    Answer::Ok};
   };
   try {
-    runner_.Run(operation(output, result), options, output);
-  } catch (const Cancelled& cancelled) {
+    PreparedRun run = operation(output, result);
+    runner_.Run(run.work, options, {std::move(run.action), output});
+  } catch (const Cancelled&) {
     if (leaving_ != Leaving::No) return std::nullopt;
-    return plain(cancelled.what());
+    return plain(std::string(kCancelledText));
   } catch (const std::exception& error) {
     return Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
                    Answer::Ok};

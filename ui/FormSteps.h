@@ -14,6 +14,8 @@
 namespace orvandel::ui {
 
 inline constexpr std::string_view kWebAddress = "https://orvandel.example.org";
+// What the window says after the user's Cancel stopped a run.
+inline constexpr std::string_view kCancelledText = "The operation was cancelled. Nothing was changed.";
 
 // The dialogs' designs: OpenDialog1 and OpenDialog2 (history files first), and SaveDialog1.
 FileChoice OpenDialogDesign();
@@ -42,9 +44,15 @@ class FormSteps {
   void Button4Click();
   // Enables the commands whose sources exist; runs after each file choice only.
   void UpdateButtons();
+  // The link under a source: its file is read on the run's thread, with progress and Cancel, and
+  // its details shown.
+  void SummaryClick(Source source);
 
   // A file given to a source row as if chosen in its dialog (a file dropped on the window).
   void TakeSource(Source source, const std::string& path);
+  // Where a file dropped on the window goes: to the source row it was dropped on (`row`),
+  // elsewhere to the first source still empty; nowhere when both are chosen.
+  std::optional<Source> DropTarget(std::optional<Source> row) const;
   // Whether the window may close now. During a run the user is asked first; on Yes the run is
   // cancelled and the window closes once it has stopped.
   bool CloseRequested();
@@ -60,8 +68,13 @@ class FormSteps {
  private:
   // What follows the end of a run when the user asked to leave during it.
   enum class Leaving { No, CloseWindow, QuitProgram };
-  // Builds the work for the run's thread from what the controls show when the run starts.
-  using Operation = std::function<OperationRunner::Work(const std::string& output, std::string& result)>;
+  // The work for the run's thread, and what the progress dialog says it does.
+  struct PreparedRun {
+    OperationRunner::Work work;
+    std::string action;
+  };
+  // Builds the run from what the controls show when the run starts.
+  using Operation = std::function<PreparedRun(const std::string& output, std::string& result)>;
 
   void ChooseSource(FileChoice& dialog, Control pathLabel);
   bool Execute(FileChoice& dialog);

@@ -46,10 +46,10 @@ struct RecordedView final : FormView {
 struct InlineRunner final : OperationRunner {
   std::function<void()> during;
   bool running = false, cancelRequested = false;
-  std::string shownOutput;
+  RunDescription shown;
 
-  void Run(const Work& work, OperationOptions options, const std::string& output) override {
-    shownOutput = output;
+  void Run(const Work& work, OperationOptions options, const RunDescription& description) override {
+    shown = description;
     running = true;
     cancelRequested = false;
     options.cancelled = [this] { return cancelRequested; };
@@ -160,7 +160,8 @@ TEST_F(FormStepsTest, ConcatenationProposesABareNameAndReportsSuccess) {
   EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
   EXPECT_EQ(desktop.messages[0].title, "Orvandel");
   EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
-  EXPECT_EQ(runner.shownOutput, output);
+  EXPECT_EQ(runner.shown.action, "Concatenating...");
+  EXPECT_EQ(runner.shown.file, output);
   EXPECT_EQ(testing::ReadTrailer(ReadFile(output)).count, 3u);
   // The next save starts in the folder of the last one.
   steps.Button3Click();
@@ -174,6 +175,7 @@ TEST_F(FormStepsTest, ExtractionProposesTheYearAndUsesIt) {
   desktop.fileAnswers.push_back(output);
   steps.Button4Click();
   EXPECT_EQ(desktop.dialogs.back().fileName, "my.history2011.dat");
+  EXPECT_EQ(runner.shown.action, "Extracting 2011...");
   EXPECT_EQ(testing::ReadTrailer(ReadFile(output)).count, 2u);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
@@ -239,8 +241,74 @@ TEST_F(FormStepsTest, CancelStopsTheRunAndSaysSo) {
   desktop.fileAnswers.push_back(output);
   steps.Button3Click();
   ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, Cancelled().what());
+  EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
   EXPECT_FALSE(std::filesystem::exists(testing::FsPath(output)));
+}
+
+TEST_F(FormStepsTest, ADroppedFileGoesToItsRowOrTheFirstEmptySource) {
+  using Source = FormSteps::Source;
+  EXPECT_EQ(steps.DropTarget(Source::Second), Source::Second);
+  EXPECT_EQ(steps.DropTarget(std::nullopt), Source::First);
+  view.captions[Control::Label2] = "a.dat";
+  EXPECT_EQ(steps.DropTarget(std::nullopt), Source::Second);
+  view.captions[Control::Label4] = "b.dat";
+  EXPECT_EQ(steps.DropTarget(std::nullopt), std::nullopt);
+  EXPECT_EQ(steps.DropTarget(Source::First), Source::First);
+}
+
+TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
+  steps.SummaryClick(FormSteps::Source::First);  // no file chosen: nothing to show
+  EXPECT_TRUE(desktop.details.empty());
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)});
+  ChooseSource1(source);
+  steps.SummaryClick(FormSteps::Source::First);
+  EXPECT_EQ(runner.shown.action, "Reading...");
+  EXPECT_EQ(runner.shown.file, source);
+  ASSERT_EQ(desktop.details.size(), 1u);
+  const Details& details = desktop.details[0];
+  EXPECT_EQ(details.title, "Details: history.dat");
+  EXPECT_EQ(details.path, source);
+  std::map<std::string, std::string> rows;
+  for (const ReportRow& row : details.rows) rows[row.label] = row.value;
+  EXPECT_EQ(rows["Kind"], "36-byte records");
+  EXPECT_EQ(rows["Records"], "2");
+  EXPECT_EQ(rows["First record"], "2011-03-01 13:00");  // local standard time, an hour east
+  EXPECT_EQ(rows["Interval"], "5 minutes");
+  EXPECT_EQ(rows["Trailer"], "disagrees");  // the fixture's trailer holds no real counts
+  EXPECT_EQ(rows["Verdict"], "read, with problems");
+  // No picture yet, and so no button to save one.
+  EXPECT_EQ(details.picture.has_value(), !details.buttons.empty());
+  EXPECT_TRUE(desktop.messages.empty());
+
+  // Cancelled while it reads: said so, and no details.
+  runner.during = [this] { runner.Cancel(); };
+  steps.SummaryClick(FormSteps::Source::First);
+  EXPECT_EQ(desktop.details.size(), 1u);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
+}
+
+TEST(ReportRows, NameWhatIsWrongAndWhere) {
+  HistoryReport report;
+  report.format = HistoryFormat::Records36;
+  report.size = 36 * 1234567 + 28;
+  report.recordCount = 1234567;
+  report.outOfOrder.Note({17, 576});
+  report.usualIntervalMinutes = 5;
+  report.gapCount = 1;
+  report.largestGaps.push_back({{{10, 324}, 0}, {{11, 360}, ((3 * 24 + 20) * 60 + 40) * 60'000LL}});
+  std::map<std::string, std::string> rows;
+  for (const ReportRow& row : ReportRows(report)) rows[row.label.empty() ? "gap" : row.label] = row.value;
+  EXPECT_EQ(rows["Size"], "44,444,440 bytes");
+  EXPECT_EQ(rows["Records"], "1,234,567");
+  EXPECT_EQ(rows["Out of order"], "1, the first at record 17");
+  EXPECT_EQ(rows["Gaps"], "1 longer than 15 minutes");
+  EXPECT_EQ(rows["gap"], "3 days 20 hours 40 minutes from 1899-12-30 00:00 to 1900-01-02 20:40");
+  EXPECT_EQ(rows["Verdict"], "read, with problems");
+
+  report.notHistory = NotHistory::TooSmall;
+  EXPECT_EQ(ReportRows(report).size(), 1u);
+  EXPECT_EQ(ReportRows(report)[0].value, "not a history file: smaller than 64 bytes");
 }
 
 TEST_F(FormStepsTest, ClosingDuringARunAsksFirst) {

@@ -21,6 +21,7 @@ struct ScriptedDesktop final : ui::FormServices {
   std::vector<FileChoice> dialogs;
   std::vector<Message> messages;
   std::vector<std::string> openedUrls;
+  std::vector<ui::Details> details;
   bool browserOpens = true;
 
   std::optional<std::string> ChooseFile(const FileChoice& choice) override {
@@ -43,6 +44,7 @@ struct ScriptedDesktop final : ui::FormServices {
     openedUrls.push_back(address);
     return browserOpens;
   }
+  void ShowDetails(const ui::Details& shown) override { details.push_back(shown); }
   std::string ApplicationTitle() override { return "Orvandel"; }
   std::string ConfirmationTitle() override { return "Confirm"; }
 };

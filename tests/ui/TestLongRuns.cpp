@@ -23,7 +23,7 @@ namespace fixtures = orvandel::test;
 namespace {
 
 constexpr int kRecords = 40'000;  // each source spans several blocks of reading
-const QString kCancelledText = QStringLiteral("The run was cancelled; nothing was changed");
+const QString kCancelledText = QStringLiteral("The operation was cancelled. Nothing was changed.");
 const QByteArray kOldOutput("the old output, which must survive");
 
 QByteArray BigSource(std::uint32_t firstStamp) {
@@ -133,6 +133,7 @@ class TestLongRuns : public QObject {
       QProgressDialog* dialog = VisibleProgress();
       QVERIFY(QTest::qWaitFor([dialog] { return dialog->value() > 0; }, 3000));
       QVERIFY(dialog->value() < dialog->maximum());  // a share, not the whole
+      QCOMPARE(dialog->labelText(), "Concatenating...\n" + run.output);  // what runs, and where
       checked = true;
     });
     QVERIFY(checked);

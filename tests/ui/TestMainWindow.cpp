@@ -1,6 +1,8 @@
 // The window as the user drives it: real clicks on the real TForm1 and real history files, with
 // the dialogs and messages answered by the test.
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "DetailsDialog.h"
 #include "FileIO.h"
 #include "UnixTime.h"
 #include "WindowSession.h"
@@ -500,6 +503,76 @@ class TestMainWindow : public QObject {
       for (int x = 0; x < image.width(); ++x) linkPixels += image.pixelColor(x, y) == QColor(120, 200, 255);
     }
     QVERIFY2(linkPixels > 20, "the address is not drawn in the link colour");
+  }
+
+  // The line under a chosen source opens its details from the mouse and the keyboard: the report
+  // as a table, Close in the user's language, the file's name in the title.
+  void aSourcesLinkOpensItsDetails_data() {
+    QTest::addColumn<int>("key");  // 0: a click
+    QTest::newRow("click") << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void aSourcesLinkOpensItsDetails() {
+    QFETCH(int, key);
+    Session session;
+    session.ChooseSource2(session.MakeFile("history.dat", fixtures::Records36File({100, 400, 700})));
+    QStringList seen;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, &look, [&] {
+      auto* dialog = qobject_cast<orvandel::ui::DetailsDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      look.stop();
+      seen << dialog->windowTitle();
+      auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("ReportTable"));
+      for (int row = 0; table && row < table->rowCount(); ++row)
+        seen << table->item(row, 0)->text() + "=" + table->item(row, 1)->text();
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons"));
+      QPushButton* close = buttons ? buttons->button(QDialogButtonBox::Close) : nullptr;
+      seen << (close ? QStringLiteral("close") : QString());
+      // Every row shows whole: the dialog is wide enough for its table.
+      for (int row = 0; table && row < table->rowCount(); ++row) {
+        const QRect cell = table->visualItemRect(table->item(row, 1));
+        if (cell.left() + table->fontMetrics().horizontalAdvance(table->item(row, 1)->text()) >
+            table->viewport()->width())
+          seen << "cut: " + table->item(row, 1)->text();
+      }
+      if (close) Click(close); else dialog->reject();
+    });
+    look.start();
+    if (key == 0) {
+      Click(session.form.SourceSummary2);
+    } else {
+      session.form.SourceSummary2->setFocus();
+      QTest::keyClick(session.form.SourceSummary2, Qt::Key(key));
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(seen.value(0), QStringLiteral("Details: history.dat"));
+    QVERIFY2(seen.contains(QStringLiteral("Kind=36-byte records")), qPrintable(seen.join('|')));
+    QVERIFY(seen.contains(QStringLiteral("Records=3")));
+    QVERIFY(seen.contains(QStringLiteral("Interval=5 minutes")));
+    QVERIFY(seen.contains(QStringLiteral("close")));
+    QVERIFY2(std::none_of(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith("cut: "); }),
+             qPrintable(seen.join('|')));
+    QVERIFY(session.desktop.messages.empty());
+  }
+
+  // A switch to a dark scheme while the window is open reaches its background too.
+  void theBackgroundFollowsALivePaletteChange() {
+    Session session;
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Button, QColor(40, 40, 44));
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    QCoreApplication::sendPostedEvents();  // the change reaches the widgets as events
+    const QColor face = session.form.palette().color(session.form.backgroundRole());
+    const QImage image = session.form.grab().toImage();
+    QApplication::setPalette(before);
+    QCOMPARE(face, QColor(40, 40, 44));
+    QCOMPARE(image.pixelColor(2, 2), QColor(40, 40, 44));  // a corner no control covers
   }
 
   void saysSoWhenNoBrowserOpens() {

@@ -42,16 +42,53 @@ class TestSourceSummary : public QObject {
                                                          fixtures::DateTimeAtNoon(QDate(2022, 2, 2))}));
     Choose(desktop, form.Button1, path36);
     Choose(desktop, form.Button2, path56);
-    QCOMPARE(Summary(form, "SourceSummary1")->text(),
-             QStringLiteral("Records36, 3 records, 2023-05-01 to 2024-01-03"));
+    // The first row's line stops before the notes beside it, and may give way there.
+    auto* first = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
+    QCOMPARE(first->Summary(), QStringLiteral("36-byte records: 3 from 2023-05-01 to 2024-01-03"));
+    QVERIFY(first->text().endsWith(QStringLiteral(" – details")));
     QCOMPARE(Summary(form, "SourceSummary2")->text(),
-             QStringLiteral("Records56, 2 records, 2022-02-01 to 2022-02-02"));
+             QStringLiteral("56-byte records: 2 from 2022-02-01 to 2022-02-02 – details"));
 
     // Read again at the next choice: the file has changed meanwhile.
     fixtures::WriteFile(path36, QByteArray(65, 'x'));
     Choose(desktop, form.Button1, path36);
     QCOMPARE(Summary(form, "SourceSummary1")->text(),
-             QStringLiteral("Not a history file / Keine Verlaufsdatei"));
+             QStringLiteral("Not a history file / Keine Verlaufsdatei – details"));
+  }
+
+  // Beside the first row's notes a line has little room: a long summary gives way before the link
+  // word, stays clear of the notes and shows whole as a tooltip. The second row's line has the
+  // form's width, and there the summary of eight years of records shows whole.
+  void fitsItsSpace() {
+    TForm1 form(desktop);
+    auto* second = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary2"));
+    QVERIFY(second);
+    const QString usual = QStringLiteral("36-byte records: 4,166,666 from 2015-01-01 to 2022-12-31");
+    second->ShowSummary(usual);
+    QCOMPARE(second->text(), usual + QStringLiteral(" \u2013 details"));
+    QVERIFY(second->toolTip().isEmpty());
+    QVERIFY(second->fontMetrics().horizontalAdvance(second->text()) <= second->contentsRect().width());
+    QVERIFY(second->fontMetrics().height() <= second->height());
+
+    auto* first = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
+    const QString long_ = usual + QStringLiteral(", read from /home/keeper/a folder with a long name/history.dat");
+    first->ShowSummary(long_);
+    QVERIFY(first->text().endsWith(QStringLiteral("\u2026 \u2013 details")));
+    QVERIFY(first->fontMetrics().horizontalAdvance(first->text()) <= first->contentsRect().width());
+    QVERIFY(first->geometry().right() < form.Label6->x());
+    QCOMPARE(first->toolTip(), long_);
+    QCOMPARE(first->Summary(), long_);
+  }
+
+  // With a file chosen, its line is a link the keyboard reaches right after the row's button.
+  void isReachedFromTheKeyboardOnceAFileIsChosen() {
+    TForm1 form(desktop);
+    QVERIFY(!(Summary(form, "SourceSummary1")->focusPolicy() & Qt::TabFocus));
+    const QString path = folder.filePath("c.dat");
+    fixtures::WriteFile(path, fixtures::Records36File({fixtures::StampAtNoon(QDate(2023, 5, 1))}));
+    Choose(desktop, form.Button1, path);
+    QVERIFY(Summary(form, "SourceSummary1")->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(form.Button1->nextInFocusChain(), Summary(form, "SourceSummary1"));
   }
 
   // The lines sit in free space: no designed control is moved or covered.

@@ -15,6 +15,7 @@
 #include "DoorIcon.h"
 #include "FileDialog.h"
 #include "HistoryFixtures.h"
+#include "PicturePainter.h"
 #include "ProgramIcon.h"
 #include "QtPlatformServices.h"
 #include "QtTranslation.h"
@@ -48,10 +49,56 @@ void TypeText(QWidget& widget, const QString& text) {
 
 }  // namespace
 
+// A small picture made by hand: a red tile with a blue outline, a green line, and a word.
+orvandel::plot::Picture HandMadePicture() {
+  using namespace orvandel::plot;
+  Picture picture;
+  picture.width = 120;
+  picture.height = 60;
+  picture.background = {255, 255, 255};
+  picture.shapes.push_back(Rectangle{10, 10, 20, 12, {200, 0, 0}, Colour{0, 0, 200}, "2024-01-01"});
+  picture.shapes.push_back(Line{40, 5, 40, 25, {0, 160, 0}, 2});
+  picture.shapes.push_back(Text{60, 50, "2024", 16, {0, 0, 0}, Anchor::Middle, true});
+  return picture;
+}
+
+int PixelsOf(const QImage& image, const QRect& area, const std::function<bool(QColor)>& kind) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += kind(image.pixelColor(x, y));
+  return count;
+}
+
 class TestWindowParts : public QObject {
   Q_OBJECT
 
  private slots:
+  // What the layout puts in a picture is what the window shows: tiles where they are, outlines
+  // inside them, lines, and text around its anchor; the rest is background.
+  void paintsAPictureAsItsShapesSay_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("96 DPI") << qreal(1);
+    QTest::newRow("192 DPI") << qreal(2);
+  }
+  void paintsAPictureAsItsShapesSay() {
+    QFETCH(qreal, scale);
+    const QImage image = orvandel::ui::RenderPicture(HandMadePicture(), scale);
+    const auto at = [&](int x, int y) { return image.pixelColor(qRound(x * scale), qRound(y * scale)); };
+    QCOMPARE(image.size(), QSize(qRound(120 * scale), qRound(60 * scale)));
+    QCOMPARE(at(20, 16), QColor(200, 0, 0));   // the tile
+    QCOMPARE(at(10, 10), QColor(0, 0, 200));   // its outline, inside its bounds
+    QCOMPARE(at(9, 9), QColor(255, 255, 255)); // and nothing outside
+    QCOMPARE(at(40, 15), QColor(0, 160, 0));   // the line
+    QCOMPARE(at(100, 10), QColor(255, 255, 255));
+    // The word: dark pixels around its middle anchor, on both sides of it, above the baseline.
+    const auto dark = [](QColor c) { return c.lightness() < 100; };
+    const QRect left(qRound(40 * scale), qRound(35 * scale), qRound(20 * scale), qRound(15 * scale));
+    const QRect right(qRound(60 * scale), qRound(35 * scale), qRound(20 * scale), qRound(15 * scale));
+    QVERIFY(PixelsOf(image, left, dark) > 10);
+    QVERIFY(PixelsOf(image, right, dark) > 10);
+    QCOMPARE(PixelsOf(image, QRect(0, qRound(52 * scale), image.width(), qRound(8 * scale) - 1), dark), 0);
+  }
+
   void defaultSuffix_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("saved");

@@ -8,8 +8,19 @@
 
 #include <string>
 
+#include <shlobj.h>
+
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
 #include "ControlIds.h"
+#include "DetailsDialog.h"
 #include "FormSteps.h"
+#include "GdiObjects.h"
+#include "GdiPicturePainter.h"
+#include "ProgressDialog.h"
+#include "support/FaultyFileSystem.h"
 #include "ScriptedDesktop.h"
 #include "Unit1.h"
 #include "Wide.h"
@@ -40,6 +51,47 @@ RECT PlaceOf(HWND control) {
 }
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+// Files dropped at `point` of the form's client area, as the shell hands them over.
+HGLOBAL DroppedFiles(POINT point, const std::vector<std::wstring>& paths) {
+  std::size_t characters = 1;
+  for (const std::wstring& path : paths) characters += path.size() + 1;
+  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->pt = point;
+  drop->fWide = TRUE;
+  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+  for (const std::wstring& path : paths) {
+    std::copy(path.begin(), path.end(), names);
+    names += path.size() + 1;
+  }
+  GlobalUnlock(memory);
+  return memory;
+}
+
+orvandel::plot::Picture HandMadePicture();
+
+POINT CentreOf(const RECT& place) { return {(place.left + place.right) / 2, (place.top + place.bottom) / 2}; }
+
+// Two controls side by side keep at least `gap` between them; none overlap.
+void ExpectClearOfEachOther(HWND form, int gap) {
+  std::vector<std::pair<int, RECT>> places;
+  for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const int id = GetDlgCtrlID(child);
+    if (!IsWindowVisible(child) || id == ids::SpinEdit1Arrows || GetWindowTextLengthW(child) == 0) continue;
+    places.push_back({id, PlaceOf(child)});
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      RECT widened = places[i].second;
+      InflateRect(&widened, gap, 0);
+      RECT overlap{};
+      EXPECT_FALSE(IntersectRect(&overlap, &widened, &places[j].second))
+          << places[i].first << " and " << places[j].first << " meet";
+    }
+  }
+}
 
 struct DesignedControl {
   int id;
@@ -203,6 +255,265 @@ TEST_F(TForm1Test, TheLinkAsksFirstAndExitEndsTheProgram) {
 
   SendMessageW(form->Handle(), WM_CLOSE, 0, 0);  // no run: closes at once
   EXPECT_FALSE(IsWindow(form->Handle()));
+}
+
+TEST_F(TForm1Test, TheKeyboardStartsAtTheFirstButtonAndComesBackWhereItLeft) {
+  SendMessageW(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), Component(ids::Button1));
+  // A dialog or message box takes the activation and gives it back.
+  SetFocus(Component(ids::Button2));
+  SendMessageW(form->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  SendMessageW(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), Component(ids::Button2));
+}
+
+TEST_F(TForm1Test, TheLinksAreInTheTabOrderAndWorkFromTheKeyboard) {
+  EXPECT_EQ(GetNextDlgTabItem(form->Handle(), Component(ids::SpinEdit1), FALSE), Component(ids::Label7));
+  EXPECT_EQ(GetNextDlgTabItem(form->Handle(), Component(ids::Label7), FALSE), Component(ids::Button1));
+  // No file chosen: its summary line is no stop.
+  EXPECT_EQ(GetNextDlgTabItem(form->Handle(), Component(ids::Button1), FALSE), Component(ids::Button2));
+  SetFocus(Component(ids::Label7));
+  for (const WPARAM key : {VK_RETURN, VK_SPACE}) {
+    const MSG press{Component(ids::Label7), WM_KEYDOWN, key, 0, 0, {}};
+    EXPECT_EQ(SendMessageW(Component(ids::Label7), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&press)),
+              DLGC_WANTMESSAGE);
+    SendMessageW(Component(ids::Label7), WM_KEYDOWN, key, 0);
+  }
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[1].text,
+            "Wollen Sie die Webseite https://orvandel.example.org in ihrem Browser aufrufen?");
+
+  desktop.fileAnswers.push_back(MakeHistory("history.dat"));
+  Click(Component(ids::Button1));
+  EXPECT_EQ(GetNextDlgTabItem(form->Handle(), Component(ids::Button1), FALSE), Component(ids::SourceSummary1));
+}
+
+TEST_F(TForm1Test, EachSourceShowsItsSummaryAsALinkToItsDetails) {
+  const std::string source = MakeHistory("history.dat");
+  desktop.fileAnswers.push_back(source);
+  Click(Component(ids::Button2));
+  EXPECT_EQ(Text(Component(ids::SourceSummary2)), L"36-byte records: 1 from 2011-03-01 to 2011-03-01 \u2013 details");
+  EXPECT_EQ(Text(Component(ids::SourceSummary1)), L"");
+  const RECT second = PlaceOf(Component(ids::SourceSummary2));
+  EXPECT_GE(second.top, PlaceOf(Component(ids::Label4)).bottom);
+  EXPECT_EQ(second.bottom - second.top, 16);
+  // Beside the first row's notes the line is short: the summary gives way before the link word.
+  desktop.fileAnswers.push_back(source);
+  Click(Component(ids::Button1));
+  const std::wstring first = Text(Component(ids::SourceSummary1));
+  EXPECT_TRUE(first.ends_with(L" \u2013 details"));
+  EXPECT_EQ(first.find(L"36-byte records"), 0u);
+  EXPECT_LT(PlaceOf(Component(ids::SourceSummary1)).right, PlaceOf(Component(ids::Label6)).left);
+  EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "36-byte records: 1 from 2011-03-01 to 2011-03-01");
+}
+
+TEST_F(TForm1Test, AChangedPathIsRepaintedWhole) {
+  desktop.fileAnswers.push_back(MakeHistory("a history file with a long name.dat"));
+  Click(Component(ids::Button1));
+  const RECT longPath = PlaceOf(Component(ids::Label2));
+  UpdateWindow(form->Handle());
+  desktop.fileAnswers.push_back(MakeHistory("h.dat"));
+  Click(Component(ids::Button1));
+  // Where the longer path ended is painted again, and so is the new caption, from its start.
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(form->Handle(), &update, FALSE));
+  EXPECT_LE(update.left, longPath.left);
+  EXPECT_GE(update.right, longPath.right);
+  RECT label{};
+  ASSERT_TRUE(GetUpdateRect(Component(ids::Label2), &label, FALSE));
+  EXPECT_EQ(label.left, 0);
+}
+
+TEST_F(TForm1Test, AFileDroppedOnARowGoesToThatRow) {
+  const std::string first = MakeHistory("first.dat");
+  const std::string second = MakeHistory("second.dat");
+  const auto drop = [&](POINT point, const std::vector<std::wstring>& paths) {
+    SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(point, paths)), 0);
+  };
+  drop(CentreOf(PlaceOf(Component(ids::Button2))), {orvandel::ui::Widen(second)});
+  EXPECT_EQ(Text(Component(ids::Label4)), orvandel::ui::Widen(second));
+  EXPECT_EQ(Text(Component(ids::Label2)), L"");
+  // Elsewhere: the first source still empty. Two files at once: refused.
+  drop({600, 200}, {orvandel::ui::Widen(first), orvandel::ui::Widen(second)});
+  EXPECT_EQ(Text(Component(ids::Label2)), L"");
+  drop({600, 200}, {orvandel::ui::Widen(first)});
+  EXPECT_EQ(Text(Component(ids::Label2)), orvandel::ui::Widen(first));
+  EXPECT_TRUE(IsWindowEnabled(Component(ids::Button3)));
+  // Both chosen: a drop outside the rows is refused.
+  drop({600, 200}, {orvandel::ui::Widen(second)});
+  EXPECT_EQ(Text(Component(ids::Label2)), orvandel::ui::Widen(first));
+}
+
+TEST_F(TForm1Test, At144DpiNoTwoControlsMeetAndTheYearIsCentred) {
+  RECT suggested{};
+  GetWindowRect(form->Handle(), &suggested);
+  suggested.right = suggested.left + (suggested.right - suggested.left) * 3 / 2;
+  suggested.bottom = suggested.top + (suggested.bottom - suggested.top) * 3 / 2;
+  SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  ExpectClearOfEachOther(form->Handle(), 6);
+  const RECT caption = PlaceOf(Component(ids::Label1));
+  EXPECT_GE(PlaceOf(Component(ids::Button1)).left - caption.right, 6);
+  // The year's text rests in the middle of its field.
+  const HWND year = Component(ids::SpinEdit1);
+  RECT frame{};
+  GetWindowRect(year, &frame);
+  RECT client{};
+  GetClientRect(year, &client);
+  MapWindowPoints(year, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_LE(std::abs((client.top - frame.top) - (frame.bottom - client.bottom)), 1);
+  EXPECT_EQ(frame.bottom - frame.top, 39);  // the designed height, scaled
+  // Every caption whole in its control.
+  RECT form{};
+  GetClientRect(this->form->Handle(), &form);
+  for (const int id : {ids::Button1, ids::Button2, ids::Button3, ids::Button4, ids::Label1, ids::Label6}) {
+    const RECT place = PlaceOf(Component(id));
+    EXPECT_LE(place.right, form.right) << id;
+  }
+}
+
+TEST_F(TForm1Test, TheSessionEndingCancelsARunAndLeavesNoFile) {
+  MakeHistory("history.dat");
+  MakeHistory("other.dat");
+  HWND window = nullptr;
+  // The session ends while the new file is already on disk, before it is moved into place.
+  orvandel::testing::Faults faults;
+  faults.afterSync = [&window] {
+    SendMessageW(window, WM_QUERYENDSESSION, 0, 0);
+    PostMessageW(window, WM_ENDSESSION, TRUE, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window cancels meanwhile
+  };
+  orvandel::NativeFileSystem machine;
+  orvandel::testing::FaultyFileSystem files(faults, machine);
+  desktop.messages.clear();
+  form.reset();
+  form = std::make_unique<TForm1>(desktop, &files);
+  window = form->Handle();
+  desktop.fileAnswers.push_back(folder.Path("history.dat"));
+  Click(Component(ids::Button1));
+  desktop.fileAnswers.push_back(folder.Path("other.dat"));
+  Click(Component(ids::Button2));
+  desktop.fileAnswers.push_back(folder.Path("joined.dat"));
+  Click(Component(ids::Button3));
+  EXPECT_FALSE(form->IsRunning());
+  EXPECT_TRUE(desktop.messages.empty());  // the program ends without a word
+  MSG message;
+  EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.root()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"history.dat", "other.dat"}));
+}
+
+TEST_F(TForm1Test, ASourcesLinkOpensItsDetailsFromTheMouseAndTheKeyboard) {
+  desktop.fileAnswers.push_back(MakeHistory("history.dat"));
+  Click(Component(ids::Button2));
+  const HWND link = Component(ids::SourceSummary2);
+  SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  SendMessageW(link, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(desktop.details.size(), 2u);
+  EXPECT_EQ(desktop.details[0].title, "Details: history.dat");
+  EXPECT_EQ(desktop.details[0].rows.at(0).value, "36-byte records");
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+std::wstring ListText(HWND list, int row, int column) {
+  wchar_t text[256] = L"";
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+TEST(DetailsDialog, ShowsTheReportAsATableAndClosesInTheSystemsWord) {
+  if (!GetDC(nullptr)) GTEST_SKIP() << "no display";
+  orvandel::ui::Details details{"Details: history.dat", "C:\\history.dat",
+                                {{"Kind", "36-byte records"}, {"Records", "1,234"}}, std::nullopt, {}};
+  {
+    const orvandel::ui::DetailsDialog dialog(nullptr, details);
+    EXPECT_EQ(Text(dialog.Handle()), L"Details: history.dat");
+    const HWND list = GetDlgItem(dialog.Handle(), orvandel::ui::DetailsDialog::kReport);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(ListText(list, 1, 0), L"Records");
+    EXPECT_EQ(ListText(list, 1, 1), L"1,234");
+    EXPECT_EQ(Text(GetDlgItem(dialog.Handle(), IDCANCEL)), orvandel::ui::SystemButtonCaption(IDCLOSE, L"Close"));
+    EXPECT_FALSE(GetDlgItem(dialog.Handle(), orvandel::ui::DetailsDialog::kPicture));  // none to show
+  }
+  details.picture = HandMadePicture();
+  const orvandel::ui::DetailsDialog dialog(nullptr, details);
+  const HWND picture = GetDlgItem(dialog.Handle(), orvandel::ui::DetailsDialog::kPicture);
+  ASSERT_TRUE(picture);
+  RECT area{};
+  GetClientRect(picture, &area);
+  EXPECT_EQ(area.right, 120);
+  EXPECT_EQ(area.bottom, 60);
+}
+
+TEST(ProgressDialog, SaysWhatRunsOnWhichFileWithTheSystemsCancel) {
+  if (!GetDC(nullptr)) GTEST_SKIP() << "no display";
+  const orvandel::ui::ProgressDialog dialog(GetDesktopWindow(), {"Extracting 2024...", "C:\\data\\history2024.dat"}, [] {});
+  EXPECT_EQ(Text(GetDlgItem(dialog.Handle(), orvandel::ui::ProgressDialog::kAction)), L"Extracting 2024...");
+  EXPECT_EQ(Text(GetDlgItem(dialog.Handle(), orvandel::ui::ProgressDialog::kFile)), L"C:\\data\\history2024.dat");
+  const std::wstring cancel = Text(GetDlgItem(dialog.Handle(), IDCANCEL));
+  EXPECT_EQ(cancel, orvandel::ui::SystemCancelCaption());
+  EXPECT_FALSE(cancel.empty());
+}
+
+// A small picture made by hand: a red tile with a blue outline, a green line, and a word.
+orvandel::plot::Picture HandMadePicture() {
+  namespace plot = orvandel::plot;  // windows.h has a Rectangle of its own
+  plot::Picture picture;
+  picture.width = 120;
+  picture.height = 60;
+  picture.background = {255, 255, 255};
+  picture.shapes.push_back(plot::Rectangle{10, 10, 20, 12, {200, 0, 0}, plot::Colour{0, 0, 200}, "2024-01-01"});
+  picture.shapes.push_back(plot::Line{40, 5, 40, 25, {0, 160, 0}, 2});
+  picture.shapes.push_back(plot::Text{60, 50, "2024", 16, {0, 0, 0}, plot::Anchor::Middle, true});
+  return picture;
+}
+
+TEST(GdiPicturePainter, PaintsAPictureAsItsShapesSay) {
+  for (const double scale : {1.0, 1.5}) {
+    const HDC screen = GetDC(nullptr);
+    if (!screen) GTEST_SKIP() << "no display";
+    const HDC memory = CreateCompatibleDC(screen);
+    const int width = static_cast<int>(200 * scale), height = static_cast<int>(100 * scale);
+    const orvandel::ui::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, width, height));
+    ReleaseDC(nullptr, screen);
+    {
+      const orvandel::ui::SelectedObject selected(memory, bitmap.get());
+      RECT all{0, 0, width, height};
+      FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      orvandel::ui::PaintPicture(memory, HandMadePicture(), {0, 0}, scale);
+      const auto at = [&](int x, int y) {
+        return GetPixel(memory, static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+      };
+      EXPECT_EQ(at(20, 16), RGB(200, 0, 0)) << scale;    // the tile
+      EXPECT_EQ(at(10, 10), RGB(0, 0, 200)) << scale;    // its outline, inside its bounds
+      EXPECT_EQ(at(9, 9), RGB(255, 255, 255)) << scale;  // nothing outside
+      EXPECT_EQ(at(40, 15), RGB(0, 160, 0)) << scale;    // the line
+      EXPECT_EQ(at(150, 80), RGB(0, 0, 0)) << scale;     // past the picture: untouched
+      // The word: dark pixels on both sides of its middle anchor, above the baseline.
+      int left = 0, right = 0, below = 0;
+      for (int y = 35; y < 60; ++y) {
+        for (int x = 40; x < 80; ++x) {
+          const COLORREF pixel = at(x, y);
+          if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) >= 300) continue;
+          if (y > 51) ++below;
+          else (x < 60 ? left : right) += 1;
+        }
+      }
+      EXPECT_GT(left, 5) << scale;
+      EXPECT_GT(right, 5) << scale;
+      EXPECT_EQ(below, 0) << scale;
+    }
+    DeleteDC(memory);
+  }
 }
 
 TEST(Win32Services, MessageBoxesAndFiltersAsDesigned) {

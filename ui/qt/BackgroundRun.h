@@ -1,15 +1,11 @@
 #pragma once
-// One file operation on a thread of its own, so that the window goes on painting and answering
-// while it works. The caller still waits for the end (in a local event loop on the GUI thread),
-// so a command's steps keep their order. Progress and the end arrive as queued signals.
+// BackgroundWork on Qt: its news reaches the GUI thread as queued signals, and the caller waits
+// for the end in a local event loop, so that a command's steps keep their order while the window
+// goes on painting and answering.
 
 #include <QObject>
-#include <atomic>
-#include <exception>
-#include <functional>
-#include <thread>
 
-#include "OperationOptions.h"
+#include "BackgroundWork.h"
 
 namespace orvandel::ui {
 
@@ -17,21 +13,16 @@ class BackgroundRun : public QObject {
   Q_OBJECT
 
  public:
-  using Work = std::function<void(const OperationOptions& options)>;
+  using Work = BackgroundWork::Work;
 
   explicit BackgroundRun(QObject* parent = nullptr);
-  // A run still going is cancelled and waited for: the thread never outlives what it uses.
-  ~BackgroundRun() override;
-  BackgroundRun(const BackgroundRun&) = delete;
-  BackgroundRun& operator=(const BackgroundRun&) = delete;
 
-  // Runs `work` with `options`, its progress and cancellation check wired to this object, and
-  // serves the GUI thread's events until it ends. Rethrows whatever the work threw.
+  // Runs `work` with `options` and serves the GUI thread's events until it ends. Rethrows
+  // whatever the work threw.
   void Run(const Work& work, OperationOptions options);
-  bool IsRunning() const { return running_; }
-  // The run stops at its next check (the core checks once per block and before replacing).
-  void Cancel() { cancelRequested_ = true; }
-  bool CancelRequested() const { return cancelRequested_; }
+  bool IsRunning() const { return work_.IsRunning(); }
+  void Cancel() { work_.Cancel(); }
+  bool CancelRequested() const { return work_.CancelRequested(); }
 
  signals:
   // The share of the sources read, in thousandths; sent only when it changes.
@@ -39,13 +30,9 @@ class BackgroundRun : public QObject {
   void finished();
 
  private:
-  void ReportProgress(std::int64_t done, std::int64_t total);
+  void ShowNews();
 
-  std::atomic<bool> cancelRequested_{false};
-  std::atomic<int> lastPermille_{-1};
-  bool running_ = false;
-  std::exception_ptr failure_;
-  std::thread worker_;
+  BackgroundWork work_;
 };
 
 }  // namespace orvandel::ui

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ControlPlaces.h"
+
 namespace orvandel::ui {
 namespace {
 
@@ -49,29 +51,7 @@ QSize ButtonSize(const QPushButton& button, QSize designed) {
   return designed + QSize(shortWidth, shortHeight);
 }
 
-// A vertical band of the form: controls whose bands meet sit side by side.
-bool BandsMeet(int top1, int height1, int top2, int height2) {
-  return top1 < top2 + height2 && top2 < top1 + height1;
-}
-
-// Moves `place` right (or, for a control the design put below the other one, down) until it
-// keeps clear of `other`. Returns whether it moved.
-bool KeepClear(QRect& place, const QRect& designed, const QRect& other, const QRect& otherDesigned) {
-  const bool sideBySide =
-      BandsMeet(designed.top(), designed.height(), otherDesigned.top(), otherDesigned.height());
-  const bool stacked =
-      !sideBySide && designed.top() >= otherDesigned.top() + otherDesigned.height() &&
-      BandsMeet(designed.left(), designed.width(), otherDesigned.left(), otherDesigned.width());
-  if (stacked) {
-    if (!place.intersects(other)) return false;
-    place.moveTop(other.top() + other.height());
-    return true;
-  }
-  const QRect widened = other.adjusted(0, 0, kControlGap, 0);
-  if (!place.intersects(widened)) return false;
-  place.moveLeft(widened.left() + widened.width());
-  return true;
-}
+Box BoxOf(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
 
 }  // namespace
 
@@ -83,33 +63,16 @@ QSize CaptionFitSize(const QWidget& widget, QSize designed) {
 }
 
 QSize FitToCaptions(std::span<const DesignedPlace> places, QSize designedForm) {
-  std::vector<const DesignedPlace*> order;
-  for (const DesignedPlace& place : places) order.push_back(&place);
-  // Left to right, top to bottom: whatever a control must keep clear of is placed before it.
-  std::stable_sort(order.begin(), order.end(), [](const DesignedPlace* a, const DesignedPlace* b) {
-    return std::pair(a->geometry.left(), a->geometry.top()) <
-           std::pair(b->geometry.left(), b->geometry.top());
-  });
-
-  std::vector<QRect> placed;
-  QRect designedExtent;
-  QRect extent;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const QRect designed = order[i]->geometry;
-    QRect place(designed.topLeft(), CaptionFitSize(*order[i]->widget, designed.size()));
-    // Every move is to the right or down, so this settles.
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (std::size_t j = 0; j < i; ++j) moved |= KeepClear(place, designed, placed[j], order[j]->geometry);
-    }
-    placed.push_back(place);
-    order[i]->widget->setGeometry(place);
-    designedExtent |= designed;
-    extent |= place;
+  std::vector<ControlPlace> controls;
+  for (const DesignedPlace& place : places) {
+    const QSize needed = CaptionFitSize(*place.widget, place.geometry.size());
+    controls.push_back({BoxOf(place.geometry), needed.width(), needed.height()});
   }
-  const QSize spread(std::max(0, extent.right() - designedExtent.right()),
-                     std::max(0, extent.bottom() - designedExtent.bottom()));
-  return designedForm + spread;
+  const std::vector<Box> placed = KeepCaptionsClear(controls, kControlGap);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    places[i].widget->setGeometry(placed[i].left, placed[i].top, placed[i].width, placed[i].height);
+  const Box spread = Spread(controls, placed);
+  return designedForm + QSize(spread.width, spread.height);
 }
 
 }  // namespace orvandel::ui

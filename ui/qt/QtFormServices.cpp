@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "ConfirmationTitle.h"
+#include "DetailsDialog.h"
 #include "FileDialog.h"
 
 namespace orvandel::ui {
@@ -82,6 +83,11 @@ Answer QtFormServices::ShowMessage(const Message& message) {
 
 bool QtFormServices::OpenUrl(const std::string& address) {
   return services_.OpenUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+void QtFormServices::ShowDetails(const Details& details) {
+  DetailsDialog dialog(details, &owner_);
+  dialog.exec();
 }
 
 std::string QtFormServices::ApplicationTitle() {

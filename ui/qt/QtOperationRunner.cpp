@@ -6,8 +6,8 @@ namespace orvandel::ui {
 
 QtOperationRunner::QtOperationRunner(QWidget& window) : window_(window), run_(new BackgroundRun(&window)) {}
 
-void QtOperationRunner::Run(const Work& work, OperationOptions options, const std::string& output) {
-  const RunProgress progress(window_, *run_, QString::fromStdString(output));
+void QtOperationRunner::Run(const Work& work, OperationOptions options, const RunDescription& description) {
+  const RunProgress progress(window_, *run_, RunProgressText(description));
   run_->Run(work, std::move(options));
 }
 

@@ -12,7 +12,7 @@ class QtOperationRunner final : public OperationRunner {
  public:
   explicit QtOperationRunner(QWidget& window);
 
-  void Run(const Work& work, OperationOptions options, const std::string& output) override;
+  void Run(const Work& work, OperationOptions options, const RunDescription& description) override;
   bool IsRunning() const override { return run_->IsRunning(); }
   void Cancel() override { run_->Cancel(); }
 

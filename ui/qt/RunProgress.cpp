@@ -9,6 +9,11 @@ constexpr int kPermille = 1000;
 
 }  // namespace
 
+QString RunProgressText(const RunDescription& description) {
+  const QString action = QString::fromStdString(description.action);
+  return description.file.empty() ? action : action + QLatin1Char('\n') + QString::fromStdString(description.file);
+}
+
 RunProgress::RunProgress(QWidget& window, BackgroundRun& run, const QString& text)
     : hold_(window), dialog_(&window) {  // made this way, it has Qt's own translated Cancel button
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);

@@ -10,8 +10,12 @@
 
 #include "BackgroundRun.h"
 #include "InputHold.h"
+#include "OperationRunner.h"
 
 namespace orvandel::ui {
+
+// What runs, and under it the file it works on.
+QString RunProgressText(const RunDescription& description);
 
 class RunProgress {
  public:

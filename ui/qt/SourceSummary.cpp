@@ -1,51 +1,60 @@
 #include "SourceSummary.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QFontMetricsF>
+#include <cmath>
 
-#include "CalendarYear.h"
-#include "DateTimeMilliseconds.h"
-#include "Errors.h"
-#include "HistorySummary.h"
-#include "MinuteKey.h"
+#include "FileSystem.h"
+#include "SourceSummaryLine.h"
 
 namespace orvandel::ui {
-namespace {
 
-QString DayText(const std::optional<std::int64_t>& milliseconds) {
-  if (!milliseconds) return QStringLiteral("?");
-  const CivilDate date = DateOfDay(MinuteOfMilliseconds(*milliseconds).day);
-  return QStringLiteral("%1-%2-%3")
-      .arg(date.year, 4, 10, QChar('0'))
-      .arg(date.month, 2, 10, QChar('0'))
-      .arg(date.day, 2, 10, QChar('0'));
+SourceSummary::SourceSummary(QWidget* form, const char* name, const QRect& geometry) : LinkLabel(form) {
+  setObjectName(QString::fromLatin1(name));
+  setGeometry(geometry);
+  setTextFormat(Qt::PlainText);
+  // Beneath the designed controls: where a larger face crowds the rows, a click still reaches them.
+  lower();
 }
 
-}  // namespace
+void SourceSummary::ShowSummary(const QString& summary) {
+  summary_ = summary;
+  setFocusPolicy(summary.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);  // no file, nothing to reach
+  Fit();
+}
 
-QLabel* AddSourceSummary(QWidget* form, const char* name, const QRect& geometry) {
-  auto* label = new QLabel(form);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
-  label->setTextFormat(Qt::PlainText);
-  return label;
+// The link word stays whole; the summary before it gives way.
+void SourceSummary::Fit() {
+  if (summary_.isEmpty()) {
+    setText({});
+    setToolTip({});
+    return;
+  }
+  const QFontMetricsF metrics(font());
+  const std::string summary = summary_.toStdString();
+  const std::string line =
+      FittedSummary(summary, kDetailsTail, contentsRect().width(), [&metrics](std::string_view text) {
+        return static_cast<int>(std::ceil(
+            metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))));
+      });
+  setText(QString::fromStdString(line));
+  setToolTip(line == summary + std::string(kDetailsTail) ? QString() : summary_);
+}
+
+void SourceSummary::resizeEvent(QResizeEvent* event) {
+  LinkLabel::resizeEvent(event);
+  Fit();
+}
+
+void SourceSummary::changeEvent(QEvent* event) {
+  LinkLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) Fit();
 }
 
 QString SourceSummaryText(const QString& path) {
   NativeFileSystem files;
-  HistorySummary summary;
-  try {
-    summary = SummariseHistoryFile(QFile::encodeName(path).toStdString(), files);
-  } catch (const HistoryError& error) {
-    return QString::fromLocal8Bit(error.what());
-  }
-  if (summary.format == HistoryFormat::Unrecognised)
-    return QStringLiteral("Not a history file / Keine Verlaufsdatei");
-  const QString kind =
-      summary.format == HistoryFormat::Records36 ? QStringLiteral("Records36") : QStringLiteral("Records56");
-  return QStringLiteral("%1, %2 records, %3 to %4")
-      .arg(kind)
-      .arg(summary.recordCount)
-      .arg(DayText(summary.firstMilliseconds), DayText(summary.lastMilliseconds));
+  return QString::fromStdString(SourceSummaryLine(QFile::encodeName(path).toStdString(), files));
 }
 
 }  // namespace orvandel::ui

@@ -1,17 +1,35 @@
 #pragma once
-// The line under a chosen source: its kind, record count and first and last day, read from the
-// file each time it is chosen (never kept).
+// The line under a chosen source (SourceSummaryLine) as a link to its details: cut short with
+// "…" where its space ends, whole as its tooltip then, and followed by the link word always.
 
-#include <QLabel>
 #include <QRect>
 #include <QString>
 
+#include "LinkLabel.h"
+
 namespace orvandel::ui {
 
-// A plain label in the free space under a source's path; empty until a file is chosen.
-QLabel* AddSourceSummary(QWidget* form, const char* name, const QRect& geometry);
+class SourceSummary : public LinkLabel {
+  Q_OBJECT
 
-// "Records36, 8760 records, 2024-01-01 to 2024-12-31" or why the file is none.
+ public:
+  SourceSummary(QWidget* form, const char* name, const QRect& geometry);
+
+  // The file's summary; empty when no file is chosen, and then there is no link either.
+  void ShowSummary(const QString& summary);
+  const QString& Summary() const { return summary_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Fit();
+
+  QString summary_;
+};
+
+// The summary of the file at `path`, read now.
 QString SourceSummaryText(const QString& path);
 
 }  // namespace orvandel::ui

@@ -80,9 +80,9 @@ void TForm1::CreateComponents() {
   setWindowTitle(QStringLiteral("Orvandel for WS-2300/WS-3600"));
   setWindowIcon(orvandel::ui::ProgramIcon());
   setFont(FormFont());
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-  setPalette(colours);
+  // The face of a button, taken from the palette in force at each paint, so that a switch to a
+  // dark scheme while the window is open reaches the background as it reaches the text.
+  setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   setAcceptDrops(true);
   // The corner is the frame's; the size is that of the contents, because the frame's own size is
@@ -123,22 +123,33 @@ void TForm1::CreateComponents() {
   ShowFitted(*Label7,
              QString::fromUtf8(orvandel::ui::kWebAddress));  // the address is longer than the designed place
 
-  setTabOrder(Button1, Button2);
-  setTabOrder(Button2, Button3);
+  // A line under each source's path, in the free space above the next designed control; each
+  // leads to its file's details, so it follows its row's button in the tab order.
+  SourceSummary1 = new orvandel::ui::SourceSummary(this, "SourceSummary1", {40, 64, 310, kLabelHeight});
+  SourceSummary2 = new orvandel::ui::SourceSummary(this, "SourceSummary2", {40, 128, 310, kLabelHeight});
+
+  setTabOrder(Button1, SourceSummary1);
+  setTabOrder(SourceSummary1, Button2);
+  setTabOrder(Button2, SourceSummary2);
+  setTabOrder(SourceSummary2, Button3);
+  // Out of the order until a file is chosen (setTabOrder takes only controls that take focus).
+  SourceSummary1->ShowSummary({});
+  SourceSummary2->ShowSummary({});
   setTabOrder(Button3, Button4);
   setTabOrder(Button4, BitBtn1);
   setTabOrder(BitBtn1, SpinEdit1);
   setTabOrder(SpinEdit1, Label7);  // the link last: the design gave it no place in the order
 
-  // A line under each source's path, in the free space above the next designed control.
-  orvandel::ui::AddSourceSummary(this, "SourceSummary1", {40, 64, 310, 16});
-  orvandel::ui::AddSourceSummary(this, "SourceSummary2", {40, 128, 310, 16});
 
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Label7, &orvandel::ui::LinkLabel::clicked, this, &TForm1::Label7Click);
+  connect(SourceSummary1, &orvandel::ui::LinkLabel::clicked, this,
+          [this] { steps_.SummaryClick(FormSteps::Source::First); });
+  connect(SourceSummary2, &orvandel::ui::LinkLabel::clicked, this,
+          [this] { steps_.SummaryClick(FormSteps::Source::Second); });
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
   // The path labels are left out: they run to the right as far as their path needs.
@@ -155,6 +166,25 @@ void TForm1::FitToCaptions() {
   ShowPathIn(*Label4, Label4->text());
   const QSize needed = orvandel::ui::FitToCaptions(designedPlaces_, kFormGeometry.size());
   resize(needed.expandedTo(size()));
+  FitSummaries();
+}
+
+// Each summary line runs from under its path to just before the first control to its right
+// (the notes beside the first row), or to the form's margin, and is as tall as its face needs.
+void TForm1::FitSummaries() {
+  const int height = std::max(kLabelHeight, QFontMetrics(font()).height());
+  const int margin = Label1->x();
+  for (auto [summary, pathLabel] : {std::pair{SourceSummary1, Label2}, std::pair{SourceSummary2, Label4}}) {
+    const int top = pathLabel->y() + std::max(kLabelHeight, pathLabel->height());
+    const QRect band(pathLabel->x(), top, width() - margin - pathLabel->x(), height);
+    int right = band.right();
+    for (const orvandel::ui::DesignedPlace& place : designedPlaces_) {
+      const QRect other = place.widget->geometry();
+      if (other.top() <= band.bottom() && band.top() <= other.bottom() && other.left() > band.left())
+        right = std::min(right, other.left() - orvandel::ui::kControlGap - 1);
+    }
+    summary->setGeometry(band.left(), band.top(), right - band.left() + 1, height);
+  }
 }
 
 void TForm1::FormCreate() { steps_.FormCreate(); }
@@ -205,11 +235,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 // A source row is its caption, its button and its path; elsewhere a drop fills the first source
 // that is still empty, and is refused when both are chosen.
 std::optional<FormSteps::Source> TForm1::DropTarget(QPoint position) const {
-  if (RowArea(*Label1, *Button1, *Label2).contains(position)) return FormSteps::Source::First;
-  if (RowArea(*Label3, *Button2, *Label4).contains(position)) return FormSteps::Source::Second;
-  if (Label2->text().isEmpty()) return FormSteps::Source::First;
-  if (Label4->text().isEmpty()) return FormSteps::Source::Second;
-  return std::nullopt;
+  std::optional<FormSteps::Source> row;
+  if (RowArea(*Label1, *Button1, *Label2).contains(position)) row = FormSteps::Source::First;
+  if (RowArea(*Label3, *Button2, *Label4).contains(position)) row = FormSteps::Source::Second;
+  return steps_.DropTarget(row);
 }
 
 // From the window's left edge to the button or the end of the path, and from the caption's top
@@ -249,9 +278,8 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   if (!pathLabel) return;
   const QString shown = QString::fromStdString(path);
   ShowPathIn(*pathLabel, shown);
-  const char* summaryName = pathLabel == Label2 ? "SourceSummary1" : "SourceSummary2";
-  if (auto* summary = findChild<QLabel*>(QString::fromLatin1(summaryName), Qt::FindDirectChildrenOnly))
-    summary->setText(shown.isEmpty() ? QString() : orvandel::ui::SourceSummaryText(shown));
+  orvandel::ui::SourceSummary* summary = pathLabel == Label2 ? SourceSummary1 : SourceSummary2;
+  summary->ShowSummary(shown.isEmpty() ? QString() : orvandel::ui::SourceSummaryText(shown));
 }
 
 void TForm1::SetEnabled(Control button, bool enabled) { ControlWidget(button)->setEnabled(enabled); }

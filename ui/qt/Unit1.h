@@ -17,6 +17,7 @@
 #include "PlatformServices.h"
 #include "QtFormServices.h"
 #include "QtOperationRunner.h"
+#include "SourceSummary.h"
 #include "YearSpinBox.h"
 
 // Draws the controls and forwards their events to the shared handler steps (FormSteps).
@@ -47,6 +48,9 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
   QLabel* Label6;
   QLabel* Label5;
   orvandel::ui::LinkLabel* Label7;
+  // Added to the design: the line under each source, a link to its details.
+  orvandel::ui::SourceSummary* SourceSummary1;
+  orvandel::ui::SourceSummary* SourceSummary2;
 
  public slots:
   void FormCreate();
@@ -75,6 +79,7 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
  private:
   void CreateComponents();
   void FitToCaptions();
+  void FitSummaries();
   std::optional<orvandel::ui::FormSteps::Source> DropTarget(QPoint position) const;
   QRect RowArea(const QLabel& caption, const QPushButton& button, const QLabel& pathLabel) const;
   QWidget* ControlWidget(orvandel::ui::Control control) const;

@@ -19,6 +19,9 @@ enum ControlId : int {
   BitBtn1 = 205,
   SpinEdit1 = 301,        // the edit box
   SpinEdit1Arrows = 302,  // its up-down control
+  // Added to the design: the line under each source, a link to its details.
+  SourceSummary1 = 401,
+  SourceSummary2 = 402,
 };
 
 // The door picture of BitBtn1, normal and disabled, as icon resources.

@@ -9,13 +9,28 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TProgressDialog";
 constexpr int kBar = 11;
-constexpr int kText = 12;
-constexpr SIZE kClientSize{400, 110};  // at 96 DPI
+constexpr SIZE kClientSize{400, 130};  // at 96 DPI
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 }  // namespace
 
-ProgressDialog::ProgressDialog(HWND owner, const std::string& output, std::function<void()> cancel)
+// user32 holds the message boxes' button captions; MB_GetString hands them out by the button's
+// place (IDOK - 1 onwards). Looked up at run time: the import libraries do not declare it.
+std::wstring SystemButtonCaption(int button, const wchar_t* fallback) {
+  using GetString = LPCWSTR(WINAPI*)(UINT);
+  if (const HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+    const auto getString = reinterpret_cast<GetString>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "MB_GetString")));
+    if (getString) {
+      if (const LPCWSTR caption = getString(static_cast<UINT>(button - 1)); caption && *caption) return caption;
+    }
+  }
+  return fallback;
+}
+
+std::wstring SystemCancelCaption() { return SystemButtonCaption(IDCANCEL, L"Cancel"); }
+
+ProgressDialog::ProgressDialog(HWND owner, const RunDescription& description, std::function<void()> cancel)
     : cancel_(std::move(cancel)) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
@@ -56,10 +71,12 @@ ProgressDialog::ProgressDialog(HWND owner, const std::string& output, std::funct
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
   };
-  child(WC_STATICW, Widen(output).c_str(), SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kText, {12, 12, 376, 20});
-  const HWND bar = child(PROGRESS_CLASSW, nullptr, 0, kBar, {12, 38, 376, 20});
+  child(WC_STATICW, Widen(description.action).c_str(), SS_LEFT | SS_NOPREFIX, kAction, {12, 12, 376, 20});
+  child(WC_STATICW, Widen(description.file).c_str(), SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kFile,
+        {12, 34, 376, 20});
+  const HWND bar = child(PROGRESS_CLASSW, nullptr, 0, kBar, {12, 60, 376, 20});
   SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
-  child(WC_BUTTONW, L"Cancel", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL, {313, 72, 75, 25});
+  child(WC_BUTTONW, SystemCancelCaption().c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL, {313, 94, 75, 25});
 }
 
 ProgressDialog::~ProgressDialog() {

@@ -1,5 +1,5 @@
 #pragma once
-// The dialog a long run shows: what is being written, how far it has got, and Cancel. Made
+// The dialog a long run shows: what runs and on which file, how far it has got, and Cancel. Made
 // hidden; the runner shows it once the run has taken longer than a moment.
 
 #include <windows.h>
@@ -7,11 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "OperationRunner.h"
+
 namespace orvandel::ui {
 
 class ProgressDialog {
  public:
-  ProgressDialog(HWND owner, const std::string& output, std::function<void()> cancel);
+  // The ids of its children, for its tests.
+  static constexpr int kAction = 12;
+  static constexpr int kFile = 13;
+
+  ProgressDialog(HWND owner, const RunDescription& description, std::function<void()> cancel);
   ~ProgressDialog();
   ProgressDialog(const ProgressDialog&) = delete;
   ProgressDialog& operator=(const ProgressDialog&) = delete;
@@ -26,6 +32,10 @@ class ProgressDialog {
   HFONT font_ = nullptr;
 };
 
+// The platform's own caption of a Cancel button, in the user's language, as its message boxes show.
+std::wstring SystemCancelCaption();
+// The same for any of the message boxes' buttons (IDOK, IDCANCEL, IDCLOSE...).
+std::wstring SystemButtonCaption(int button, const wchar_t* fallback);
 // Shows `permille` thousandths done.
 void ShowProgress(HWND dialog, int permille);
 

@@ -1,17 +1,33 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "CentredEdit.h"
 #include "ControlIds.h"
+#include "ControlPlaces.h"
+#include "LinkControl.h"
+#include "SourceSummaryLine.h"
 #include "Wide.h"
 
 namespace win32 = orvandel::ui::win32;
 using orvandel::ui::Control;
 using orvandel::ui::Narrow;
 using orvandel::ui::Widen;
+
+// What the design says of each control; named here for the form's own helpers.
+enum class ControlKind { Label, PathLabel, Link, SummaryLink, Button, YearField };
+
+struct ControlDesign {
+  int id;
+  ControlKind kind;
+  RECT place;  // left, top, right, bottom at 96 DPI
+  const wchar_t* caption;
+};
 
 namespace {
 
@@ -20,39 +36,44 @@ constexpr RECT kFormGeometry{68, 219, 68 + 669, 219 + 219};  // the client area 
 constexpr int kFontHeight = 13;
 constexpr int kLabelHeight = 16;
 constexpr int kDoorSide = 16;
+constexpr int kControlGap = 4;
+// A push button's frame and the room it keeps around its caption, each side.
+constexpr int kButtonPadding = 8;
+constexpr int kDoorSpacing = 4;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW;
 
-enum class Kind { Label, PathLabel, Button, YearField };
 
-struct Design {
-  int id;
-  Kind kind;
-  RECT place;  // left, top, right, bottom at 96 DPI
-  const wchar_t* caption;
-};
 
 constexpr RECT At(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
 
-// In tab order first (Button1 .. BitBtn1, SpinEdit1), since the order of creation is the order of
-// tabbing; the labels take no focus.
+// In tab order first (Button1 .. SpinEdit1 and the links), since the order of creation is the
+// order of tabbing; each summary link follows its row's button, the web link comes last; the
+// other labels take no focus.
 const std::array kDesign = {
-    Design{win32::Button1, Kind::Button, At(200, 16, 129, 25), L"Select File #1"},
-    Design{win32::Button2, Kind::Button, At(200, 80, 129, 25), L"Select File #2"},
-    Design{win32::Button3, Kind::Button, At(40, 144, 289, 25), L"Concatenate Files / Dateien verbinden"},
-    Design{win32::Button4, Kind::Button, At(344, 16, 201, 25), L"Extract Year / Jahresdatei"},
-    Design{win32::BitBtn1, Kind::Button, At(552, 144, 75, 25), L"Exit"},
-    Design{win32::SpinEdit1, Kind::YearField, At(552, 16, 65, 26), L"2000"},
-    Design{win32::Label1, Kind::Label, At(40, 22, 156, 16), L"Sourcefile-1 / Quelldatei-1:"},
-    Design{win32::Label2, Kind::PathLabel, At(40, 48, 41, 16), L""},
-    Design{win32::Label3, Kind::Label, At(40, 84, 156, 16), L"Sourcefile-2 / Quelldatei-2:"},
-    Design{win32::Label4, Kind::PathLabel, At(40, 112, 41, 16), L""},
-    Design{win32::Label6, Kind::Label, At(360, 72, 206, 16), L"Always BACKUP your original files!"},
-    Design{win32::Label5, Kind::Label, At(360, 88, 233, 16), L"Orvandel Version v0.1 BETA"},
-    Design{win32::Label7, Kind::PathLabel, At(376, 148, 144, 16), L""},
+    ControlDesign{win32::Button1, ControlKind::Button, At(200, 16, 129, 25), L"Select File #1"},
+    ControlDesign{win32::SourceSummary1, ControlKind::SummaryLink, At(40, 64, 316, 16), L""},
+    ControlDesign{win32::Button2, ControlKind::Button, At(200, 80, 129, 25), L"Select File #2"},
+    ControlDesign{win32::SourceSummary2, ControlKind::SummaryLink, At(40, 128, 316, 16), L""},
+    ControlDesign{win32::Button3, ControlKind::Button, At(40, 144, 289, 25), L"Concatenate Files / Dateien verbinden"},
+    ControlDesign{win32::Button4, ControlKind::Button, At(344, 16, 201, 25), L"Extract Year / Jahresdatei"},
+    ControlDesign{win32::BitBtn1, ControlKind::Button, At(552, 144, 75, 25), L"Exit"},
+    ControlDesign{win32::SpinEdit1, ControlKind::YearField, At(552, 16, 65, 26), L"2000"},
+    ControlDesign{win32::Label7, ControlKind::Link, At(376, 148, 144, 16), L""},
+    ControlDesign{win32::Label1, ControlKind::Label, At(40, 22, 156, 16), L"Sourcefile-1 / Quelldatei-1:"},
+    ControlDesign{win32::Label2, ControlKind::PathLabel, At(40, 48, 41, 16), L""},
+    ControlDesign{win32::Label3, ControlKind::Label, At(40, 84, 156, 16), L"Sourcefile-2 / Quelldatei-2:"},
+    ControlDesign{win32::Label4, ControlKind::PathLabel, At(40, 112, 41, 16), L""},
+    ControlDesign{win32::Label6, ControlKind::Label, At(360, 72, 206, 16), L"Always BACKUP your original files!"},
+    ControlDesign{win32::Label5, ControlKind::Label, At(360, 88, 233, 16), L"Orvandel Version v0.1 BETA"},
 };
+
+// The controls whose places the design fixes: the paths and summaries follow their rows.
+bool IsDesignedPlace(ControlKind kind) { return kind != ControlKind::PathLabel && kind != ControlKind::SummaryLink; }
+
+bool IsLink(int id) { return id == win32::Label7 || id == win32::SourceSummary1 || id == win32::SourceSummary2; }
 
 int IdOf(Control control) {
   switch (control) {
@@ -76,17 +97,22 @@ std::wstring TextOf(HWND control) {
   return text;
 }
 
-// The width a caption takes in the control's font, in pixels.
-int CaptionWidth(HWND control, HFONT font) {
-  const std::wstring text = TextOf(control);
+// The size a text takes in `font`, in pixels.
+SIZE TextExtent(HWND control, HFONT font, const std::wstring& text) {
   HDC context = GetDC(control);
   const HGDIOBJ previous = SelectObject(context, font);
   SIZE extent{};
   GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context, &metrics);
+  extent.cy = metrics.tmHeight;
   SelectObject(context, previous);
   ReleaseDC(control, context);
-  return extent.cx;
+  return extent;
 }
+
+// The width a caption takes in the control's font, in pixels.
+int CaptionWidth(HWND control, HFONT font) { return TextExtent(control, font, TextOf(control)).cx; }
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
@@ -109,8 +135,8 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 TForm1::TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileSystem)
     : steps_(*this, services, runner_, fileSystem) {
-  INITCOMMONCONTROLSEX controls{sizeof controls,
-                                ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
+                                                    ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFormClass(instance, &TForm1::WindowProcedure);
@@ -128,10 +154,13 @@ TForm1::TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileS
   CreateComponents();
   ApplyFont();
   SetDoorPicture();
+  DragAcceptFiles(window_, TRUE);
   FormCreate();
 }
 
 TForm1::~TForm1() {
+  // The tooltips first: the form owns them, and once it is gone their handle may name another window.
+  if (tips_) DestroyWindow(tips_);
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);  // no more events for a form going away
     DestroyWindow(window_);
@@ -146,14 +175,14 @@ int TForm1::Scaled(int pixels) const {
 
 void TForm1::CreateComponents() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const Design& design : kDesign) {
+  for (const ControlDesign& design : kDesign) {
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
     switch (design.kind) {
-      case Kind::Button:
+      case ControlKind::Button:
         CreateWindowExW(0, WC_BUTTONW, design.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
                         0, 0, 0, window_, id, instance, nullptr);
         break;
-      case Kind::YearField: {
+      case ControlKind::YearField: {
         const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, design.caption,
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
                                           window_, id, instance, nullptr);
@@ -165,16 +194,35 @@ void TForm1::CreateComponents() {
         SendMessageW(Component(win32::SpinEdit1Arrows), UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
         break;
       }
-      case Kind::Label:
-      case Kind::PathLabel:
+      case ControlKind::Label:
+      case ControlKind::PathLabel:
+      case ControlKind::Link:
+      case ControlKind::SummaryLink: {
         // SS_NOPREFIX: an "&" in a path is a character, not a mnemonic.
-        CreateWindowExW(0, WC_STATICW, design.caption,
-                        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, 0, 0, 0, window_, id,
-                        instance, nullptr);
+        const bool link = design.kind == ControlKind::Link || design.kind == ControlKind::SummaryLink;
+        const HWND label = CreateWindowExW(0, WC_STATICW, design.caption,
+                                           WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY |
+                                               (design.kind == ControlKind::Link ? WS_TABSTOP : 0),
+                                           0, 0, 0, 0, window_, id, instance, nullptr);
+        if (link) orvandel::ui::MakeKeyboardLink(label);
         break;
+      }
     }
   }
+  orvandel::ui::CentreEditText(Component(win32::SpinEdit1));
   SetWindowTextW(Component(win32::Label7), Widen(orvandel::ui::kWebAddress).c_str());
+  // The whole of a summary that had to be cut short, as its tooltip.
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                          0, 0, window_, nullptr, instance, nullptr);
+  for (const int id : {win32::SourceSummary1, win32::SourceSummary2}) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(Component(id));
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
   SetYearRange(2000, 2001);
   SetYear(2000);
 }
@@ -186,7 +234,7 @@ void TForm1::ApplyFont() {
   font_ = CreateFontW(-Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                       L"MS Sans Serif");
-  for (const Design& design : kDesign)
+  for (const ControlDesign& design : kDesign)
     SendMessageW(Component(design.id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   if (previous) DeleteObject(previous);
   Layout();
@@ -212,22 +260,133 @@ void TForm1::SetDoorPicture() {
   if (previous) ImageList_Destroy(previous);
 }
 
-// Every control at its designed place, scaled; labels as wide as their captions, never narrower
-// than designed unless they show a path, which starts empty.
+// Every control at its designed place, scaled; a label as wide as its caption and a button as
+// wide as its caption needs, never narrower than designed, and what lies to the right of one that
+// grew moved clear of it. A path starts empty and is as wide as it is; a summary runs from under
+// its path to just before the notes on the right.
 void TForm1::Layout() {
-  for (const Design& design : kDesign) {
+  std::vector<const ControlDesign*> designed;
+  std::vector<orvandel::ui::ControlPlace> controls;
+  for (const ControlDesign& design : kDesign) {
+    if (!IsDesignedPlace(design.kind)) continue;
+    designed.push_back(&design);
+    controls.push_back({ScaledBox(design.place), NeededWidth(design), NeededHeight(design)});
+  }
+  const std::vector<orvandel::ui::Box> places = orvandel::ui::KeepCaptionsClear(controls, Scaled(kControlGap));
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const orvandel::ui::Box& place = places[i];
+    MoveWindow(Component(designed[i]->id), place.left, place.top, place.width, place.height, TRUE);
+  }
+  const int labelHeight = std::max(Scaled(kLabelHeight), static_cast<int>(TextExtent(window_, font_, L"Ag").cy));
+  for (const ControlDesign& design : kDesign) {
     const HWND control = Component(design.id);
-    int width = Scaled(design.place.right - design.place.left);
-    int height = Scaled(design.place.bottom - design.place.top);
-    if (design.kind == Kind::PathLabel) width = CaptionWidth(control, font_);
-    if (design.kind == Kind::Label) width = std::max(width, CaptionWidth(control, font_));
-    if (design.kind != Kind::Button && design.kind != Kind::YearField) height = Scaled(kLabelHeight);
-    MoveWindow(control, Scaled(design.place.left), Scaled(design.place.top), width, height, TRUE);
-    // The arrows sit inside the field's designed width.
-    if (design.kind == Kind::YearField) {
-      SendMessageW(Component(win32::SpinEdit1Arrows), UDM_SETBUDDY, reinterpret_cast<WPARAM>(control), 0);
+    if (design.kind == ControlKind::PathLabel) {
+      MoveWindow(control, Scaled(design.place.left), Scaled(design.place.top), CaptionWidth(control, font_),
+                 labelHeight, TRUE);
     }
   }
+  // Each summary runs from under its path to just before the first control to its right (the
+  // notes beside the first row), or to the form's margin.
+  RECT client{};
+  GetClientRect(window_, &client);
+  for (const auto& [summary, path] : {std::pair{win32::SourceSummary1, win32::Label2},
+                                     std::pair{win32::SourceSummary2, win32::Label4}}) {
+    const int left = Scaled(40);
+    const int top = PlaceOf(path).top + Scaled(kLabelHeight);
+    int right = std::max<int>(client.right, Scaled(kFormGeometry.right - kFormGeometry.left)) - left;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const orvandel::ui::Box& other = places[i];
+      if (other.top < top + labelHeight && top < other.Bottom() && other.left > left)
+        right = std::min(right, other.left - Scaled(kControlGap));
+    }
+    MoveWindow(Component(summary), left, top, right - left, labelHeight, TRUE);
+    FitSummary(summary);
+  }
+  // The arrows sit inside the field's width.
+  SendMessageW(Component(win32::SpinEdit1Arrows), UDM_SETBUDDY,
+               reinterpret_cast<WPARAM>(Component(win32::SpinEdit1)), 0);
+  GrowToFit(orvandel::ui::Spread(controls, places));
+}
+
+orvandel::ui::Box TForm1::ScaledBox(const RECT& place) const {
+  return {Scaled(place.left), Scaled(place.top), Scaled(place.right - place.left),
+          Scaled(place.bottom - place.top)};
+}
+
+int TForm1::NeededWidth(const ControlDesign& design) const {
+  const HWND control = Component(design.id);
+  switch (design.kind) {
+    case ControlKind::Label:
+    case ControlKind::Link:
+      return CaptionWidth(control, font_);
+    case ControlKind::Button: {
+      int needed = CaptionWidth(control, font_) + 2 * Scaled(kButtonPadding);
+      if (design.id == win32::BitBtn1) needed += Scaled(kDoorSide) + 2 * Scaled(kDoorSpacing);
+      return needed;
+    }
+    default:
+      return 0;
+  }
+}
+
+int TForm1::NeededHeight(const ControlDesign& design) const {
+  const int text = TextExtent(window_, font_, L"Ag").cy;
+  switch (design.kind) {
+    case ControlKind::Label:
+    case ControlKind::Link:
+      return std::max(Scaled(kLabelHeight), text);
+    case ControlKind::Button:
+      return text + Scaled(kButtonPadding);
+    default:
+      return 0;
+  }
+}
+
+// A control's place in the form's client area.
+RECT TForm1::PlaceOf(int id) const {
+  RECT place{};
+  GetWindowRect(Component(id), &place);
+  MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// The form's client area grows by what the controls spread past the design, never shrinks.
+void TForm1::GrowToFit(const orvandel::ui::Box& spread) {
+  const int width = Scaled(kFormGeometry.right - kFormGeometry.left) + spread.width;
+  const int height = Scaled(kFormGeometry.bottom - kFormGeometry.top) + spread.height;
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right >= width && client.bottom >= height) return;
+  RECT frame{0, 0, std::max<int>(width, client.right), std::max<int>(height, client.bottom)};
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, dpi_);
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The summary as it fits its line, and its whole text as the tooltip when it had to be cut.
+void TForm1::FitSummary(int id) {
+  const std::string& summary = id == win32::SourceSummary1 ? summaries_[0] : summaries_[1];
+  const HWND control = Component(id);
+  std::string line;
+  if (!summary.empty()) {
+    RECT area{};
+    GetClientRect(control, &area);
+    line = orvandel::ui::FittedSummary(summary, orvandel::ui::kDetailsTail, area.right, [&](std::string_view text) {
+      return static_cast<int>(TextExtent(control, font_, Widen(text)).cx);
+    });
+  }
+  SetWindowTextW(control, Widen(line).c_str());
+  // Reachable with Tab only once there is a file whose details it shows.
+  const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+  SetWindowLongPtrW(control, GWL_STYLE, summary.empty() ? style & ~WS_TABSTOP : style | WS_TABSTOP);
+  const std::wstring tip = line == summary + std::string(orvandel::ui::kDetailsTail) ? L"" : Widen(summary);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+  SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  InvalidateRect(control, nullptr, TRUE);
 }
 
 void TForm1::FormCreate() { steps_.FormCreate(); }
@@ -246,6 +405,13 @@ void TForm1::OnCommand(int id, int notification) {
   }
   if (id == win32::Label7) {
     if (notification == STN_CLICKED) Label7Click();
+    return;
+  }
+  if (id == win32::SourceSummary1 || id == win32::SourceSummary2) {
+    if (notification == STN_CLICKED) {
+      steps_.SummaryClick(id == win32::SourceSummary1 ? orvandel::ui::FormSteps::Source::First
+                                                      : orvandel::ui::FormSteps::Source::Second);
+    }
     return;
   }
   if (notification != BN_CLICKED) return;
@@ -288,13 +454,12 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       const auto context = reinterpret_cast<HDC>(wParam);
       SetBkMode(context, TRANSPARENT);
-      SetTextColor(context, reinterpret_cast<HWND>(lParam) == Component(win32::Label7)
-                                ? kLinkColour
-                                : GetSysColor(COLOR_WINDOWTEXT));
+      SetTextColor(context, IsLink(GetDlgCtrlID(reinterpret_cast<HWND>(lParam))) ? kLinkColour
+                                                                                : GetSysColor(COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == Component(win32::Label7)) {
+      if (IsLink(GetDlgCtrlID(reinterpret_cast<HWND>(wParam))) && GetWindowTextLengthW(reinterpret_cast<HWND>(wParam)) > 0) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
         return TRUE;
       }
@@ -308,11 +473,23 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_ACTIVATE:
+      KeepFocus(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_DROPFILES:
+      DropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // the run, if any, is cancelled when the session really ends
+    case WM_ENDSESSION:
+      if (wParam) EndSession();
+      return 0;
     case WM_CLOSE:
       if (steps_.CloseRequested()) DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       window_ = nullptr;
+      tips_ = nullptr;  // gone with the form that owns them
       PostQuitMessage(0);  // the main window: the program ends with it
       return 0;
     default:
@@ -323,9 +500,72 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::string TForm1::Caption(Control control) const { return Narrow(TextOf(Component(IdOf(control)))); }
 
+// A chosen source shows its path, and under it a line about what it holds. The label is
+// repainted whole, and so is the form where a longer old path was: a static control repaints
+// only what it thinks changed.
 void TForm1::ShowPath(Control label, const std::string& path) {
-  SetWindowTextW(Component(IdOf(label)), Widen(path).c_str());
+  const int id = IdOf(label);
+  const RECT before = PlaceOf(id);
+  SetWindowTextW(Component(id), Widen(path).c_str());
+  std::string& summary = id == win32::Label2 ? summaries_[0] : summaries_[1];
+  orvandel::NativeFileSystem files;
+  summary = path.empty() ? std::string() : orvandel::ui::SourceSummaryLine(path, files);
   Layout();
+  RedrawWindow(window_, &before, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  InvalidateRect(Component(id), nullptr, TRUE);
+}
+
+std::string TForm1::SummaryOf(int id) const {
+  return id == win32::SourceSummary1 ? summaries_[0] : id == win32::SourceSummary2 ? summaries_[1] : std::string();
+}
+
+// Leaving, the form remembers which control had the focus; coming back (at first, and after every
+// dialog and message box) it gives it back, as dialogs on Windows do.
+void TForm1::KeepFocus(bool active) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+    return;
+  }
+  HWND focus = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_ : nullptr;
+  if (!focus) focus = GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (focus) SetFocus(focus);
+}
+
+// One file dropped on a source row goes to that row; elsewhere, to the first empty source.
+void TForm1::DropFiles(HDROP drop) {
+  POINT point{};
+  DragQueryPoint(drop, &point);
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  std::wstring path;
+  if (count == 1) {
+    path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+  }
+  DragFinish(drop);
+  if (path.empty() || IsRunning()) return;
+  const auto inRow = [&](std::initializer_list<int> ids) {
+    RECT row{0, 0, 0, 0};
+    for (const int id : ids) {
+      const RECT place = PlaceOf(id);
+      row = IsRectEmpty(&row) ? place : RECT{0, std::min(row.top, place.top), std::max(row.right, place.right),
+                                             std::max(row.bottom, place.bottom)};
+    }
+    row.left = 0;
+    return PtInRect(&row, point) != FALSE;
+  };
+  std::optional<orvandel::ui::FormSteps::Source> row;
+  if (inRow({win32::Label1, win32::Button1, win32::Label2})) row = orvandel::ui::FormSteps::Source::First;
+  if (inRow({win32::Label3, win32::Button2, win32::Label4})) row = orvandel::ui::FormSteps::Source::Second;
+  if (const auto target = steps_.DropTarget(row)) steps_.TakeSource(*target, Narrow(path));
+}
+
+// The session ends: a run under way is cancelled and waited for here, since the process may be
+// ended as soon as this returns; its unfinished file is gone by then.
+void TForm1::EndSession() {
+  if (!IsRunning()) return;
+  steps_.TerminationRequested();
+  runner_.WaitUntilStopped();
 }
 
 void TForm1::SetEnabled(Control button, bool enabled) { EnableWindow(Component(IdOf(button)), enabled); }

@@ -7,11 +7,17 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <shellapi.h>
+
+#include <array>
 #include <memory>
 #include <string>
 
+#include "ControlPlaces.h"
 #include "FormSteps.h"
 #include "Win32OperationRunner.h"
+
+struct ControlDesign;
 
 class TForm1 final : private orvandel::ui::FormView {
  public:
@@ -26,6 +32,8 @@ class TForm1 final : private orvandel::ui::FormView {
   // The child window of a component (ControlId).
   HWND Component(int id) const { return GetDlgItem(window_, id); }
   bool IsRunning() const { return steps_.IsRunning(); }
+  // The whole summary a source's line shows (SourceSummary1 or SourceSummary2), before fitting.
+  std::string SummaryOf(int id) const;
 
   void FormCreate();
   void BitBtn1Click();
@@ -41,6 +49,15 @@ class TForm1 final : private orvandel::ui::FormView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateComponents();
   void Layout();
+  orvandel::ui::Box ScaledBox(const RECT& place) const;
+  int NeededWidth(const ControlDesign& design) const;
+  int NeededHeight(const ControlDesign& design) const;
+  RECT PlaceOf(int id) const;
+  void GrowToFit(const orvandel::ui::Box& spread);
+  void FitSummary(int id);
+  void KeepFocus(bool active);
+  void DropFiles(HDROP drop);
+  void EndSession();
   void ApplyFont();
   void SetDoorPicture();
   void OnCommand(int id, int notification);
@@ -61,6 +78,9 @@ class TForm1 final : private orvandel::ui::FormView {
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   HFONT font_ = nullptr;
   HIMAGELIST door_ = nullptr;
+  HWND tips_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  std::array<std::string, 2> summaries_;
   int yearMinimum_ = 2000;
   int yearMaximum_ = 2001;
   orvandel::ui::Win32OperationRunner runner_;

@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 
-#include <exception>
-#include <thread>
-
 #include "ProgressDialog.h"
 
 namespace orvandel::ui {
@@ -22,43 +19,25 @@ bool IsHeldInput(const MSG& message, HWND window) {
 
 }  // namespace
 
-void Win32OperationRunner::Run(const Work& work, OperationOptions options, const std::string& output) {
-  cancelRequested_ = false;
-  permille_ = 0;
-  options.cancelled = [this] { return cancelRequested_.load(); };
-  options.progress = [this](std::int64_t done, std::int64_t total) {
-    const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 0;
-    if (permille_.exchange(permille) != permille) PostMessageW(window_, WM_NULL, 0, 0);  // wakes the loop
-  };
+// The worker's news wakes the loop below with a message that does nothing itself.
+Win32OperationRunner::Win32OperationRunner() : work_([this] { PostMessageW(window_, WM_NULL, 0, 0); }) {}
 
-  const ProgressDialog progress(window_, output, [this] { Cancel(); });
+void Win32OperationRunner::Run(const Work& work, OperationOptions options, const RunDescription& description) {
+  const ProgressDialog progress(window_, description, [this] { Cancel(); });
   SetTimer(progress.Handle(), kDelayTimer, static_cast<UINT>(kDialogDelay.count()), nullptr);
   const HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
-  std::atomic<bool> done{false};
-  std::exception_ptr failure;
-  running_ = true;
-  std::thread worker([&, work, options] {
-    try {
-      work(options);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    done = true;
-    PostMessageW(window_, WM_NULL, 0, 0);
-  });
-  ServeUntilDone(done, progress.Handle());
-  worker.join();
-  running_ = false;
+  work_.Start(work, std::move(options));
+  ServeUntilDone(progress.Handle());
   SetCursor(previousCursor);
-  if (failure) std::rethrow_exception(failure);
+  work_.Join();
 }
 
 // A message loop of its own until the run ends. A quit of the program meanwhile stops the run as
 // if cancelled, and is passed on once it has ended.
-void Win32OperationRunner::ServeUntilDone(const std::atomic<bool>& done, HWND progressDialog) {
+void Win32OperationRunner::ServeUntilDone(HWND progressDialog) {
   bool quit = false;
   int quitCode = 0;
-  while (!done) {
+  while (!work_.Finished()) {
     MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -70,7 +49,7 @@ void Win32OperationRunner::ServeUntilDone(const std::atomic<bool>& done, HWND pr
       }
       if (message.message == WM_TIMER && message.hwnd == progressDialog && message.wParam == kDelayTimer) {
         KillTimer(progressDialog, kDelayTimer);
-        if (!cancelRequested_) ShowWindow(progressDialog, SW_SHOWNORMAL);
+        if (!work_.CancelRequested()) ShowWindow(progressDialog, SW_SHOWNORMAL);
         continue;
       }
       if (IsHeldInput(message, window_)) continue;
@@ -78,7 +57,7 @@ void Win32OperationRunner::ServeUntilDone(const std::atomic<bool>& done, HWND pr
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    ShowProgress(progressDialog, permille_);
+    ShowProgress(progressDialog, work_.Permille());
   }
   if (quit) PostQuitMessage(quitCode);
 }

@@ -1,13 +1,13 @@
 #pragma once
-// Runs the window's operations on a thread of their own while the GUI thread goes on serving the
-// window. Input to the window is held back meanwhile (its title bar stays live, so that closing
-// it can ask first); after a moment a progress dialog shows, whose Cancel stops the run.
+// Runs the window's operations on BackgroundWork while the GUI thread goes on serving the window.
+// Input to the window is held back meanwhile (its title bar stays live, so that closing it can
+// ask first); after a moment a progress dialog shows, whose Cancel stops the run.
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 
+#include "BackgroundWork.h"
 #include "OperationRunner.h"
 
 namespace orvandel::ui {
@@ -16,20 +16,26 @@ class Win32OperationRunner final : public OperationRunner {
  public:
   static constexpr std::chrono::milliseconds kDialogDelay{400};
 
+  Win32OperationRunner();
+
   // The window whose input is held and that owns the progress dialog.
   void SetWindow(HWND window) { window_ = window; }
 
-  void Run(const Work& work, OperationOptions options, const std::string& output) override;
-  bool IsRunning() const override { return running_; }
-  void Cancel() override { cancelRequested_ = true; }
+  void Run(const Work& work, OperationOptions options, const RunDescription& description) override;
+  bool IsRunning() const override { return work_.IsRunning(); }
+  void Cancel() override { work_.Cancel(); }
+  // Cancels a run under way and returns once it has stopped (and removed its unfinished file),
+  // for when the program may be ended as soon as the caller returns.
+  void WaitUntilStopped() {
+    work_.Cancel();
+    work_.Wait();
+  }
 
  private:
-  void ServeUntilDone(const std::atomic<bool>& done, HWND progressDialog);
+  void ServeUntilDone(HWND progressDialog);
 
   HWND window_ = nullptr;
-  bool running_ = false;
-  std::atomic<bool> cancelRequested_{false};
-  std::atomic<int> permille_{0};
+  BackgroundWork work_;
 };
 
 }  // namespace orvandel::ui

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "DetailsDialog.h"
 #include "Wide.h"
 
 namespace orvandel::ui {
@@ -115,6 +116,11 @@ bool Win32Services::OpenUrl(const std::string& address) {
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(owner_, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
   return result > 32;  // the shell's way of saying it worked
+}
+
+void Win32Services::ShowDetails(const Details& details) {
+  DetailsDialog dialog(owner_, details);
+  dialog.RunModal();
 }
 
 std::string Win32Services::ApplicationTitle() { return "Orvandel"; }

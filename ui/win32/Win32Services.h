@@ -15,6 +15,7 @@ class Win32Services final : public FormServices {
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   Answer ShowMessage(const Message& message) override;
   bool OpenUrl(const std::string& address) override;
+  void ShowDetails(const Details& details) override;
   std::string ApplicationTitle() override;
   std::string ConfirmationTitle() override;
 

@@ -1,0 +1,49 @@
+#pragma once
+// What the details view of a chosen source shows, once for both windows: the report on the file
+// as rows of a table, the coverage calendar when there is one, and what can be done with the
+// file. A window draws it; reading the file runs through the window's OperationRunner.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HistoryReport.h"
+#include "plot/Shapes.h"
+
+namespace orvandel::ui {
+
+struct ReportRow {
+  std::string label;
+  std::string value;
+};
+
+// What can be done with the file from its details. Each has its caption here and its step in
+// FormSteps; a window makes a button for each one Details offers.
+enum class DetailsAction { SavePicture };
+
+struct DetailsButton {
+  DetailsAction action;
+  std::string caption;
+};
+
+struct Details {
+  std::string title;  // the dialog's caption
+  std::string path;
+  std::vector<ReportRow> rows;
+  std::optional<plot::Picture> picture;
+  std::vector<DetailsButton> buttons;
+};
+
+// The report as the table shows it: a label and its value per row, times in local standard time.
+std::vector<ReportRow> ReportRows(const HistoryReport& report);
+
+// The coverage calendar of the file the report is on, when the layout can make one.
+std::optional<plot::Picture> CoveragePicture(const std::string& path, const HistoryReport& report);
+
+// Everything the dialog shows for `path`, from its report.
+Details MakeDetails(const std::string& path, const HistoryReport& report);
+
+// "3 days 20 hours 40 minutes": to the minute, the parts that are not zero.
+std::string DurationText(std::int64_t milliseconds);
+
+}  // namespace orvandel::ui

@@ -1,0 +1,71 @@
+#include "SourceSummaryLine.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "CalendarYear.h"
+#include "DateTimeMilliseconds.h"
+#include "Errors.h"
+#include "HistorySummary.h"
+#include "MinuteKey.h"
+
+namespace orvandel::ui {
+namespace {
+
+std::string DayText(const std::optional<std::int64_t>& milliseconds) {
+  if (!milliseconds) return "?";
+  const CivilDate date = DateOfDay(MinuteOfMilliseconds(*milliseconds).day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.year), static_cast<int>(date.month),
+                static_cast<int>(date.day));
+  return text;
+}
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string FittedSummary(std::string_view summary, std::string_view tail, int room,
+                          const std::function<int(std::string_view)>& width) {
+  const std::string whole = std::string(summary) + std::string(tail);
+  if (width(whole) <= room) return whole;
+  const auto cut = [&](std::size_t length) {
+    return std::string(summary.substr(0, length)) + std::string(kEllipsis) + std::string(tail);
+  };
+  // Cuts fall between characters; the longest start that fits wins (the empty one if none does).
+  std::vector<std::size_t> boundaries;
+  for (std::size_t at = 0; at < summary.size(); ++at)
+    if (!IsContinuationByte(summary[at])) boundaries.push_back(at);
+  std::size_t low = 0, high = boundaries.size();  // boundaries[low] fits; boundaries[high] does not
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    (width(cut(boundaries[middle])) <= room ? low : high) = middle;
+  }
+  return cut(boundaries.empty() ? 0 : boundaries[low]);
+}
+
+std::string GroupedDigits(std::int64_t number) {
+  const bool negative = number < 0;
+  std::string digits = std::to_string(number);
+  if (negative) digits.erase(0, 1);
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return negative ? "-" + digits : digits;
+}
+
+std::string SourceSummaryLine(const std::string& path, FileSystem& fileSystem) {
+  HistorySummary summary;
+  try {
+    summary = SummariseHistoryFile(path, fileSystem);
+  } catch (const HistoryError& error) {
+    return error.what();
+  }
+  if (summary.format == HistoryFormat::Unrecognised) return "Not a history file / Keine Verlaufsdatei";
+  const std::string kind = summary.format == HistoryFormat::Records36 ? "36-byte records" : "56-byte records";
+  return kind + ": " + GroupedDigits(summary.recordCount) + " from " + DayText(summary.firstMilliseconds) +
+         " to " + DayText(summary.lastMilliseconds);
+}
+
+}  // namespace orvandel::ui

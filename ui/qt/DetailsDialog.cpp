@@ -1,0 +1,80 @@
+#include "DetailsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "PicturePainter.h"
+
+namespace orvandel::ui {
+namespace {
+
+QTableWidget* ReportTable(const std::vector<ReportRow>& rows, QWidget* parent) {
+  auto* table = new QTableWidget(static_cast<int>(rows.size()), 2, parent);
+  table->setObjectName(QStringLiteral("ReportTable"));
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setShowGrid(false);
+  table->setWordWrap(false);
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    auto* label = new QTableWidgetItem(QString::fromStdString(rows[i].label));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    table->setItem(i, 0, label);
+    table->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(rows[i].value)));
+  }
+  table->resizeColumnsToContents();
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->resizeRowsToContents();
+  // Tall enough for every row, so that the report reads without scrolling.
+  int height = 2 * table->frameWidth();
+  for (int i = 0; i < table->rowCount(); ++i) height += table->rowHeight(i);
+  table->setMinimumHeight(std::min(height, 480));
+  table->setMinimumWidth(table->columnWidth(0) + table->columnWidth(1) + 2 * table->frameWidth() + 8);
+  return table;
+}
+
+}  // namespace
+
+PictureView::PictureView(plot::Picture picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+  setObjectName(QStringLiteral("CoveragePicture"));
+  setFixedSize(sizeHint());
+}
+
+QSize PictureView::sizeHint() const {
+  return {static_cast<int>(std::ceil(picture_.width)), static_cast<int>(std::ceil(picture_.height))};
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintPicture(painter, picture_);
+}
+
+DetailsDialog::DetailsDialog(const Details& details, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("DetailsDialog"));
+  setWindowTitle(QString::fromStdString(details.title));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ReportTable(details.rows, this));
+  if (details.picture) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(new PictureView(*details.picture, scroll));
+    layout->addWidget(scroll);
+  }
+  // Qt's own Close, in the user's language; the file's actions beside it.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->setObjectName(QStringLiteral("DetailsButtons"));
+  // A file's actions get their buttons here once the window carries out their steps.
+  static_cast<void>(details.buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+}  // namespace orvandel::ui

@@ -1,0 +1,34 @@
+#pragma once
+// A source's details in the Qt window: the report as a table, the coverage calendar when there is
+// one, a button for each thing that can be done with the file, and Close.
+
+#include <QDialog>
+#include <QWidget>
+
+#include "DetailsSteps.h"
+
+namespace orvandel::ui {
+
+// Draws one picture at its size (PicturePainter).
+class PictureView : public QWidget {
+  Q_OBJECT
+
+ public:
+  PictureView(plot::Picture picture, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  plot::Picture picture_;
+};
+
+class DetailsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  DetailsDialog(const Details& details, QWidget* parent = nullptr);
+};
+
+}  // namespace orvandel::ui

@@ -1,0 +1,15 @@
+#pragma once
+// Draws a plot::Picture with GDI: its rectangles, lines and texts, in order, and nothing the
+// picture does not hold. The layout that makes the picture is written once, without a toolkit.
+
+#include <windows.h>
+
+#include "plot/Shapes.h"
+
+namespace orvandel::ui {
+
+// Draws `picture` at `origin` of `context`, `scale` device pixels to each of its pixels (the
+// monitor's DPI over 96).
+void PaintPicture(HDC context, const plot::Picture& picture, POINT origin = {0, 0}, double scale = 1);
+
+}  // namespace orvandel::ui
