@@ -17,7 +17,7 @@ _orvandel_cli_folders() {
 
 _orvandel_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='extract concat info split'
+  local commands='extract concat info split repair'
   COMPREPLY=()
 
   if [[ $COMP_CWORD -eq 1 ]]; then
@@ -31,6 +31,9 @@ _orvandel_cli() {
     extract) options='-f --force -q --quiet --dry-run --utc-offset -y --year -o --output -h --help' ;;
     split) options='-f --force -q --quiet --dry-run --utc-offset -o --output-dir -h --help' ;;
     concat) options='-f --force -q --quiet --dry-run -o --output -h --help' ;;
+    repair)
+      options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift -o --output -h --help'
+      ;;
     *) return ;;
   esac
 
@@ -45,7 +48,7 @@ _orvandel_cli() {
     [[ $cur == = ]] && cur=
   fi
   case $option in
-    -y | --year | --utc-offset) return ;;
+    -y | --year | --utc-offset | --drop-before | --drop-after | --shift) return ;;
     -o | --output | --output-dir)
       if [[ $command == split ]]; then _orvandel_cli_folders "$cur"; else _orvandel_cli_files "$cur"; fi
       return
