@@ -10,6 +10,8 @@
 //          interleaved  two files: the first holds the even minutes, the second the odd ones
 //          overlapping  two files of one record a minute; the second starts halfway through the
 //                       first, so half of each file's minutes are in the other too
+//          runs-N       one file, one record a minute, cut into N pieces written last piece first:
+//                       N ascending runs, as archives pasted together out of order
 // BYTES    the least size of each file, with an optional suffix K, M or G (powers of 1000)
 //
 // Minute series end at 2030-01-01 00:00 UTC and reach back as far as their size needs, so the
@@ -40,7 +42,7 @@ constexpr std::int64_t kSeriesEndUnixSeconds = orvandel::DaysFromCivil(2030, 1, 
 constexpr int kOneYear = 2020;
 
 enum class Kind { Records36, Records56, Capture };
-enum class Layout { Minutes, OneYear, Interleaved, Overlapping };
+enum class Layout { Minutes, OneYear, Interleaved, Overlapping, Runs };
 
 struct KindShape {
   std::size_t recordLength;
@@ -90,15 +92,30 @@ class Weather {
 class Timeline {
  public:
   Timeline(std::int64_t firstSecond, std::int64_t count, std::int64_t stepNumerator,
-           std::int64_t stepDenominator)
-      : first_(firstSecond), count_(count), numerator_(stepNumerator), denominator_(stepDenominator) {}
+           std::int64_t stepDenominator, std::int64_t pieces = 1)
+      : first_(firstSecond),
+        count_(count),
+        numerator_(stepNumerator),
+        denominator_(stepDenominator),
+        pieces_(pieces < 1 ? 1 : (pieces > count ? count : pieces)) {}
 
   std::int64_t count() const { return count_; }
   // Integer steps, so a year's span divided among its records never strays outside it.
-  std::int64_t At(std::int64_t index) const { return first_ + index * numerator_ / denominator_; }
+  std::int64_t At(std::int64_t index) const { return first_ + Place(index) * numerator_ / denominator_; }
 
  private:
-  std::int64_t first_, count_, numerator_, denominator_;
+  // Where the index-th record of the file stands in the series: the pieces come last one first,
+  // and the last piece takes what does not divide evenly.
+  std::int64_t Place(std::int64_t index) const {
+    if (pieces_ == 1) return index;
+    const std::int64_t length = count_ / pieces_;
+    const std::int64_t lastLength = count_ - (pieces_ - 1) * length;
+    if (index < lastLength) return (pieces_ - 1) * length + index;
+    const std::int64_t rest = index - lastLength;
+    return (pieces_ - 2 - rest / length) * length + rest % length;
+  }
+
+  std::int64_t first_, count_, numerator_, denominator_, pieces_;
 };
 
 // Writes one file through a large buffer: a few system calls per megabyte of records.
@@ -234,10 +251,12 @@ void WriteFile(const std::string& path, Kind kind, const Timeline& times) {
 // The first second of a minute series of `minutes` minutes ending at the series' end.
 std::int64_t SeriesStart(std::int64_t minutes) { return kSeriesEndUnixSeconds - minutes * 60; }
 
-std::vector<Timeline> PlanFiles(Layout layout, std::int64_t count) {
+std::vector<Timeline> PlanFiles(Layout layout, std::int64_t count, std::int64_t pieces) {
   switch (layout) {
     case Layout::Minutes:
       return {Timeline(SeriesStart(count), count, 60, 1)};
+    case Layout::Runs:
+      return {Timeline(SeriesStart(count), count, 60, 1, pieces)};
     case Layout::OneYear: {
       const std::int64_t begin = orvandel::DaysFromCivil(kOneYear, 1, 1) * kSecondsPerDay;
       const std::int64_t end = orvandel::DaysFromCivil(kOneYear + 1, 1, 1) * kSecondsPerDay;
@@ -294,6 +313,7 @@ Layout ParseLayout(std::string_view text) {
   if (text == "one-year") return Layout::OneYear;
   if (text == "interleaved") return Layout::Interleaved;
   if (text == "overlapping") return Layout::Overlapping;
+  if (text.starts_with("runs-")) return Layout::Runs;
   throw std::invalid_argument("bad layout");
 }
 
@@ -308,7 +328,8 @@ int Run(int argc, char** argv) {
   // At least one record, and at least `bytes` in all.
   const std::int64_t count = bytes > fixed ? (bytes - fixed + length - 1) / length : 1;
 
-  const std::vector<Timeline> files = PlanFiles(layout, count);
+  const std::int64_t pieces = layout == Layout::Runs ? std::stoll(std::string(argv[2] + 5)) : 1;
+  const std::vector<Timeline> files = PlanFiles(layout, count, pieces);
   if (argc != 4 + static_cast<int>(files.size())) throw std::invalid_argument("wrong number of output files");
   for (std::size_t i = 0; i < files.size(); ++i) WriteFile(argv[4 + i], kind, files[i]);
   return 0;
@@ -322,7 +343,7 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr,
                  "generate_history: %s\n"
-                 "usage: generate_history 36|56|pcap minutes|one-year|interleaved|overlapping BYTES OUTPUT "
+                 "usage: generate_history 36|56|pcap minutes|one-year|interleaved|overlapping|runs-N BYTES OUTPUT "
                  "[OUTPUT2]\n",
                  error.what());
     return 2;
