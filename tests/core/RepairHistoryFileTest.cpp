@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ByteOrder.h"
+#include "Errors.h"
 #include "HistoryReport.h"
 #include "RepairHistoryFile.h"
 #include "support/FaultyFileSystem.h"
@@ -216,7 +217,7 @@ TEST_F(RepairRecordsTest, Records36RebuildsTheTrailerFromTheRecordsWritten) {
   ASSERT_EQ(result, "");
   const Bytes output = ReadFile(outputPath);
   EXPECT_EQ(Bytes(output.end() - 28, output.end() - 12), Bytes(trailer.begin(), trailer.begin() + 16));
-  const TrailerFields fields = ReadTrailer(output);
+  const testing::TrailerFields fields = ReadTrailer(output);
   EXPECT_EQ(fields.count, 2u);
   EXPECT_EQ(fields.first, Stamp(2024, 3, 1));
   EXPECT_EQ(fields.last, Stamp(2024, 3, 1, 0, 10));  // the dropped 0:10:20 does not count
