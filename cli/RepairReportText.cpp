@@ -78,7 +78,7 @@ void PrintRepairReport(std::ostream& out, const RepairReport& report, const Repa
   for (std::size_t i = 0; i < report.filtered.size(); ++i)
     Line(out, "Dropped, " + report.filterReasons[i], report.filtered[i]);
   if (report.outOfOrder.count > 0)
-    Line(out, "Put in order, in " + std::to_string(report.ascendingRuns) + " ascending runs; out of order",
+    Line(out, "Out of order, put in order from " + std::to_string(report.ascendingRuns) + " ascending runs",
          report.outOfOrder);
   Line(out, "Dropped, same minute as a record kept", report.sameMinute);
   if (report.TrailerRebuilt()) {
