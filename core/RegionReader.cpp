@@ -6,6 +6,17 @@
 
 namespace orvandel {
 
+namespace {
+
+// Whole records, at least one, and never more than the region holds: a short run costs no more
+// than its records.
+std::size_t BufferBytes(std::size_t wanted, std::size_t recordLength, std::int64_t regionBytes) {
+  const std::size_t whole = std::max(wanted / recordLength, std::size_t{1}) * recordLength;
+  return static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(whole), std::max<std::int64_t>(regionBytes, 0)));
+}
+
+}  // namespace
+
 RegionReader::RegionReader(SourceFile& file, const std::string& name, std::int64_t begin, std::int64_t end,
                            std::size_t recordLength, std::size_t bufferBytes, RunMonitor& monitor)
     : file_(file),
@@ -13,13 +24,9 @@ RegionReader::RegionReader(SourceFile& file, const std::string& name, std::int64
       position_(begin),
       end_(end),
       length_(recordLength),
-      capacity_(std::max(bufferBytes / recordLength, std::size_t{1}) * recordLength),
-      // Never more than the region needs: a short run costs no more than its records.
-      buffer_(std::make_unique_for_overwrite<std::byte[]>(
-          std::min<std::size_t>(capacity_, static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0))))),
-      monitor_(monitor) {
-  capacity_ = std::min<std::size_t>(capacity_, static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
-}
+      capacity_(BufferBytes(bufferBytes, recordLength, end - begin)),
+      buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)),
+      monitor_(monitor) {}
 
 bool RegionReader::Refill() {
   const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(capacity_), end_ - position_));
