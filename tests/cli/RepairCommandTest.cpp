@@ -79,6 +79,15 @@ TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
   EXPECT_EQ(json["written"]["last"], "2024-03-01 10:55:00");  // 11:00 to 11:55 moved onto 10:00 to 10:55
 }
 
+TEST_F(RepairCommand, HelpNamesTheVerbAloneAndFitsATerminal) {
+  const CliRun run = RunCli({"repair", "--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("orvandel-cli repair ["), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("orvandel-cli concat"), std::string::npos) << run.out;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79u) << run.out.substr(start, end - start);
+}
+
 TEST_F(RepairCommand, RefusesItsSourceAsOutputAndMalformedTimes) {
   WriteDamaged();
   const CliRun over = Repair({"-f", "-o", source, source});
