@@ -16,6 +16,8 @@
 //                       did not boot (2023-11-04/05, 7 hours), a short outage every 41 days, a day
 //                       logged every 10 minutes (2024-02-12) and an hour logged twice (the clock
 //                       set back on 2025-03-30 at 03:00)
+//          runs-N       one file, one record a minute, cut into N pieces written last piece first:
+//                       N ascending runs, as archives pasted together out of order
 // BYTES    the least size of each file, with an optional suffix K, M or G (powers of 1000)
 //
 // Minute series end at 2030-01-01 00:00 UTC and reach back as far as their size needs, so the
@@ -49,7 +51,7 @@ constexpr std::int64_t kSeriesEndUnixSeconds = orvandel::DaysFromCivil(2030, 1, 
 constexpr int kOneYear = 2020;
 
 enum class Kind { Records36, Records56, Capture };
-enum class Layout { Minutes, OneYear, Interleaved, Overlapping, Station };
+enum class Layout { Minutes, OneYear, Interleaved, Overlapping, Station, Runs };
 
 struct KindShape {
   std::size_t recordLength;
@@ -100,8 +102,12 @@ class Weather {
 class Timeline {
  public:
   Timeline(std::int64_t firstSecond, std::int64_t count, std::int64_t stepNumerator,
-           std::int64_t stepDenominator)
-      : first_(firstSecond), count_(count), numerator_(stepNumerator), denominator_(stepDenominator) {}
+           std::int64_t stepDenominator, std::int64_t pieces = 1)
+      : first_(firstSecond),
+        count_(count),
+        numerator_(stepNumerator),
+        denominator_(stepDenominator),
+        pieces_(pieces < 1 ? 1 : (pieces > count ? count : pieces)) {}
   explicit Timeline(std::vector<std::int64_t> seconds)
       : count_(static_cast<std::int64_t>(seconds.size())), listed_(std::move(seconds)) {}
 
@@ -109,11 +115,22 @@ class Timeline {
   // Integer steps, so a year's span divided among its records never strays outside it.
   std::int64_t At(std::int64_t index) const {
     if (!listed_.empty()) return listed_[static_cast<std::size_t>(index)];
-    return first_ + index * numerator_ / denominator_;
+    return first_ + Place(index) * numerator_ / denominator_;
   }
 
  private:
-  std::int64_t first_ = 0, count_ = 0, numerator_ = 1, denominator_ = 1;
+  // Where the index-th record of the file stands in the series: the pieces come last one first,
+  // and the last piece takes what does not divide evenly.
+  std::int64_t Place(std::int64_t index) const {
+    if (pieces_ == 1) return index;
+    const std::int64_t length = count_ / pieces_;
+    const std::int64_t lastLength = count_ - (pieces_ - 1) * length;
+    if (index < lastLength) return (pieces_ - 1) * length + index;
+    const std::int64_t rest = index - lastLength;
+    return (pieces_ - 2 - rest / length) * length + rest % length;
+  }
+
+  std::int64_t first_ = 0, count_ = 0, numerator_ = 1, denominator_ = 1, pieces_ = 1;
   std::vector<std::int64_t> listed_;
 };
 
@@ -296,10 +313,12 @@ Timeline StationTimeline(std::int64_t count) {
 // The first second of a minute series of `minutes` minutes ending at the series' end.
 std::int64_t SeriesStart(std::int64_t minutes) { return kSeriesEndUnixSeconds - minutes * 60; }
 
-std::vector<Timeline> PlanFiles(Layout layout, std::int64_t count) {
+std::vector<Timeline> PlanFiles(Layout layout, std::int64_t count, std::int64_t pieces) {
   switch (layout) {
     case Layout::Minutes:
       return {Timeline(SeriesStart(count), count, 60, 1)};
+    case Layout::Runs:
+      return {Timeline(SeriesStart(count), count, 60, 1, pieces)};
     case Layout::OneYear: {
       const std::int64_t begin = orvandel::DaysFromCivil(kOneYear, 1, 1) * kSecondsPerDay;
       const std::int64_t end = orvandel::DaysFromCivil(kOneYear + 1, 1, 1) * kSecondsPerDay;
@@ -359,6 +378,7 @@ Layout ParseLayout(std::string_view text) {
   if (text == "interleaved") return Layout::Interleaved;
   if (text == "overlapping") return Layout::Overlapping;
   if (text == "station") return Layout::Station;
+  if (text.starts_with("runs-")) return Layout::Runs;
   throw std::invalid_argument("bad layout");
 }
 
@@ -373,7 +393,8 @@ int Run(int argc, char** argv) {
   // At least one record, and at least `bytes` in all.
   const std::int64_t count = bytes > fixed ? (bytes - fixed + length - 1) / length : 1;
 
-  const std::vector<Timeline> files = PlanFiles(layout, count);
+  const std::int64_t pieces = layout == Layout::Runs ? std::stoll(std::string(argv[2] + 5)) : 1;
+  const std::vector<Timeline> files = PlanFiles(layout, count, pieces);
   if (argc != 4 + static_cast<int>(files.size())) throw std::invalid_argument("wrong number of output files");
   for (std::size_t i = 0; i < files.size(); ++i) WriteFile(argv[4 + i], kind, files[i]);
   return 0;
@@ -387,7 +408,7 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr,
                  "generate_history: %s\n"
-                 "usage: generate_history 36|56|pcap minutes|one-year|interleaved|overlapping|station BYTES OUTPUT "
+                 "usage: generate_history 36|56|pcap minutes|one-year|interleaved|overlapping|station|runs-N BYTES OUTPUT "
                  "[OUTPUT2]\n",
                  error.what());
     return 2;

@@ -95,6 +95,22 @@ class ExportCommand final : public Command {
   TimeBasisOption basis_;
 };
 
+class RepairCommand final : public Command {
+ public:
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  WriteFlags flags_;
+  bool json_ = false;
+  std::string dropBefore_;
+  std::string dropAfter_;
+  std::vector<std::string> shifts_;
+  std::string output_;
+  std::string source_;
+  TimeBasisOption basis_;
+};
+
 class InfoCommand final : public Command {
  public:
   CLI::App* Define(CLI::App& parent) override;

@@ -47,4 +47,9 @@ inline double LoadF64(std::span<const std::byte> bytes, std::size_t offset) {
   return std::bit_cast<double>(detail::FromLittleEndian(value));
 }
 
+inline void StoreF64(std::span<std::byte> bytes, std::size_t offset, double value) {
+  const std::uint64_t stored = detail::FromLittleEndian(std::bit_cast<std::uint64_t>(value));
+  std::memcpy(bytes.data() + offset, &stored, sizeof stored);
+}
+
 }  // namespace orvandel

@@ -53,6 +53,14 @@ class ReplacementFile {
   virtual std::string KeptPath() const { return {}; }
 };
 
+// A file of the run's own, for what does not fit in memory: written from its start, then read back
+// (Seek, ReadSome). No other program can open it by name, and it is gone once destroyed, whatever
+// ended the run.
+class ScratchFile : public SourceFile {
+ public:
+  virtual void WriteAll(std::span<const std::byte> bytes) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -82,6 +90,12 @@ class FileSystem {
   // Whether both paths name one existing file (through links and other spellings), so that an
   // operation can refuse to replace its own source. A file system that cannot tell compares names.
   virtual bool SameFile(const std::string& first, const std::string& second) { return first == second; }
+  // A scratch file in the folder of `besidePath` (on the output's disk, where there is room for
+  // it). Empty when none can be made there; a file system without scratch files never makes one.
+  virtual std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) {
+    (void)besidePath;
+    return nullptr;
+  }
 };
 
 // The machine's own files.
@@ -92,6 +106,7 @@ class NativeFileSystem final : public FileSystem {
   Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
 };
 
 }  // namespace orvandel

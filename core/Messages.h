@@ -29,6 +29,10 @@ inline constexpr std::string_view kNoData = "No data in source file";
 inline constexpr std::string_view kExtractOutputFailed = "Error: Could not open file for output";
 inline constexpr std::string_view kWrongFormat = "Error: Wrong history.dat file format";
 
+// Repair.
+inline constexpr std::string_view kRepairOverSource =
+    "Error: The output is the source file; a repair writes a new file beside the damaged one";
+
 inline std::string SuccessText(std::string_view outputPath) {
   return "SUCCESS: " + std::string(outputPath) + " has been created successfully!";
 }

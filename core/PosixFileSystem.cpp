@@ -270,6 +270,46 @@ class PosixReplacementFile final : public ReplacementFile {
   bool committed_ = false;
 };
 
+// An unnamed file: made without a name where the system can (O_TMPFILE), otherwise named and
+// unlinked at once, so that even a killed run leaves nothing behind.
+class PosixScratchFile final : public ScratchFile {
+ public:
+  PosixScratchFile(Descriptor fd, std::string directory) : fd_(std::move(fd)), directory_(std::move(directory)) {}
+
+  std::int64_t Size() override {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) ThrowIoError("Could not query the size of a temporary file in", directory_, errno);
+    return status.st_size;
+  }
+
+  std::size_t ReadSome(std::span<std::byte> buffer) override {
+    for (;;) {
+      const ssize_t count = ::read(fd_.get(), buffer.data(), buffer.size());
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) ThrowIoError("Could not read a temporary file in", directory_, errno);
+    }
+  }
+
+  void Seek(std::int64_t offset) override {
+    if (::lseek(fd_.get(), offset, SEEK_SET) < 0) ThrowIoError("Could not seek in a temporary file in", directory_, errno);
+  }
+
+  void WriteAll(std::span<const std::byte> bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t count = ::write(fd_.get(), bytes.data(), bytes.size());
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        ThrowIoError("Could not write a temporary file in", directory_, errno);
+      }
+      bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+  }
+
+ private:
+  Descriptor fd_;
+  std::string directory_;
+};
+
 // As many links as the kernel follows in one path before it gives up with ELOOP.
 constexpr int kMostLinksFollowed = 40;
 
@@ -454,6 +494,27 @@ Refusal NativeFileSystem::CheckReplacement(const std::string& path, std::int64_t
     if (blocksNeeded > freeBlocks) return SystemRefusal(path, ENOSPC);
   }
   return {};
+}
+
+std::unique_ptr<ScratchFile> NativeFileSystem::CreateScratch(const std::string& besidePath) {
+  const std::optional<std::string> resolved = ResolveTarget(besidePath);
+  if (!resolved) return nullptr;
+  const std::string directory = DirectoryOf(*resolved);
+#ifdef O_TMPFILE
+  Descriptor unnamed(::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (unnamed) return std::make_unique<PosixScratchFile>(std::move(unnamed), directory);
+#endif
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string path = directory + "/.orv." + RandomSuffix() + ".chunk";
+    Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    ::unlink(path.c_str());
+    return std::make_unique<PosixScratchFile>(std::move(fd), directory);
+  }
+  return nullptr;
 }
 
 }  // namespace orvandel

@@ -21,6 +21,9 @@ class RunMonitor {
     ThrowIfCancelled();
   }
 
+  // The run found it has this many more bytes to read than it first said (a further pass).
+  void AddToTotal(std::int64_t bytes) { total_ += bytes; }
+
   void Saving() const {
     if (options_.saving) options_.saving();
   }

@@ -251,6 +251,48 @@ class WindowsReplacementFile final : public ReplacementFile {
   bool committed_ = false;
 };
 
+// A hidden file that the system deletes when its handle closes, however the run ends.
+class WindowsScratchFile final : public ScratchFile {
+ public:
+  WindowsScratchFile(Handle handle, std::string folder) : handle_(std::move(handle)), folder_(std::move(folder)) {}
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_.get(), &size))
+      ThrowIoError("Could not query the size of a temporary file in", folder_, GetLastError());
+    return size.QuadPart;
+  }
+
+  std::size_t ReadSome(std::span<std::byte> buffer) override {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    DWORD count = 0;
+    if (!ReadFile(handle_.get(), buffer.data(), wanted, &count, nullptr))
+      ThrowIoError("Could not read a temporary file in", folder_, GetLastError());
+    return count;
+  }
+
+  void Seek(std::int64_t offset) override {
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN))
+      ThrowIoError("Could not seek in a temporary file in", folder_, GetLastError());
+  }
+
+  void WriteAll(std::span<const std::byte> bytes) override {
+    while (!bytes.empty()) {
+      const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD count = 0;
+      if (!WriteFile(handle_.get(), bytes.data(), wanted, &count, nullptr))
+        ThrowIoError("Could not write a temporary file in", folder_, GetLastError());
+      bytes = bytes.subspan(count);
+    }
+  }
+
+ private:
+  Handle handle_;
+  std::string folder_;
+};
+
 // Opens a path for its attributes only, following links, as an existing file or folder.
 Handle OpenForQuery(const std::wstring& path) {
   return Handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
@@ -492,6 +534,23 @@ Refusal NativeFileSystem::CheckReplacement(const std::string& path, std::int64_t
     return SystemRefusal(path, ERROR_DISK_FULL);
   }
   return {};
+}
+
+std::unique_ptr<ScratchFile> NativeFileSystem::CreateScratch(const std::string& besidePath) {
+  const std::optional<std::wstring> extended = ExtendedPath(besidePath);
+  if (!extended) return nullptr;
+  const std::wstring directory = extended->substr(0, extended->find_last_of(L"\\/") + 1);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::wstring path = directory + L"orv." + RandomSuffix() + L".chunk";
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    return std::make_unique<WindowsScratchFile>(std::move(file), Utf8FromWide(directory));
+  }
+  return nullptr;
 }
 
 }  // namespace orvandel

@@ -144,7 +144,47 @@ class MemoryReplacementFile final : public ReplacementFile {
   std::string keptPath_;     // where the file this one replaced waits until released
 };
 
+// Written at its end, read from where it was last sought to; erased from the folder when destroyed.
+class MemoryScratchFile final : public ScratchFile {
+ public:
+  MemoryScratchFile(MemoryFileSystem::Files& files, std::string path)
+      : files_(files), path_(std::move(path)), bytes_(std::make_shared<Bytes>()) {
+    files_[path_] = bytes_;
+  }
+  ~MemoryScratchFile() override { files_.erase(path_); }
+
+  std::int64_t Size() override { return static_cast<std::int64_t>(bytes_->size()); }
+
+  std::size_t ReadSome(std::span<std::byte> buffer) override {
+    if (position_ >= bytes_->size()) return 0;
+    const std::size_t count = std::min(buffer.size(), bytes_->size() - position_);
+    std::copy_n(bytes_->begin() + static_cast<std::ptrdiff_t>(position_), count, buffer.begin());
+    position_ += count;
+    return count;
+  }
+
+  void Seek(std::int64_t offset) override {
+    FUZZ_CHECK(offset >= 0, "a seek before the start of a scratch file");
+    position_ = static_cast<std::size_t>(offset);
+  }
+
+  void WriteAll(std::span<const std::byte> bytes) override {
+    bytes_->insert(bytes_->end(), bytes.begin(), bytes.end());
+  }
+
+ private:
+  MemoryFileSystem::Files& files_;
+  std::string path_;
+  std::shared_ptr<Bytes> bytes_;
+  std::size_t position_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<ScratchFile> MemoryFileSystem::CreateScratch(const std::string& besidePath) {
+  Step();
+  return std::make_unique<MemoryScratchFile>(files_, NewTemporaryName(besidePath, ".chunk"));
+}
 
 std::unique_ptr<SourceFile> MemoryFileSystem::OpenSource(const std::string& path, Refusal* refusal) {
   Step();

@@ -17,7 +17,7 @@ _orvandel_cli_folders() {
 
 _orvandel_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='extract concat info split export'
+  local commands='extract concat info split export repair'
   COMPREPLY=()
 
   if [[ $COMP_CWORD -eq 1 ]]; then
@@ -35,6 +35,9 @@ _orvandel_cli() {
       options='-f --force -q --quiet --format --units -y --year --from --to --utc-offset --pressure-offset'
       options+=' --weewx-config -o --output -h --help'
       ;;
+    repair)
+      options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift -o --output -h --help'
+      ;;
     *) return ;;
   esac
 
@@ -49,7 +52,7 @@ _orvandel_cli() {
     [[ $cur == = ]] && cur=
   fi
   case $option in
-    -y | --year | --utc-offset | --from | --to | --pressure-offset) return ;;
+    -y | --year | --utc-offset | --from | --to | --pressure-offset | --drop-before | --drop-after | --shift) return ;;
     --format)
       COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur"))
       return

@@ -110,7 +110,42 @@ class FaultyReplacement final : public ReplacementFile {
   std::int64_t written_ = 0;
 };
 
+// A scratch file that counts itself alive until destroyed, on a disk that may fill up.
+class FaultyScratch final : public ScratchFile {
+ public:
+  FaultyScratch(std::unique_ptr<ScratchFile> inner, FaultyFileSystem& owner) : inner_(std::move(inner)), owner_(owner) {}
+  ~FaultyScratch() override { owner_.ScratchGone(); }
+
+  std::int64_t Size() override { return inner_->Size(); }
+  std::size_t ReadSome(std::span<std::byte> buffer) override { return inner_->ReadSome(buffer); }
+  void Seek(std::int64_t offset) override { inner_->Seek(offset); }
+  void WriteAll(std::span<const std::byte> bytes) override {
+    owner_.TakeScratchRoom(bytes.size());
+    inner_->WriteAll(bytes);
+  }
+
+ private:
+  std::unique_ptr<ScratchFile> inner_;
+  FaultyFileSystem& owner_;
+};
+
 }  // namespace
+
+std::unique_ptr<ScratchFile> FaultyFileSystem::CreateScratch(const std::string& besidePath) {
+  std::unique_ptr<ScratchFile> scratch = inner_.CreateScratch(besidePath);
+  if (!scratch) return scratch;
+  ++scratchMade_;
+  ++scratchAlive_;
+  return std::make_unique<FaultyScratch>(std::move(scratch), *this);
+}
+
+void FaultyFileSystem::TakeScratchRoom(std::size_t bytes) {
+  scratchWritten_ += static_cast<std::int64_t>(bytes);
+  if (faults_.scratchWriteFailsAfter && scratchWritten_ > *faults_.scratchWriteFailsAfter) {
+    Strike();
+    throw IoError("Could not write a temporary file: No space left on device");
+  }
+}
 
 FaultyFileSystem::FaultyFileSystem(Faults faults) : faults_(std::move(faults)), inner_(native_) {}
 

@@ -34,6 +34,8 @@ struct Faults {
   // Runs once the output is synced, before it is moved into place: the last moment at which a
   // run can still stop, and where another program may put a file at the output path.
   std::function<void()> afterSync;
+  // Bytes the scratch files together may take before the disk is full.
+  std::optional<std::int64_t> scratchWriteFailsAfter;
   // The source the read faults apply to; every source when empty.
   std::string faultySource;
 };
@@ -74,6 +76,14 @@ class FaultyFileSystem final : public FileSystem {
   Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
+
+  // Scratch files made so far, and those not yet destroyed: none may outlive a run.
+  int ScratchFilesMade() const { return scratchMade_; }
+  int ScratchFilesAlive() const { return scratchAlive_; }
+  void ScratchGone() { --scratchAlive_; }
+  // Takes room for scratch bytes, or strikes and throws as a full disk would.
+  void TakeScratchRoom(std::size_t bytes);
 
   int NextCommit() { return ++commits_; }
 
@@ -87,6 +97,9 @@ class FaultyFileSystem final : public FileSystem {
   FileSystem& inner_;
   bool struck_ = false;
   int commits_ = 0;
+  int scratchMade_ = 0;
+  int scratchAlive_ = 0;
+  std::int64_t scratchWritten_ = 0;
 };
 
 }  // namespace orvandel::testing

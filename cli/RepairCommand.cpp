@@ -1,0 +1,105 @@
+#include <sstream>
+
+#include "Command.h"
+#include "CountsText.h"
+#include "Operation.h"
+#include "RefusalReason.h"
+#include "RepairHistoryFile.h"
+#include "RepairReportText.h"
+#include "TextOutput.h"
+#include "TimeSpanText.h"
+
+namespace orvandel::cli {
+namespace {
+
+NamedMoment MomentOption(const std::string& option, const std::string& text) {
+  const std::optional<NamedMoment> moment = ParseMoment(text);
+  if (!moment)
+    throw CLI::ValidationError(option, "expected YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" +
+                                           text + "'");
+  return *moment;
+}
+
+nlohmann::ordered_json OutputJson(const OperationCounts& counts) {
+  nlohmann::ordered_json json = {{"records", counts.outputRecords}, {"bytes", counts.outputBytes}};
+  json["first"] = counts.firstMilliseconds ? nlohmann::ordered_json(DateTimeText(*counts.firstMilliseconds))
+                                           : nlohmann::ordered_json(nullptr);
+  json["last"] = counts.lastMilliseconds ? nlohmann::ordered_json(DateTimeText(*counts.lastMilliseconds))
+                                         : nlohmann::ordered_json(nullptr);
+  return json;
+}
+
+}  // namespace
+
+CLI::App* RepairCommand::Define(CLI::App& parent) {
+  CLI::App* verb = parent.add_subcommand("repair", "Write a sorted, de-doubled and cleaned copy of a history file");
+  verb->footer(
+      "Writes the records of SOURCE into OUTPUT in minute order. Records of one minute keep their order in "
+      "SOURCE, and only the first of them is kept; records whose time is no date are dropped; a 36-byte "
+      "file's trailer is rebuilt. Records are copied byte for byte; --shift changes only the time field. "
+      "SOURCE is never changed, and OUTPUT may not be SOURCE.\n\n"
+      "WHEN is YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS in the calendar of --utc-offset; as the "
+      "end of a span it covers the whole day, minute or second it names.\n\n"
+      "The success line is followed by what was changed, kind by kind, with counts and the first few "
+      "records, then OUTPUT's record count, size, first and last record. --dry-run reads SOURCE to its end "
+      "and prints the same, but writes nothing. A file with very many runs out of order is sorted through "
+      "temporary files beside OUTPUT, which are gone when the run ends.\n\n" +
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
+  DefineWriteFlags(*verb, flags_);
+  verb->add_flag("--json", json_, "Print what was changed as one JSON document instead")->disable_flag_override();
+  basis_.Define(*verb);
+  verb->add_option("--drop-before", dropBefore_, "Drop the records earlier than WHEN")->option_text("WHEN");
+  verb->add_option("--drop-after", dropAfter_, "Drop the records later than WHEN")->option_text("WHEN");
+  verb->add_option("--shift", shifts_,
+                   "Move the records from FROM to the end of TO by a number of minutes, before sorting "
+                   "(a clock that was wrong); may be given more than once")
+      ->option_text("FROM..TO=+-MINUTES")
+      ->allow_extra_args(false);
+  verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
+  verb->add_option("SOURCE", source_, "The history file to repair")->required();
+  return verb;
+}
+
+int RepairCommand::Run(std::ostream& out, std::ostream& err) {
+  RepairOptions repair;
+  if (!dropBefore_.empty()) repair.keepFromMilliseconds = MomentOption("--drop-before", dropBefore_).firstMilliseconds;
+  if (!dropAfter_.empty()) repair.keepUntilMilliseconds = MomentOption("--drop-after", dropAfter_).endMilliseconds;
+  for (const std::string& text : shifts_) {
+    const std::optional<TimeShift> shift = ParseShift(text);
+    if (!shift)
+      throw CLI::ValidationError("--shift", "expected FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'");
+    repair.shifts.push_back(*shift);
+  }
+  basis_.Apply();
+  RepairReport report;
+  repair.report = &report;
+
+  std::ostringstream silenced;
+  OperationCounts written;
+  const int status = RunOperation(
+      {output_, flags_},
+      [&](const std::string& output, ResultText& result, const OperationOptions& options) {
+        RepairHistoryFile(source_, output, repair, result, options);
+      },
+      json_ ? silenced : out, err,
+      [&](const ResultText& result) {
+        if (result == messages::kExtractOutputFailed) return Shown(err, output_) + ": " + OutputReason(output_);
+        if (result == messages::kRepairOverSource) return Shown(err, output_) + ": the same file as " + Shown(err, source_);
+        return Shown(err, source_) + ": " + SourceReason(source_);
+      },
+      [&](std::ostream& stream, const OperationCounts& counts) {
+        written = counts;
+        if (json_) return;
+        PrintRepairReport(stream, report, repair);
+        stream << "  Output: " << OutputSummary(counts) << " (first and last record, local standard time)\n";
+      });
+  if (json_ && status == kExitSuccess) {
+    nlohmann::ordered_json json = {{"source", source_}, {"output", output_}, {"dryRun", flags_.dryRun}};
+    json.update(RepairReportJson(report, repair));
+    json["written"] = OutputJson(written);
+    out << json.dump(2) << '\n';
+  }
+  return status;
+}
+
+}  // namespace orvandel::cli

@@ -1,0 +1,166 @@
+#include "RepairHistoryFile.h"
+
+#include "AscendingRuns.h"
+#include "FileIO.h"
+#include "RepairCursors.h"
+#include "SortedChunks.h"
+#include "Trailer.h"
+
+namespace orvandel {
+namespace {
+
+TrailerFields FieldsOf(std::span<const std::byte> trailer) {
+  return {LoadU32(trailer, kTrailerCountOffset), LoadU32(trailer, kTrailerFirstOffset),
+          LoadU32(trailer, kTrailerLastOffset)};
+}
+
+// The end of the merge: the first record of each minute goes to the output, a later one of the
+// same minute is dropped and noted.
+class FirstOfEachMinute {
+ public:
+  FirstOfEachMinute(OutputWriter& writer, HistoryFormat format, RepairReport& report)
+      : writer_(writer), format_(format), report_(report) {}
+
+  void operator()(const MergeCursor& cursor) {
+    if (written_ > 0 && CompareMinuteKeys(cursor.order(), last_) == 0) {
+      report_.sameMinute.Note(cursor.milliseconds());
+      return;
+    }
+    writer_.Write(cursor.record());
+    if (format_ == HistoryFormat::Records36) stamps_.Fold(RecordStamp(cursor.record()));
+    last_ = cursor.order();
+    ++written_;
+  }
+
+  std::int64_t written() const { return written_; }
+  const StampRange& stamps() const { return stamps_; }
+
+ private:
+  OutputWriter& writer_;
+  HistoryFormat format_;
+  RepairReport& report_;
+  MinuteOrder last_{0};
+  std::int64_t written_ = 0;
+  StampRange stamps_;
+};
+
+// The runs merged from their places in the source, one read buffer each.
+void MergeSourceRuns(SourceFile& source, const std::string& name, const RunScan& scan, const RepairRules& rules,
+                     RunMonitor& monitor, FirstOfEachMinute& sink) {
+  const auto length = static_cast<std::int64_t>(rules.recordLength());
+  const std::size_t bufferBytes = CursorBufferBytes(scan.runs.size());
+  std::vector<std::unique_ptr<SourceRunCursor>> cursors;
+  std::vector<MergeCursor*> cursorList;
+  for (const SourceRun& run : scan.runs) {
+    cursors.push_back(std::make_unique<SourceRunCursor>(
+        RegionReader(source, name, run.first * length, run.end * length, rules.recordLength(), bufferBytes, monitor),
+        rules));
+    cursorList.push_back(cursors.back().get());
+  }
+  MergeCursors(cursorList, sink);
+}
+
+// The source sorted a chunk at a time through scratch files, then the chunks merged.
+std::int64_t MergeSortedChunks(SourceFile& source, const std::string& name, std::int64_t recordCount,
+                               const RepairRules& rules, const RepairOptions& repair, const ChunkPlace& place,
+                               RunMonitor& monitor, FirstOfEachMinute& sink) {
+  const std::int64_t recordBytes = recordCount * static_cast<std::int64_t>(rules.recordLength());
+  monitor.AddToTotal(recordBytes);
+  source.Seek(0);
+  SourceReader reader(source, name, recordBytes, rules.recordLength(), monitor);
+  std::vector<Chunk> chunks = SortIntoChunks(reader, recordCount, rules, repair, place);
+  const std::int64_t made = static_cast<std::int64_t>(chunks.size());
+  MergeChunkRounds(chunks, repair.mostMergedRuns, rules, place, monitor);
+  std::vector<std::unique_ptr<ChunkCursor>> cursors;
+  std::vector<MergeCursor*> cursorList;
+  for (Chunk& chunk : chunks) {
+    monitor.AddToTotal(chunk.size);
+    chunk.file->Seek(0);
+    cursors.push_back(std::make_unique<ChunkCursor>(
+        RegionReader(*chunk.file, place.name, 0, chunk.size, rules.recordLength(), CursorBufferBytes(chunks.size()),
+                     monitor),
+        rules));
+    cursorList.push_back(cursors.back().get());
+  }
+  MergeCursors(cursorList, sink);
+  return made;
+}
+
+}  // namespace
+
+void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath, const RepairOptions& repair,
+                       ResultText& result, const OperationOptions& options) {
+  result = messages::kUnknownError;
+  NativeFileSystem nativeFiles;
+  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
+  const std::string sourceName(sourcePath);
+  const std::string outputName(outputPath);
+
+  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName);
+  if (!source) {
+    result = messages::kSourceOpenFailed;
+    return;
+  }
+  const std::int64_t size = source->Size();
+  if (size < kSmallestHistoryFile) {
+    result = messages::kNoData;
+    return;
+  }
+  const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
+  if (format == HistoryFormat::Unrecognised) {
+    result = messages::kWrongFormat;
+    return;
+  }
+  // The damaged file is kept: the repaired one is to be examined beside it.
+  if (files.SameFile(sourceName, outputName)) {
+    result = messages::kRepairOverSource;
+    return;
+  }
+  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options);
+  if (!output) {
+    result = messages::kExtractOutputFailed;
+    return;
+  }
+
+  RepairReport report;
+  report.format = format;
+  report.recordsRead = RecordCount(format, size);
+  report.filtered.resize(repair.filters.size());
+  for (const RecordFilter& filter : repair.filters) report.filterReasons.push_back(filter.reason);
+  const RepairRules rules(format, repair);
+  const std::int64_t recordBytes = report.recordsRead * static_cast<std::int64_t>(rules.recordLength());
+
+  RunMonitor monitor(options, size + recordBytes);
+  SourceReader reader(*source, sourceName, size, rules.recordLength(), monitor);
+  const RunScan scan = FindAscendingRuns(reader, report.recordsRead, rules, repair, report);
+
+  OutputWriter writer(*output);
+  FirstOfEachMinute sink(writer, format, report);
+  if (scan.runCount <= static_cast<std::int64_t>(repair.mostMergedRuns)) {
+    MergeSourceRuns(*source, sourceName, scan, rules, monitor, sink);
+  } else {
+    monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
+    const ChunkPlace place{files, outputName, "a temporary file beside " + outputName};
+    report.scratchFiles = MergeSortedChunks(*source, sourceName, report.recordsRead, rules, repair, place, monitor, sink);
+  }
+  report.recordsWritten = sink.written();
+
+  OperationCounts counts;
+  CountOutput(writer, format, counts);
+  counts.recordsRead = {report.recordsRead};
+  counts.recordsKept = {report.recordsWritten};
+  if (format == HistoryFormat::Records36) {
+    const auto trailer = MakeTrailer(scan.trailer, report.recordsWritten, sink.stamps());
+    report.trailerBefore = FieldsOf(scan.trailer);
+    report.trailerAfter = FieldsOf(trailer);
+    writer.Write(trailer);
+  }
+  // Closed before the new file takes the output's place: Windows refuses to replace an open file.
+  source.reset();
+  writer.Finish(monitor);
+  if (options.counts) *options.counts = counts;
+  if (repair.report) *repair.report = std::move(report);
+  result.clear();
+}
+
+}  // namespace orvandel

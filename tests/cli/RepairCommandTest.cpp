@@ -1,0 +1,109 @@
+// orvandel-cli repair: what it prints per kind of change (dry run and real run alike), a result
+// that info finds sound and that a second repair leaves as it is, and its usage errors.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "CliRun.h"
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+class RepairCommand : public ::testing::Test {
+ protected:
+  // Records every five minutes, pasted out of order, with an hour doubled, a phantom record of
+  // 2005, and a trailer that no longer agrees.
+  void WriteDamaged() {
+    std::vector<Bytes> records;
+    const auto at = [](int hour, int minute) { return Record36(Stamp(2024, 3, 1, hour, minute), 1); };
+    for (int minute = 0; minute < 60; minute += 5) records.push_back(at(11, minute));
+    records.push_back(Record36(Stamp(2005, 2, 17), 2));
+    for (int minute = 0; minute < 60; minute += 5) records.push_back(at(10, minute));
+    for (int minute = 0; minute < 60; minute += 5) records.push_back(at(11, minute));
+    WriteFile(source, File36(records));
+  }
+
+  CliRun Repair(std::vector<std::string> words) {
+    std::vector<std::string> call = {"repair", "--utc-offset", "+00:00"};
+    call.insert(call.end(), words.begin(), words.end());
+    return RunCli(call);
+  }
+
+  TempDir dir;
+  std::string source = dir.Path("history.dat");
+  std::string output = dir.Path("history-repaired.dat");
+};
+
+TEST_F(RepairCommand, DryRunAndRealRunPrintEveryKindOfChange) {
+  WriteDamaged();
+  const CliRun dry = Repair({"--dry-run", "--drop-before", "2020-01-01", "-o", output, source});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dir.Entries().size(), 1u);
+  const CliRun real = Repair({"--drop-before", "2020-01-01", "-o", output, source});
+  ASSERT_EQ(real.status, 0) << real.err;
+  for (const char* expected :
+       {"Read 37 records, kept 24", "Dropped, before 2020-01-01 00:00:00: 1 record (first: 2005-02-17 00:00:00)",
+        "Out of order, put in order from 2 ascending runs: 1 record (first: 2024-03-01 10:00:00)",
+        "Dropped, same minute as a record kept: 12 records (first: 2024-03-01 11:00:00, 2024-03-01 11:05:00,",
+        "Trailer rebuilt: count ", "Output: 24 records, 892 bytes, 2024-03-01 10:00:00 to 2024-03-01 11:55:00"}) {
+    EXPECT_NE(dry.out.find(expected), std::string::npos) << expected << "\n" << dry.out;
+    EXPECT_NE(real.out.find(expected), std::string::npos) << expected << "\n" << real.out;
+  }
+  EXPECT_EQ(dry.out.substr(dry.out.find('\n')), real.out.substr(real.out.find('\n')));
+}
+
+TEST_F(RepairCommand, ARepairedFileIsSoundAndASecondRepairChangesNothing) {
+  WriteDamaged();
+  ASSERT_EQ(Repair({"-q", "--drop-before", "2020-01-01", "-o", output, source}).status, 0);
+  const CliRun info = RunCli({"info", output});
+  EXPECT_EQ(info.status, 0) << info.out;
+  const std::string again = dir.Path("again.dat");
+  const CliRun second = Repair({"--json", "-o", again, output});
+  ASSERT_EQ(second.status, 0) << second.err;
+  const nlohmann::json json = nlohmann::json::parse(second.out);
+  EXPECT_EQ(json["changed"], false);
+  EXPECT_EQ(json["recordsWritten"], 24);
+  EXPECT_EQ(ReadFile(again), ReadFile(output));
+}
+
+TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
+  WriteDamaged();
+  const CliRun run = Repair({"--dry-run", "--json", "--shift", "2024-03-01 11:00..2024-03-01 11:59=-60", "-o",
+                             output, source});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["shifted"]["count"], 24);
+  EXPECT_EQ(json["shifted"]["first"][0], "2024-03-01 11:00:00");
+  EXPECT_EQ(json["written"]["last"], "2024-03-01 10:55:00");  // 11:00 to 11:55 moved onto 10:00 to 10:55
+}
+
+TEST_F(RepairCommand, HelpNamesTheVerbAloneAndFitsATerminal) {
+  const CliRun run = RunCli({"repair", "--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("orvandel-cli repair ["), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("orvandel-cli concat"), std::string::npos) << run.out;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79u) << run.out.substr(start, end - start);
+}
+
+TEST_F(RepairCommand, RefusesItsSourceAsOutputAndMalformedTimes) {
+  WriteDamaged();
+  const CliRun over = Repair({"-f", "-o", source, source});
+  EXPECT_EQ(over.status, 1);
+  EXPECT_NE(over.err.find("The output is the source file"), std::string::npos) << over.err;
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"--shift", "2024-03-01..2024-03-02", "-o", output, source},
+           {"--shift", "2024-03-02..2024-03-01=+5", "-o", output, source},
+           {"--shift", "2024-03-01..2024-03-02=5", "-o", output, source},
+           {"--drop-before", "2024-02-30", "-o", output, source},
+           {"--drop-after", "yesterday", "-o", output, source},
+           {source}}) {
+    const CliRun run = Repair(words);
+    EXPECT_EQ(run.status, 2) << ::testing::PrintToString(words) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace orvandel

@@ -1,0 +1,286 @@
+// Repair: records in minute order, first of each minute, no record without a date, the trailer
+// rebuilt; shifts and spans; the two roads (runs merged from the source, chunks through scratch
+// files) giving the same bytes; and no scratch file outliving a run, whatever stops it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ByteOrder.h"
+#include "Errors.h"
+#include "HistoryReport.h"
+#include "RepairHistoryFile.h"
+#include "support/FaultyFileSystem.h"
+#include "support/HistoryFixtures.h"
+
+namespace orvandel {
+namespace {
+
+using namespace testing;
+
+// A record of either kind at a UTC calendar minute (local time is UTC: bias 0), with a tag.
+Bytes At(HistoryFormat format, int day, int hour, int minute, std::uint8_t tag, int second = 0) {
+  return format == HistoryFormat::Records36 ? Record36(Stamp(2024, 3, day, hour, minute, second), tag)
+                                            : Record56(Date(2024, 3, day, hour, minute, second), tag);
+}
+
+Bytes FileOf(HistoryFormat format, const std::vector<Bytes>& records) {
+  return format == HistoryFormat::Records36 ? File36(records) : File56(records);
+}
+
+// The records of an output, without a trailer.
+Bytes RecordsOf(HistoryFormat format, const Bytes& file) {
+  const std::size_t end = format == HistoryFormat::Records36 ? file.size() - kTrailerLength : file.size();
+  return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// A record's time to the millisecond (a 56-byte time moved by minutes may differ in its last bit),
+// and every other byte.
+std::int64_t TimeField(const Bytes& record) {
+  if (record.size() == kRecords36Length) return LoadU32(record, kStampOffset) * std::int64_t{1000};
+  return std::llround(LoadF64(record, kDateTimeOffset) * 86'400'000.0);
+}
+Bytes AllButTime(Bytes record) {
+  const std::size_t offset = record.size() == kRecords36Length ? kStampOffset : kDateTimeOffset;
+  const std::size_t width = record.size() == kRecords36Length ? 4 : 8;
+  std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(offset), width, std::byte{0});
+  return record;
+}
+
+std::int64_t LocalMilliseconds(int day, int hour, int minute) {
+  return static_cast<std::int64_t>(std::llround(Date(2024, 3, day, hour, minute) * 86'400'000.0));
+}
+
+class RepairTest : public ::testing::TestWithParam<HistoryFormat> {
+ protected:
+  HistoryFormat Kind() const { return GetParam(); }
+  Bytes Rec(int day, int hour, int minute, std::uint8_t tag, int second = 0) const {
+    return At(Kind(), day, hour, minute, tag, second);
+  }
+
+  // Repairs `source` into the output and returns the output's bytes.
+  Bytes Repair(const Bytes& source, RepairOptions repair = {}, OperationOptions options = {}) {
+    WriteFile(sourcePath, source);
+    repair.report = &report;
+    ResultText result;
+    RepairHistoryFile(sourcePath, outputPath, repair, result, options);
+    EXPECT_EQ(result, "");
+    return ReadFile(outputPath);
+  }
+
+  TempDir dir;
+  std::string sourcePath = dir.Path("history.dat");
+  std::string outputPath = dir.Path("history-repaired.dat");
+  ScopedBias bias{0};
+  RepairReport report;
+};
+
+TEST_P(RepairTest, SortsStablyAndKeepsTheFirstRecordOfEachMinute) {
+  const std::vector<Bytes> records = {
+      Rec(1, 10, 0, 1), Rec(1, 10, 5, 2), Rec(1, 10, 5, 3, 30),  // same minute, later second: dropped
+      Rec(1, 9, 50, 4),                                             // pasted out of order
+      Rec(1, 9, 55, 5),  Rec(1, 10, 0, 6),                          // a doubled minute in a second run
+      Rec(1, 10, 10, 7),
+  };
+  const Bytes output = Repair(FileOf(Kind(), records));
+  EXPECT_EQ(RecordsOf(Kind(), output), Concat({records[3], records[4], records[0], records[1], records[6]}));
+  EXPECT_EQ(report.ascendingRuns, 2);
+  EXPECT_EQ(report.outOfOrder.count, 1);
+  EXPECT_EQ(report.outOfOrder.first, std::vector{LocalMilliseconds(1, 9, 50)});
+  EXPECT_EQ(report.sameMinute.count, 2);
+  EXPECT_EQ(report.sameMinute.first, (std::vector{LocalMilliseconds(1, 10, 0), LocalMilliseconds(1, 10, 5) + 30'000}));
+  EXPECT_EQ(report.recordsWritten, 5);
+  EXPECT_TRUE(report.Changed());
+}
+
+TEST_P(RepairTest, EveryRecordInOneMinuteLeavesTheFirst) {
+  std::vector<Bytes> records;
+  for (std::uint8_t second = 0; second < 60; second += 3) records.push_back(Rec(2, 12, 0, second, 59 - second));
+  const Bytes output = Repair(FileOf(Kind(), records));
+  EXPECT_EQ(RecordsOf(Kind(), output), records[0]);
+  EXPECT_EQ(report.sameMinute.count, static_cast<std::int64_t>(records.size()) - 1);
+  EXPECT_EQ(report.sameMinute.first.size(), ChangeCount::kShown);
+}
+
+TEST_P(RepairTest, ARepairedFileIsSoundAndASecondRepairChangesNothing) {
+  const std::vector<Bytes> records = {Rec(1, 0, 10, 1), Rec(1, 0, 0, 2), Rec(1, 0, 5, 3), Rec(1, 0, 5, 4),
+                                      Rec(1, 0, 15, 5)};
+  const Bytes once = Repair(FileOf(Kind(), records));
+  EXPECT_TRUE(report.Changed());
+  ReportOptions now;
+  now.nowUnixSeconds = 4'000'000'000;  // all records are in the past
+  const HistoryReport info = ReadHistoryReport(outputPath, now);
+  EXPECT_FALSE(info.HasProblems());
+  EXPECT_EQ(info.recordCount, 4);
+
+  const Bytes twice = Repair(once);
+  EXPECT_EQ(twice, once);
+  EXPECT_FALSE(report.Changed());
+}
+
+TEST_P(RepairTest, ShiftMovesOnlyTheTimeFieldOfTheSpanBeforeSorting) {
+  // A clock ten minutes fast from 10:00 to 10:59: those records belong ten minutes earlier.
+  const std::vector<Bytes> records = {Rec(1, 9, 45, 1), Rec(1, 9, 50, 2), Rec(1, 10, 0, 3),   // is 9:50
+                                      Rec(1, 10, 10, 4), Rec(1, 10, 59, 5), Rec(1, 11, 0, 6)};  // 10:00, 10:49
+  RepairOptions repair;
+  repair.shifts.push_back({LocalMilliseconds(1, 10, 0), LocalMilliseconds(1, 11, 0), -10});
+  const Bytes output = Repair(FileOf(Kind(), records), repair);
+  const std::vector<Bytes> expected = {Rec(1, 9, 45, 1), Rec(1, 9, 50, 2), Rec(1, 10, 0, 4), Rec(1, 10, 49, 5),
+                                       Rec(1, 11, 0, 6)};  // the moved 9:50 is dropped as a doubled minute
+  const Bytes written = RecordsOf(Kind(), output);
+  ASSERT_EQ(written.size(), Concat(expected).size());
+  const std::size_t length = RecordLength(Kind());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Bytes record(written.begin() + static_cast<std::ptrdiff_t>(i * length),
+                       written.begin() + static_cast<std::ptrdiff_t>((i + 1) * length));
+    EXPECT_EQ(TimeField(record), TimeField(expected[i])) << "record " << i;
+    EXPECT_EQ(AllButTime(record), AllButTime(expected[i])) << "record " << i;
+  }
+  EXPECT_EQ(report.shifted.count, 3);
+  EXPECT_EQ(report.shifted.first.front(), LocalMilliseconds(1, 10, 0));
+  EXPECT_EQ(report.sameMinute.count, 1);
+}
+
+TEST_P(RepairTest, DropsRecordsOutsideTheSpanKeptAndThoseAFilterRejects) {
+  const std::vector<Bytes> records = {Rec(1, 0, 0, 1), Rec(2, 0, 0, 2), Rec(3, 0, 0, 3), Rec(4, 0, 0, 4),
+                                      Rec(5, 0, 0, 5)};
+  RepairOptions repair;
+  repair.keepFromMilliseconds = LocalMilliseconds(2, 0, 0);
+  repair.keepUntilMilliseconds = LocalMilliseconds(5, 0, 0);
+  const std::int64_t rejected = LocalMilliseconds(3, 0, 0);
+  repair.filters.push_back(
+      {"rejected", [&](std::span<const std::byte>, std::int64_t milliseconds) { return milliseconds == rejected; }});
+  const Bytes output = Repair(FileOf(Kind(), records), repair);
+  EXPECT_EQ(RecordsOf(Kind(), output), Concat({records[1], records[3]}));
+  EXPECT_EQ(report.droppedBefore.count, 1);
+  EXPECT_EQ(report.droppedAfter.count, 1);
+  ASSERT_EQ(report.filtered.size(), 1u);
+  EXPECT_EQ(report.filtered[0].first, std::vector{rejected});
+}
+
+TEST_P(RepairTest, ManyRunsTakeTheChunkRoadToTheSameBytes) {
+  // 400 records in 100 descending runs of four, with doubled minutes across runs.
+  std::vector<Bytes> records;
+  for (int run = 0; run < 100; ++run)
+    for (int i = 0; i < 4; ++i) records.push_back(Rec(1 + (99 - run) % 28, (run * 7) % 24, i * 5 + run % 3, static_cast<std::uint8_t>(run)));
+  const Bytes source = FileOf(Kind(), records);
+  const Bytes merged = Repair(source);
+  const RepairReport mergedReport = report;
+  EXPECT_EQ(mergedReport.scratchFiles, 0);
+
+  FaultyFileSystem files({});
+  RepairOptions chunked;
+  chunked.mostMergedRuns = 3;  // more runs than this: chunks; and chunks merged three at a time
+  chunked.chunkBytes = 7 * static_cast<std::int64_t>(RecordLength(Kind()));
+  OperationOptions options;
+  options.fileSystem = &files;
+  EXPECT_EQ(Repair(source, chunked, options), merged);
+  EXPECT_EQ(report.scratchFiles, 58);  // 400 records in chunks of 7
+  EXPECT_EQ(report.sameMinute, mergedReport.sameMinute);
+  EXPECT_EQ(report.outOfOrder, mergedReport.outOfOrder);
+  EXPECT_GT(files.ScratchFilesMade(), 58);  // merged in rounds
+  EXPECT_EQ(files.ScratchFilesAlive(), 0);
+  EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, RepairTest,
+                         ::testing::Values(HistoryFormat::Records36, HistoryFormat::Records56),
+                         [](const auto& info) { return info.param == HistoryFormat::Records36 ? "Records36" : "Records56"; });
+
+class RepairRecordsTest : public RepairTest {};
+
+TEST_F(RepairRecordsTest, Records56DropsTimesThatAreNoDate) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Bytes> records = {Record56(Date(2024, 3, 1), 1), Record56(nan, 2),
+                                      Record56(std::numeric_limits<double>::infinity(), 3), Record56(1e300, 4),
+                                      Record56(Date(2024, 3, 2), 5)};
+  WriteFile(sourcePath, File56(records));
+  RepairOptions repair;
+  repair.report = &report;
+  ResultText result;
+  RepairHistoryFile(sourcePath, outputPath, repair, result);
+  ASSERT_EQ(result, "");
+  EXPECT_EQ(ReadFile(outputPath), Concat({records[0], records[4]}));
+  EXPECT_EQ(report.notADate.count, 3);
+  EXPECT_EQ(report.notADate.first, (std::vector<std::int64_t>{2, 3, 4}));
+}
+
+TEST_F(RepairRecordsTest, Records36RebuildsTheTrailerFromTheRecordsWritten) {
+  const Bytes trailer = Trailer(0x3C);
+  const std::vector<Bytes> records = {Record36(Stamp(2024, 3, 1, 0, 10), 1), Record36(Stamp(2024, 3, 1), 2),
+                                      Record36(Stamp(2024, 3, 1, 0, 10, 20), 3)};
+  WriteFile(sourcePath, File36(records, trailer));
+  RepairOptions repair;
+  repair.report = &report;
+  ResultText result;
+  RepairHistoryFile(sourcePath, outputPath, repair, result);
+  ASSERT_EQ(result, "");
+  const Bytes output = ReadFile(outputPath);
+  EXPECT_EQ(Bytes(output.end() - 28, output.end() - 12), Bytes(trailer.begin(), trailer.begin() + 16));
+  const testing::TrailerFields fields = ReadTrailer(output);
+  EXPECT_EQ(fields.count, 2u);
+  EXPECT_EQ(fields.first, Stamp(2024, 3, 1));
+  EXPECT_EQ(fields.last, Stamp(2024, 3, 1, 0, 10));  // the dropped 0:10:20 does not count
+  EXPECT_TRUE(report.TrailerRebuilt());
+}
+
+TEST_F(RepairRecordsTest, Records36ShiftOutOfTheStampRangeDropsTheRecord) {
+  const std::vector<Bytes> records = {Record36(30, 1), Record36(Stamp(2024, 3, 1), 2)};
+  WriteFile(sourcePath, File36(records));
+  RepairOptions repair;
+  repair.report = &report;
+  repair.shifts.push_back({std::numeric_limits<std::int64_t>::min(), LocalMilliseconds(1, 0, 0), -1});
+  ResultText result;
+  RepairHistoryFile(sourcePath, outputPath, repair, result);
+  ASSERT_EQ(result, "");
+  EXPECT_EQ(RecordsOf(HistoryFormat::Records36, ReadFile(outputPath)), records[1]);
+  EXPECT_EQ(report.notADate.count, 1);
+}
+
+TEST_F(RepairRecordsTest, RefusesToWriteOverItsSourceAndWhatIsNoHistoryFile) {
+  WriteFile(sourcePath, File36({Record36(Stamp(2024, 3, 1), 1)}));
+  ResultText result;
+  RepairHistoryFile(sourcePath, sourcePath, {}, result);
+  EXPECT_EQ(result, messages::kRepairOverSource);
+  WriteFile(sourcePath, Bytes(40));
+  RepairHistoryFile(sourcePath, outputPath, {}, result);
+  EXPECT_EQ(result, messages::kNoData);
+  EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
+// Whatever stops a run on the chunk road, no scratch file stays and the output is not written.
+TEST_F(RepairRecordsTest, NoScratchFileOutlivesACancelOrAFullDisk) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 3000; ++i) records.push_back(Record36(Stamp(2024, 3, 1) + static_cast<std::uint32_t>((i * 7919) % 3000) * 60, 1));
+  WriteFile(sourcePath, File36(records));
+  RepairOptions repair;
+  repair.mostMergedRuns = 4;
+  repair.chunkBytes = 100 * 36;
+
+  struct Stop {
+    const char* what;
+    Faults faults;
+    int cancelAtPoll;  // 0: never
+  };
+  Faults scratchFull;
+  scratchFull.scratchWriteFailsAfter = 50'000;
+  const std::vector<Stop> stops = {{"cancelled while chunks are merged", {}, 6},
+                                   {"scratch disk full", scratchFull, 0},
+                                   {"output disk full", DiskFullAfter(1000), 0}};
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.what);
+    FaultyFileSystem files(stop.faults);
+    OperationOptions options;
+    options.fileSystem = &files;
+    int polls = 0;
+    options.cancelled = [&] { return stop.cancelAtPoll != 0 && ++polls >= stop.cancelAtPoll; };
+    ResultText result;
+    EXPECT_THROW(RepairHistoryFile(sourcePath, outputPath, repair, result, options), HistoryError);
+    EXPECT_GT(files.ScratchFilesMade(), 0);
+    EXPECT_EQ(files.ScratchFilesAlive(), 0);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"history.dat"});
+  }
+}
+
+}  // namespace
+}  // namespace orvandel
