@@ -83,8 +83,6 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
       },
       json_ ? silenced : out, err,
       [&](const ResultText& result) {
-        if (result == messages::kExtractOutputFailed) return Shown(err, output_) + ": " + OutputReason(output_);
-        if (result == messages::kRepairOverSource) return Shown(err, output_) + ": the same file as " + Shown(err, source_);
         return Shown(err, source_) + ": " + SourceReason(source_);
       },
       [&](std::ostream& stream, const OperationCounts& counts) {

@@ -68,9 +68,10 @@ void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report) {
     return;
   }
   rows.push_back({"Gaps", GroupedDigits(report.gapCount) + " longer than " + limit});
-  for (const Gap& gap : report.largestGaps) {
-    rows.push_back({"", DurationText(gap.Milliseconds()) + " from " + TimeText(gap.before.milliseconds) + " to " +
-                            TimeText(gap.after.milliseconds)});
+  for (const CoverageGap& gap : report.largestGaps) {
+    rows.push_back({"", DurationText(gap.Minutes() * kMillisecondsPerMinute) + " from " +
+                            TimeText(gap.lastMinute * kMillisecondsPerMinute) + " to " +
+                            TimeText(gap.nextMinute * kMillisecondsPerMinute)});
   }
 }
 

@@ -296,7 +296,7 @@ TEST(ReportRows, NameWhatIsWrongAndWhere) {
   report.outOfOrder.Note({17, 576});
   report.usualIntervalMinutes = 5;
   report.gapCount = 1;
-  report.largestGaps.push_back({{{10, 324}, 0}, {{11, 360}, ((3 * 24 + 20) * 60 + 40) * 60'000LL}});
+  report.largestGaps.push_back({0, (3 * 24 + 20) * 60 + 40});
   std::map<std::string, std::string> rows;
   for (const ReportRow& row : ReportRows(report)) rows[row.label.empty() ? "gap" : row.label] = row.value;
   EXPECT_EQ(rows["Size"], "44,444,440 bytes");
