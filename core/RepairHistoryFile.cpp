@@ -96,22 +96,15 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   const std::string sourceName(sourcePath);
   const std::string outputName(outputPath);
 
-  Refusal refusal;
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
-  const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile)
-    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), options);
-  const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised)
-    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), options);
+  std::optional<RecognisedSource> opened = OpenRecognisedSource(files, sourceName, result, options);
+  if (!opened) return;
+  std::unique_ptr<SourceFile>& source = opened->file;
+  const std::int64_t size = opened->size;
+  const HistoryFormat format = opened->format;
   // The damaged file is kept: the repaired one is to be examined beside it.
-  if (files.SameFile(sourceName, outputName))
-    return Refuse(result, messages::kRepairOverSource, SourceAsOutputRefusal(outputName, sourceName), options);
-  // Refused as early as it can be known; the move into place checks once more.
-  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
-  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
-  if (!output) return Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
+  const std::unique_ptr<ReplacementFile> output =
+      CreateOutputApartFrom(files, outputName, sourceName, messages::kRepairOverSource, result, options);
+  if (!output) return;
 
   RepairReport report;
   report.format = format;
