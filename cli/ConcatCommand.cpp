@@ -3,6 +3,8 @@
 #include "Operation.h"
 #include "RefusalReason.h"
 #include "TextOutput.h"
+#include "TimeBasis.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 
@@ -43,10 +45,10 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
       "The success line is followed by the counts: the records read and kept from each source, the "
       "same-minute records dropped, and the record count, size, first and last record of OUTPUT. "
       "--dry-run reads every source to its end and prints the same counts, but writes nothing.\n\n" +
-      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
-  verb->add_option("SOURCES", sources_, "Two or more history files, earliest preferred")
+  verb->add_option("SOURCE", sources_, "Two or more history files, earliest preferred")
       ->required()
       ->expected(2, 1 << 20)
       ->option_text("SOURCE1 SOURCE2 [SOURCE3...]");
@@ -54,8 +56,12 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
 }
 
 int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(output_, "OUTPUT", "concat");
+  for (const std::string& source : sources_) RefuseStandardStream(source, "a SOURCE", "concat");
+  WarnOfUnknownZone(err);
+  JsonReport report(out, "concat", sources_, flags_.dryRun);
   return RunOperation(
-      {output_, flags_},
+      {output_, flags_, flags_.json ? &report : nullptr},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ConcatenateHistoryFiles(sources_, output, result, options);
       },

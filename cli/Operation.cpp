@@ -18,13 +18,21 @@ bool SomethingAt(const std::string& path) {
   return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
 }
 
+// What a failure part-way says on standard error.
+std::string FailureText(std::ostream& err, const std::exception& error) {
+  if (dynamic_cast<const Cancelled*>(&error))
+    return "Interrupted: nothing was written, an existing output is as it was";
+  if (const auto* exists = dynamic_cast<const OutputExists*>(&error)) return FileExistsText(err, exists->path());
+  return Shown(err, error.what());
+}
+
 }  // namespace
 
 std::string FileExistsText(std::ostream& stream, const std::string& path) {
   return "File exists: " + Shown(stream, path) + " (use --force to overwrite it)";
 }
 
-int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err) {
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err, JsonReport* report) {
   // The guard ends last, once the outcome is reported.
   InterruptGuard interrupts;
   // Cleared before anything is printed, so that no text shares its line.
@@ -36,15 +44,11 @@ int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& e
   terminal.Attach(options);
   try {
     return body(options, [&] { terminal.Clear(); });
-  } catch (const Cancelled&) {
-    terminal.Clear();
-    err << "Interrupted: nothing was written, an existing output is as it was\n";
-  } catch (const OutputExists& error) {
-    terminal.Clear();
-    err << FileExistsText(err, error.path()) << '\n';
   } catch (const std::exception& error) {
     terminal.Clear();
-    err << Shown(err, error.what()) << '\n';
+    const std::string message = FailureText(err, error);
+    err << message << '\n';
+    if (report) report->Fail(error, message);
   }
   return kExitFailure;
 }
@@ -54,6 +58,7 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
   const std::string& output = request.output;
   if (!request.flags.force && SomethingAt(output)) {
     err << FileExistsText(err, output) << '\n';
+    if (request.report) request.report->Fail(OutputExists(output), FileExistsText(err, output));
     return kExitFailure;
   }
   return RunGuarded(
@@ -66,8 +71,16 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
         clearProgress();
         if (!result.empty()) {
           err << result << '\n';
-          if (explain) err << explain(result) << '\n';
+          const std::string detail = explain ? explain(result) : std::string();
+          if (explain) err << detail << '\n';
+          if (request.report) request.report->Refuse(result, detail);
           return kExitFailure;
+        }
+        if (request.report) {
+          request.report->AddSourceCounts(counts);
+          request.report->AddOutput(output, counts);
+          request.report->Succeed();
+          return kExitSuccess;
         }
         if (request.flags.dryRun) {
           out << "Dry run: nothing was written. " << Shown(out, output) << " would hold:\n";
@@ -81,7 +94,7 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
         out.flush();
         return kExitSuccess;
       },
-      err);
+      err, request.report);
 }
 
 }  // namespace orvandel::cli

@@ -7,6 +7,7 @@
 #include "RefusalReason.h"
 #include "SplitHistoryYears.h"
 #include "TextOutput.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 
@@ -21,9 +22,10 @@ CLI::App* SplitCommand::Define(CLI::App& parent) {
       "All files or none: the year files are moved into place only once every one is complete, and "
       "if a move fails, those already made are taken back. A year file that exists is refused, and "
       "nothing is written, unless --force is given.\n\n"
-      "Each success line is followed by the record count, size, first and last record of that file. "
+      "Each success line is followed by the record count, size, first and last record of that file, "
+      "and the run ends with one line for all: the files written, their records and the folder. "
       "--dry-run lists the files it would write, with the same figures, but writes nothing.\n\n" +
-      std::string(kWritingExitStatusHelp));
+      std::string(kWritingJsonHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
   verb->add_option("-o,--output-dir", directory_, "The folder for the year files (default: SOURCE's)")
@@ -32,7 +34,22 @@ CLI::App* SplitCommand::Define(CLI::App& parent) {
   return verb;
 }
 
+namespace {
+
+// "3 files written, 1,480 records, in archive" (or, on a dry run, "would be written").
+std::string SummaryLine(const std::vector<YearFile>& written, const std::string& folder, bool dryRun) {
+  std::int64_t records = 0;
+  for (const YearFile& file : written) records += file.counts.outputRecords;
+  return GroupedNumber(static_cast<std::int64_t>(written.size())) + (written.size() == 1 ? " file" : " files") +
+         (dryRun ? " would be written, " : " written, ") + GroupedNumber(records) +
+         (records == 1 ? " record, in " : " records, in ") + folder;
+}
+
+}  // namespace
+
 int SplitCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(source_, "SOURCE", "split");
+  RefuseStandardStream(directory_, "DIR", "split");
   basis_.Apply();
   const std::string directory =
       directory_.empty() ? std::filesystem::path(source_).parent_path().string() : directory_;
@@ -40,6 +57,8 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
     const std::string name = YearFileName(source_, year);
     return directory.empty() ? name : (std::filesystem::path(directory) / name).string();
   };
+  JsonReport report(out, "split", {source_}, flags_.dryRun);
+  JsonReport* json = flags_.json ? &report : nullptr;
   return RunGuarded(
       flags_,
       [&](OperationOptions& options, const std::function<void()>& clearProgress) {
@@ -52,9 +71,16 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
           err << result << '\n';
           const bool output = result == messages::kExtractOutputFailed;
           const std::string path = output ? (directory.empty() ? "." : directory) : source_;
-          err << Shown(err, path) << ": " << (output ? OutputReason(pathOfYear(0)) : SourceReason(source_))
-              << '\n';
+          const std::string detail =
+              Shown(err, path) + ": " + (output ? OutputReason(pathOfYear(0)) : SourceReason(source_));
+          err << detail << '\n';
+          if (json) json->Refuse(result, detail);
           return kExitFailure;
+        }
+        if (json) {
+          for (const YearFile& file : written) json->AddOutput(file.path, file.counts);
+          json->Succeed();
+          return kExitSuccess;
         }
         if (flags_.dryRun) out << "Dry run: nothing was written. The files would be:\n";
         for (const YearFile& file : written) {
@@ -65,11 +91,15 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
           out << messages::SuccessText(Shown(out, file.path)) << '\n';
           if (!flags_.quiet) out << "  " << OutputSummary(file.counts) << '\n';
         }
-        if (written.empty()) out << "No records: no file was written.\n";
+        if (written.empty()) {
+          out << "No records: no file was written.\n";
+        } else if (!flags_.quiet) {
+          out << SummaryLine(written, Shown(out, directory.empty() ? "." : directory), flags_.dryRun) << '\n';
+        }
         out.flush();
         return kExitSuccess;
       },
-      err);
+      err, json);
 }
 
 }  // namespace orvandel::cli
