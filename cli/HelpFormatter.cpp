@@ -165,11 +165,13 @@ std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
 }
 
 std::string HelpFormatter::Entry(const std::string& name, const std::string& description) const {
-  const std::string pad(column_width_, ' ');
+  // On a narrow terminal the descriptions keep half the width.
+  const std::size_t column = std::min(column_width_, width_ / 2);
+  const std::string pad(column, ' ');
   const std::string left = "  " + name;
   std::string text = WrapText(description, width_, pad, pad);
   // The description starts beside the name, or under it where the name reaches its column.
-  if (Columns(left) < column_width_) {
+  if (Columns(left) < column) {
     text.replace(0, Columns(left), left);
   } else {
     text = left + "\n" + text;

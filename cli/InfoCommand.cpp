@@ -315,9 +315,10 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
   const bool table = !json_ && !quiet_;
   int status = kExitSound;
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
-  if (table)
-    out << "Times in local standard time, UTC" << UtcOffsetText(minutesEast) << ", " << basis_.Source()
-        << "\n";
+  if (table) {
+    const std::string basis = "Times in local standard time, UTC" + UtcOffsetText(minutesEast) + ", " + basis_.Source();
+    out << WrapText(basis, TerminalLineWidth(1).value_or(std::numeric_limits<std::size_t>::max()), "", "  ") << '\n';
+  }
   for (const std::string& path : files_) {
     const FileOutcome outcome = Examine(path, !quiet_);
     status = std::max(status, StatusOf(outcome));

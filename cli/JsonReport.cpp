@@ -43,7 +43,9 @@ void JsonReport::Refuse(const ResultText& result, const std::string& detail) con
 }
 
 void JsonReport::Fail(const std::exception& error, const std::string& message) const {
-  Print("failed", {{"code", ReasonCode(error)}, {"message", message}, {"detail", nullptr}});
+  const std::string code = ReasonCode(error);
+  // An output found in place is a refusal, wherever the run met it.
+  Print(code == "output_exists" ? "refused" : "failed", {{"code", code}, {"message", message}, {"detail", nullptr}});
 }
 
 void JsonReport::Print(const std::string& result, nlohmann::ordered_json reason) const {

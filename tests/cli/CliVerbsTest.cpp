@@ -193,7 +193,7 @@ TEST_F(CliVerbs, InfoExitStatusTellsSoundFromProblemsFromUnreadable) {
     EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.files) << run.out << run.err;
   }
   const CliRun table = RunCli({"info", dir.Path("sound.dat"), dir.Path("small.dat")});
-  EXPECT_NE(table.out.find("UTC+01:00, the computer's standard time"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("UTC+01:00, the winter time of CET-1 (CET, from TZ)"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("Records36"), std::string::npos);
   EXPECT_NE(table.out.find("40 bytes, fewer than the 64"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("read, sound"), std::string::npos);
@@ -213,8 +213,8 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   EXPECT_EQ(file["path"], source);
   EXPECT_EQ(file["kind"], "Records56");
   EXPECT_EQ(file["records"], 5);
-  EXPECT_EQ(file["first"]["local"], "2024-01-01 00:00:00");
-  EXPECT_EQ(file["first"]["utc"], "2024-01-01 03:30:00");
+  EXPECT_EQ(file["first"]["local"], "2024-01-01T00:00:00-03:30");
+  EXPECT_EQ(file["first"]["utc"], "2024-01-01T03:30:00Z");
   EXPECT_EQ(file["recordsPerYear"]["2023"], 1);
   EXPECT_EQ(file["recordsPerYear"]["2024"], 2);
   EXPECT_EQ(file["outOfOrder"]["count"], 1);
@@ -224,7 +224,8 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   EXPECT_EQ(file["trailer"], nullptr);
   EXPECT_EQ(file["sound"], false);
   EXPECT_EQ(document["files"][1]["readable"], false);
-  EXPECT_EQ(document["files"][1]["reason"], "No such file or directory");
+  EXPECT_EQ(document["files"][1]["reason"]["code"], "source_unreadable");
+  EXPECT_EQ(document["files"][1]["reason"]["message"], "No such file or directory");
 }
 
 // The result text stays the first line; the second names the file and the reason.
@@ -262,7 +263,9 @@ TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.call);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{std::string(c.first), c.second})) << run.err;
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"orvandel-cli: " + std::string(c.first),
+                                                         "orvandel-cli: " + c.second}))
+        << run.err;
   }
 }
 
