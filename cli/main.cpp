@@ -46,7 +46,9 @@ int Main(std::span<const std::string_view> words) {
   CLI::App app(kDescription, "orvandel-cli");
   // Options start with "-" on every system: "/data/h.dat" is a file on Windows too.
   app.allow_windows_style_options(false);
-  app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION);
+  // In this program's words; the verbs take the help flag over as they are added.
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION, "Print the version and exit");
   app.require_subcommand(1);
   // Set before the verbs are added, which take it over.
   app.formatter(std::make_shared<HelpFormatter>(TerminalLineWidth(STDOUT_FILENO).value_or(kHelpWidth)));
