@@ -133,7 +133,7 @@ TEST_F(CliWords, OnlyADashStartsAnOptionAndADashAloneIsStandardInput) {
   } cases[] = {
       {{"info", "/no/such/history.dat"}, 3, ""},
       {{"info", "/h"}, 3, ""},
-      {{"extract", "-y", "2024", "-o", output, "/no/such/history.dat"}, 1, "No such file"},
+      {{"extract", "-y", "2024", "-o", output, "/no/such/history.dat"}, 1, "/no/such/history.dat"},
       {{"info", "-"}, 3, ""},  // standard input is empty here
       {{"info", "-", "-"}, 2, "standard input (-) can be read once only"},
       {{"extract", "-y", "2024", "-o", "-", source}, 2, "extract cannot use standard input or output as OUTPUT"},
@@ -222,7 +222,9 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
   EXPECT_EQ(document["outputs"][0]["path"], dir.Path("m.dat"));
   EXPECT_EQ(document["outputs"][0]["records"], 4);
   EXPECT_EQ(document["outputs"][0]["bytes"], 4 * 36 + 28);
+#ifndef _WIN32  // there the zone is the system's, not TZ
   EXPECT_EQ(document["outputs"][0]["first"], "2023-12-30T01:00:00+01:00");
+#endif
 
   const CliRun years = RunCli({"split", "--json", "-o", dir.Path("."), source});
   ASSERT_EQ(years.status, 0) << years.err;
