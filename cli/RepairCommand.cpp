@@ -1,7 +1,6 @@
-#include <sstream>
-
 #include "Command.h"
 #include "CountsText.h"
+#include "JsonReport.h"
 #include "Operation.h"
 #include "RefusalReason.h"
 #include "RepairHistoryFile.h"
@@ -18,15 +17,6 @@ NamedMoment MomentOption(const std::string& option, const std::string& text) {
     throw CLI::ValidationError(option, "expected YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" +
                                            text + "'");
   return *moment;
-}
-
-nlohmann::ordered_json OutputJson(const OperationCounts& counts) {
-  nlohmann::ordered_json json = {{"records", counts.outputRecords}, {"bytes", counts.outputBytes}};
-  json["first"] = counts.firstMilliseconds ? nlohmann::ordered_json(DateTimeText(*counts.firstMilliseconds))
-                                           : nlohmann::ordered_json(nullptr);
-  json["last"] = counts.lastMilliseconds ? nlohmann::ordered_json(DateTimeText(*counts.lastMilliseconds))
-                                         : nlohmann::ordered_json(nullptr);
-  return json;
 }
 
 }  // namespace
@@ -46,7 +36,6 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
       "temporary files beside OUTPUT, which are gone when the run ends.\n\n" +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
-  verb->add_flag("--json", json_, "Print what was changed as one JSON document instead")->disable_flag_override();
   basis_.Define(*verb);
   verb->add_option("--drop-before", dropBefore_, "Drop the records earlier than WHEN")->option_text("WHEN");
   verb->add_option("--drop-after", dropAfter_, "Drop the records later than WHEN")->option_text("WHEN");
@@ -74,29 +63,19 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
   RepairReport report;
   repair.report = &report;
 
-  std::ostringstream silenced;
-  OperationCounts written;
+  JsonReport json(out, "repair", {source_}, flags_.dryRun);
   const int status = RunOperation(
-      {output_, flags_},
+      {output_, flags_, flags_.json ? &json : nullptr},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         RepairHistoryFile(source_, output, repair, result, options);
+        if (result.empty() && flags_.json) json.AddDetails("repair", RepairReportJson(report, repair));
       },
-      json_ ? silenced : out, err,
-      [&](const ResultText& result) {
-        return Shown(err, source_) + ": " + SourceReason(source_);
-      },
+      out, err,
+      [&](const ResultText&) { return Shown(err, source_) + ": " + SourceReason(source_); },
       [&](std::ostream& stream, const OperationCounts& counts) {
-        written = counts;
-        if (json_) return;
         PrintRepairReport(stream, report, repair);
         stream << "  Output: " << OutputSummary(counts) << " (first and last record, local standard time)\n";
       });
-  if (json_ && status == kExitSuccess) {
-    nlohmann::ordered_json json = {{"source", source_}, {"output", output_}, {"dryRun", flags_.dryRun}};
-    json.update(RepairReportJson(report, repair));
-    json["written"] = OutputJson(written);
-    out << json.dump(2) << '\n';
-  }
   return status;
 }
 

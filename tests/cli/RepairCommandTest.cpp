@@ -63,8 +63,11 @@ TEST_F(RepairCommand, ARepairedFileIsSoundAndASecondRepairChangesNothing) {
   const CliRun second = Repair({"--json", "-o", again, output});
   ASSERT_EQ(second.status, 0) << second.err;
   const nlohmann::json json = nlohmann::json::parse(second.out);
-  EXPECT_EQ(json["changed"], false);
-  EXPECT_EQ(json["recordsWritten"], 24);
+  EXPECT_EQ(json["schema"], 1);
+  EXPECT_EQ(json["verb"], "repair");
+  EXPECT_EQ(json["result"], "success");
+  EXPECT_EQ(json["repair"]["changed"], false);
+  EXPECT_EQ(json["repair"]["recordsWritten"], 24);
   EXPECT_EQ(ReadFile(again), ReadFile(output));
 }
 
@@ -74,9 +77,11 @@ TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
                              output, source});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json json = nlohmann::json::parse(run.out);
-  EXPECT_EQ(json["shifted"]["count"], 24);
-  EXPECT_EQ(json["shifted"]["first"][0], "2024-03-01 11:00:00");
-  EXPECT_EQ(json["written"]["last"], "2024-03-01 10:55:00");  // 11:00 to 11:55 moved onto 10:00 to 10:55
+  EXPECT_EQ(json["result"], "dry_run");
+  EXPECT_EQ(json["repair"]["shifted"]["count"], 24);
+  EXPECT_EQ(json["repair"]["shifted"]["first"][0], "2024-03-01 11:00:00");
+  // 11:00 to 11:55 moved onto 10:00 to 10:55
+  EXPECT_EQ(json["outputs"][0]["last"].get<std::string>().substr(0, 19), "2024-03-01T10:55:00");
 }
 
 TEST_F(RepairCommand, HelpNamesTheVerbAloneAndFitsATerminal) {
