@@ -112,6 +112,8 @@ class RepairCommand final : public Command {
   std::string dropBefore_;
   std::string dropAfter_;
   std::vector<std::string> shifts_;
+  bool dropNoData_ = false;
+  bool dropStrays_ = false;
   std::string output_;
   std::string source_;
   TimeBasisOption basis_;

@@ -33,7 +33,10 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
       "The success line is followed by what was changed, kind by kind, with counts and the first few "
       "records, then OUTPUT's record count, size, first and last record. --dry-run reads SOURCE to its end "
       "and prints the same, but writes nothing. A file with very many runs out of order is sorted through "
-      "temporary files beside OUTPUT, which are gone when the run ends.\n\n" +
+      "temporary files beside OUTPUT, which are gone when the run ends.\n\n"
+      "--drop-strays reads SOURCE once more first: the days that hold records fall into clusters more than a "
+      "year apart, and a cluster of at most three days beside a larger one is dropped, after every other "
+      "change (days in the calendar of --utc-offset, as info counts them).\n\n" +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
@@ -44,6 +47,13 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
                    "(a clock that was wrong); may be given more than once")
       ->option_text("FROM..TO=+-MINUTES")
       ->allow_extra_args(false);
+  verb->add_flag("--drop-no-data", dropNoData_,
+                 "Drop the records whose every reading is a no-data value or out of any sensor's range")
+      ->disable_flag_override();
+  verb->add_flag("--drop-strays", dropStrays_,
+                 "Drop runs of at most three days that lie more than a year from the rest (a clock set "
+                 "wrong), each listed first")
+      ->disable_flag_override();
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
   verb->add_option("SOURCE", source_, "The history file to repair")->required();
   return verb;
@@ -59,6 +69,8 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
       throw CLI::ValidationError("--shift", "expected FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'");
     repair.shifts.push_back(*shift);
   }
+  repair.dropNoReadings = dropNoData_;
+  repair.dropStrays = dropStrays_;
   basis_.Apply();
   RepairReport report;
   repair.report = &report;

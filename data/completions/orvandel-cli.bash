@@ -40,7 +40,7 @@ _orvandel_cli() {
       options+=' --weewx-config -o --output -h --help'
       ;;
     repair)
-      options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift -o --output -h --help'
+      options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift --drop-no-data --drop-strays -o --output -h --help'
       ;;
     *) return ;;
   esac
