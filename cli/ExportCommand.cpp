@@ -158,7 +158,7 @@ int ExportCommand::Run(std::ostream& out, std::ostream& err) {
   std::vector<std::string> notes;
   settings.note = [&](const std::string& note) { notes.push_back(note); };
   ExportOutcome outcome;
-  const auto explain = [&](const ResultText& result) {
+  const auto explain = [&](const ResultText&) {
     return Shown(err, source_) + ": " + SourceReason(source_);
   };
   int status;
