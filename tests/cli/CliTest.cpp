@@ -1,6 +1,10 @@
 // End-to-end runs of the orvandel-cli binary, each under a chosen TZ.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "Refusal.h"
+
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -80,7 +84,7 @@ TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   const ProgramRun missing = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("none.dat")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "orvandel-cli: " + std::string(messages::kSourceOpenFailed) + "\norvandel-cli: " +
-                             dir.Path("none.dat") + ": No such file or directory\n");
+                             dir.Path("none.dat") + ": " + SystemErrorText(ENOENT) + "\n");
   EXPECT_EQ(missing.out, "");
 
   WriteFile(source, File36({Record36(1)}));
