@@ -186,7 +186,7 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
     std::string result;
     std::string code;  // empty: none
   } cases[] = {
-      {{"extract", "-y", "2024", "-o", output, source}, 0, "success", ""},
+      {{"extract", "-y", "2024", "--utc-offset", "+01:00", "-o", output, source}, 0, "success", ""},
       {{"extract", "--dry-run", "-y", "2024", "-o", dir.Path("dry.dat"), source}, 0, "dry_run", ""},
       {{"extract", "-y", "2024", "-o", dir.Path("x.dat"), dir.Path("none.dat")}, 1, "refused", "source_unreadable"},
       {{"extract", "-y", "2024", "-o", dir.Path("x.dat"), dir.Path("small.dat")}, 1, "refused", "not_a_history_file"},
@@ -217,11 +217,8 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
   const CliRun merged = RunCli({"concat", "--json", "-o", dir.Path("m.dat"), source, output});
   const auto document = nlohmann::json::parse(merged.out);
   EXPECT_EQ(document["sources"][0]["recordsRead"], 4);
-#ifndef _WIN32
-  // Under Wine the second source holds one record less here; not yet understood.
   EXPECT_EQ(document["sources"][1]["recordsRead"], 2);
   EXPECT_EQ(document["sources"][1]["sameMinuteDropped"], 2);
-#endif
   EXPECT_EQ(document["outputs"][0]["path"], dir.Path("m.dat"));
   EXPECT_EQ(document["outputs"][0]["records"], 4);
   EXPECT_EQ(document["outputs"][0]["bytes"], 4 * 36 + 28);

@@ -103,6 +103,10 @@ TEST_F(CliRefusals, AFolderWithoutPermission) {
 // Out of file descriptors part-way through the years: the year that could not be opened is
 // named, with the system's reason, and nothing is written.
 TEST_F(CliRefusals, RunningOutOfFileDescriptors) {
+#ifdef ORVANDEL_SANITIZED
+  GTEST_SKIP() << "the undefined-behaviour checker needs a free descriptor (a pipe) to check each virtual "
+                  "call, so it reports every one once they run out; the plain build runs this case";
+#endif
   std::vector<Bytes> records;
   for (int year = 2000; year < 2040; ++year) records.push_back(Record36(Stamp(year, 6, 1)));
   sourceBytes = File36(records);
