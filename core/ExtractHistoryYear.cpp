@@ -74,13 +74,14 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   // With or without leave to replace: the new file would hold one year of what it replaces.
   if (files.SameFile(sourceName, outputName))
     return Refuse(result, messages::kExtractOutputFailed, SourceAsOutputRefusal(outputName, sourceName), options);
-  // Refused as early as it can be known; the move into place checks once more.
-  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
   const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
   if (!output) return Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
   const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
   if (format == HistoryFormat::Unrecognised)  // the unfinished output vanishes with `output`
     return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), options);
+  // Refused before any record is read, once the source is known good; the move into place
+  // checks once more.
+  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
 
   RunMonitor monitor(options, size);
   SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);

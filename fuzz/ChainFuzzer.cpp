@@ -30,7 +30,7 @@ const Bytes kOldOutput(40, std::byte{0x5A});
 // Every source is opened and its kind checked before any record is read, so a source the fold
 // would only reach later is refused up front: the first one that is no history file by number,
 // else sources of different kinds.
-std::optional<std::string> Refusal(const std::vector<Bytes>& sources) {
+std::optional<std::string> ExpectedRefusal(const std::vector<Bytes>& sources) {
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (ReferenceKind(sources[i]) == HistoryFormat::Unrecognised) return messages::CouldNotOpenFile(i + 1);
   }
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       input.source1, SplitLater(input.source2, input.source1, size > 0 ? data[0] >> 4 : 0, true),
       SplitLater(input.source2, input.source1, size > 0 ? data[0] >> 4 : 0, false)};
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
-  const std::optional<std::string> refusal = Refusal(sources);
+  const std::optional<std::string> refusal = ExpectedRefusal(sources);
   const std::optional<Expected> expected =
       refusal ? Expected{Expected::Outcome::Refused, *refusal, {}} : ReferenceFold(sources);
   if (!expected) return 0;

@@ -102,7 +102,9 @@ void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped
   } else if (outcome == Outcome::Written && !input.replaceExisting && before.contains(outputName)) {
     outcome = Outcome::OutputExists;
   }
-  FUZZ_CHECK(actual.outcome == outcome, actual.result.c_str());
+  const std::string outcomes = "ended as " + std::to_string(static_cast<int>(actual.outcome)) + ", not " +
+                               std::to_string(static_cast<int>(outcome)) + " (" + std::string(expected.refusal) + "): " + actual.result;
+  FUZZ_CHECK(actual.outcome == outcome, outcomes.c_str());
   if (outcome == Outcome::Refused) FUZZ_CHECK(actual.result == expected.refusal, actual.result.c_str());
   const bool written = outcome == Outcome::Written;
   FUZZ_CHECK(after.size() == before.size() + (written && !before.contains(outputName)), "files came or went");
