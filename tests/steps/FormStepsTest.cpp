@@ -276,8 +276,16 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(rows["Interval"], "5 minutes");
   EXPECT_EQ(rows["Trailer"], "disagrees");  // the fixture's trailer holds no real counts
   EXPECT_EQ(rows["Verdict"], "read, with problems");
-  // No picture yet, and so no button to save one.
-  EXPECT_EQ(details.picture.has_value(), !details.buttons.empty());
+  // The calendar, titled with the file's name and cut in the computer's standard time.
+  ASSERT_TRUE(details.picture.has_value());
+  std::string texts;
+  for (const plot::Shape& shape : details.picture->shapes)
+    if (const auto* text = std::get_if<plot::Text>(&shape)) texts += text->text + "\n";
+  EXPECT_NE(texts.find("history.dat"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("2011"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("local standard time, UTC"), std::string::npos) << texts;
+  ASSERT_FALSE(details.buttons.empty());
+  EXPECT_EQ(details.buttons[0].caption, "Save Picture...");
   EXPECT_TRUE(desktop.messages.empty());
 
   // Cancelled while it reads: said so, and no details.
