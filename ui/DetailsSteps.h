@@ -24,6 +24,7 @@ enum class DetailsAction { SavePicture };
 struct DetailsButton {
   DetailsAction action;
   std::string caption;
+  std::string name;  // the button's component name in both windows
 };
 
 struct Details {

@@ -3,6 +3,7 @@
 // the desktop's own titles. Each front end answers them with its toolkit; tests answer in the
 // user's place. Texts are UTF-8.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,10 @@ class FormServices {
   virtual Answer ShowMessage(const Message& message) = 0;
   // Whether a browser could be started for the address.
   virtual bool OpenUrl(const std::string& address) = 0;
-  // Shows a source's details in a dialog of the window's own, until the user closes it.
-  virtual void ShowDetails(const Details& details) = 0;
+  // Shows a source's details in a dialog of the window's own, until the user closes it; each of
+  // its buttons calls `act` with its action.
+  using DetailsHandler = std::function<void(DetailsAction)>;
+  virtual void ShowDetails(const Details& details, const DetailsHandler& act) = 0;
   // The title of the desktop's plain messages and error reports, and of its confirmations.
   virtual std::string ApplicationTitle() = 0;
   virtual std::string ConfirmationTitle() = 0;

@@ -4,11 +4,15 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "OutputNames.h"
 #include "FileIO.h"
 #include "HistoryReport.h"
+#include "SvgWriter.h"
 
 namespace orvandel::ui {
 namespace {
@@ -199,7 +203,8 @@ void FormSteps::SummaryClick(Source source) {
     services_.ShowMessage(*problem);
     return;
   }
-  services_.ShowDetails(MakeDetails(path, report));
+  const Details details = MakeDetails(path, report);
+  services_.ShowDetails(details, [this, &details](DetailsAction action) { DetailsButtonClick(action, details); });
 }
 
 std::optional<FormSteps::Source> FormSteps::DropTarget(std::optional<Source> row) const {
@@ -291,6 +296,43 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
   if (result.empty()) return plain(messages::SuccessText(output));
   // The result text stays the first line, word for word; the second names the file and the reason.
   return plain(refusal.refused() ? result + "\n" + refusal.path + ": " + refusal.reason : result);
+}
+
+void FormSteps::DetailsButtonClick(DetailsAction action, const Details& details) {
+  switch (action) {
+    case DetailsAction::SavePicture:
+      SavePicture(details);
+      return;
+  }
+}
+
+// Written as every output is: beside its place, synced, then moved there, so an existing picture
+// is never left half-written; a file already there is replaced only on Yes.
+void FormSteps::SavePicture(const Details& details) {
+  if (!details.picture) return;
+  FileChoice dialog{FileChoice::Mode::Save, {{"SVG Picture", "*.svg"}}, "svg",
+                    PathOf(details.path).stem().string() + ".svg", ParentOf(details.path)};
+  if (!Execute(dialog)) return;
+  const std::string& output = dialog.fileName;
+  NativeFileSystem nativeFiles;
+  FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
+  const bool replaceExisting = files.Exists(output);
+  if (replaceExisting && services_.ShowMessage(OverwriteQuestion()) != Answer::Yes) return;
+  Message report{Message::Icon::None, services_.ApplicationTitle(), messages::SuccessText(output),
+                 Message::Buttons::Ok, Answer::Ok};
+  try {
+    Refusal refusal;
+    const std::unique_ptr<ReplacementFile> file = files.CreateReplacement(output, &refusal);
+    if (!file) throw std::runtime_error(refusal.path + ": " + refusal.reason);
+    const std::string text = plot::SvgDocument(*details.picture);
+    file->WriteAll(std::as_bytes(std::span(text.data(), text.size())));
+    file->Sync();
+    file->Commit(replaceExisting);
+  } catch (const std::exception& error) {
+    report.icon = Message::Icon::Error;
+    report.text = error.what();
+  }
+  services_.ShowMessage(report);
 }
 
 }  // namespace orvandel::ui

@@ -47,6 +47,8 @@ class FormSteps {
   // The link under a source: its file is read on the run's thread, with progress and Cancel, and
   // its details shown.
   void SummaryClick(Source source);
+  // A button of the details dialog: the file's calendar saved as SVG where the user chooses.
+  void DetailsButtonClick(DetailsAction action, const Details& details);
 
   // A file given to a source row as if chosen in its dialog (a file dropped on the window).
   void TakeSource(Source source, const std::string& path);
@@ -76,6 +78,7 @@ class FormSteps {
   // Builds the run from what the controls show when the run starts.
   using Operation = std::function<PreparedRun(const std::string& output, std::string& result)>;
 
+  void SavePicture(const Details& details);
   void ChooseSource(FileChoice& dialog, Control pathLabel);
   bool Execute(FileChoice& dialog);
   void RunCommand(const std::string& proposedName, const Operation& operation);

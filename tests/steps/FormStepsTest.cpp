@@ -296,6 +296,45 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
 }
 
+TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
+  ChooseSource1(MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)}));
+  const std::string picture = folder.Path("history.svg");
+  const auto textOf = [](const testing::Bytes& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  desktop.fileAnswers = {picture};
+  desktop.detailsPresses = {DetailsAction::SavePicture};
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.dialogs.size(), 2u);  // the source's, then the picture's
+  EXPECT_EQ(desktop.dialogs[1].fileName, "history.svg");
+  EXPECT_EQ(desktop.dialogs[1].defaultExtension, "svg");
+  const std::string written = textOf(ReadFile(picture));
+  EXPECT_NE(written.find("<svg"), std::string::npos);
+  EXPECT_NE(written.find("history.dat"), std::string::npos);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
+
+  // An existing file: No keeps it, Yes replaces it.
+  WriteFile(picture, testing::Bytes{std::byte{'x'}});
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    desktop.fileAnswers = {picture};
+    desktop.messageAnswers = {answer};
+    desktop.detailsPresses = {DetailsAction::SavePicture};
+    steps.SummaryClick(FormSteps::Source::First);
+    EXPECT_EQ(textOf(ReadFile(picture)) == "x", answer == Answer::No);
+  }
+  EXPECT_EQ(desktop.messages[1].text, "File exists. Overwrite?");
+
+  // A folder that cannot take it: an error naming the file, nothing left behind.
+  desktop.messages.clear();
+  desktop.fileAnswers = {folder.Path("missing/history.svg")};
+  desktop.detailsPresses = {DetailsAction::SavePicture};
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+  EXPECT_NE(desktop.messages[0].text.find("missing"), std::string::npos) << desktop.messages[0].text;
+}
+
 TEST(ReportRows, NameWhatIsWrongAndWhere) {
   HistoryReport report;
   report.format = HistoryFormat::Records36;

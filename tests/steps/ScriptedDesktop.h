@@ -8,6 +8,8 @@
 
 #include "FormServices.h"
 
+#include <utility>
+
 namespace orvandel::test {
 
 using ui::Answer;
@@ -44,7 +46,12 @@ struct ScriptedDesktop final : ui::FormServices {
     openedUrls.push_back(address);
     return browserOpens;
   }
-  void ShowDetails(const ui::Details& shown) override { details.push_back(shown); }
+  // The buttons pressed, in order, while the dialog is shown.
+  std::vector<ui::DetailsAction> detailsPresses;
+  void ShowDetails(const ui::Details& shown, const DetailsHandler& act) override {
+    details.push_back(shown);
+    for (ui::DetailsAction action : std::exchange(detailsPresses, {})) act(action);
+  }
   std::string ApplicationTitle() override { return "Orvandel"; }
   std::string ConfirmationTitle() override { return "Confirm"; }
 };

@@ -58,7 +58,8 @@ void PictureView::paintEvent(QPaintEvent*) {
   PaintPicture(painter, picture_);
 }
 
-DetailsDialog::DetailsDialog(const Details& details, QWidget* parent) : QDialog(parent) {
+DetailsDialog::DetailsDialog(const Details& details, const FormServices::DetailsHandler& act, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("DetailsDialog"));
   setWindowTitle(QString::fromStdString(details.title));
   auto* layout = new QVBoxLayout(this);
@@ -71,8 +72,12 @@ DetailsDialog::DetailsDialog(const Details& details, QWidget* parent) : QDialog(
   // Qt's own Close, in the user's language; the file's actions beside it.
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->setObjectName(QStringLiteral("DetailsButtons"));
-  // A file's actions get their buttons here once the window carries out their steps.
-  static_cast<void>(details.buttons);
+  for (const DetailsButton& button : details.buttons) {
+    QPushButton* pushButton = buttons->addButton(QString::fromStdString(button.caption), QDialogButtonBox::ActionRole);
+    pushButton->setObjectName(QString::fromStdString(button.name));
+    const DetailsAction action = button.action;
+    connect(pushButton, &QPushButton::clicked, this, [act, action] { act(action); });
+  }
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 }

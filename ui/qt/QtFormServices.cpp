@@ -85,8 +85,8 @@ bool QtFormServices::OpenUrl(const std::string& address) {
   return services_.OpenUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
 }
 
-void QtFormServices::ShowDetails(const Details& details) {
-  DetailsDialog dialog(details, &owner_);
+void QtFormServices::ShowDetails(const Details& details, const DetailsHandler& act) {
+  DetailsDialog dialog(details, act, &owner_);
   dialog.exec();
 }
 
