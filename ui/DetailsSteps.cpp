@@ -114,6 +114,8 @@ Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
   Details details{"Details: " + std::string(name.begin(), name.end()), path, ReportRows(report), CoveragePicture(path, report), {}};
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
+  if (report.IsHistory())
+    details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
   return details;
 }
 

@@ -12,6 +12,7 @@
 #include "OutputNames.h"
 #include "FileIO.h"
 #include "HistoryReport.h"
+#include "ReadingsExport.h"
 #include "SvgWriter.h"
 
 namespace orvandel::ui {
@@ -251,9 +252,13 @@ bool FormSteps::Execute(FileChoice& dialog) {
 // file, run the operation and report its outcome. A failure part-way is reported here, so that
 // it never reaches the message loop and the window stays usable.
 void FormSteps::RunCommand(const std::string& proposedName, const Operation& operation) {
-  saveDialog1_.fileName = proposedName;
-  if (!Execute(saveDialog1_)) return;
-  const std::string output = saveDialog1_.fileName;
+  RunCommand(saveDialog1_, proposedName, operation);
+}
+
+void FormSteps::RunCommand(FileChoice& dialog, const std::string& proposedName, const Operation& operation) {
+  dialog.fileName = proposedName;
+  if (!Execute(dialog)) return;
+  const std::string output = dialog.fileName;
   // Leave to replace covers only the file the user agreed to replace: a file that turns up at a
   // free path while the run works is kept.
   NativeFileSystem nativeFiles;
@@ -303,7 +308,24 @@ void FormSteps::DetailsButtonClick(DetailsAction action, const Details& details)
     case DetailsAction::SavePicture:
       SavePicture(details);
       return;
+    case DetailsAction::ExportReadings:
+      ExportReadingsOf(details.path);
+      return;
   }
+}
+
+// CSV in metric units, times in the computer's standard time as the records hold them; a run
+// like the window's own commands, with progress, Cancel and the core's refusal on a second line.
+void FormSteps::ExportReadingsOf(const std::string& source) {
+  FileChoice dialog{FileChoice::Mode::Save, {{"CSV File", "*.csv"}, {"All Files", "*"}}, "csv", {}, ParentOf(source)};
+  RunCommand(dialog, PathOf(source).stem().string() + ".csv",
+             [source](const std::string& output, std::string& result) -> PreparedRun {
+               return {[source, output, &result](const OperationOptions& options) {
+                         ExportOutcome outcome;
+                         ExportReadings(source, output, ExportSettings{}, outcome, result, options);
+                       },
+                       "Exporting..."};
+             });
 }
 
 // Written as every output is: beside its place, synced, then moved there, so an existing picture

@@ -47,7 +47,8 @@ class FormSteps {
   // The link under a source: its file is read on the run's thread, with progress and Cancel, and
   // its details shown.
   void SummaryClick(Source source);
-  // A button of the details dialog: the file's calendar saved as SVG where the user chooses.
+  // A button of the details dialog: the file's calendar saved as SVG, or its readings exported
+  // as CSV, where the user chooses.
   void DetailsButtonClick(DetailsAction action, const Details& details);
 
   // A file given to a source row as if chosen in its dialog (a file dropped on the window).
@@ -79,9 +80,11 @@ class FormSteps {
   using Operation = std::function<PreparedRun(const std::string& output, std::string& result)>;
 
   void SavePicture(const Details& details);
+  void ExportReadingsOf(const std::string& source);
   void ChooseSource(FileChoice& dialog, Control pathLabel);
   bool Execute(FileChoice& dialog);
   void RunCommand(const std::string& proposedName, const Operation& operation);
+  void RunCommand(FileChoice& dialog, const std::string& proposedName, const Operation& operation);
   std::optional<Message> RunOperation(const std::string& output, bool replaceExisting,
                                       const Operation& operation);
 

@@ -335,6 +335,38 @@ TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
   EXPECT_NE(desktop.messages[0].text.find("missing"), std::string::npos) << desktop.messages[0].text;
 }
 
+TEST_F(FormStepsTest, ExportReadingsWritesCsvOnTheRunAndReportsIt) {
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)});
+  ChooseSource1(source);
+  const std::string csv = folder.Path("history.csv");
+  desktop.fileAnswers = {csv};
+  desktop.detailsPresses = {DetailsAction::ExportReadings};
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.dialogs.size(), 2u);
+  EXPECT_EQ(desktop.dialogs[1].fileName, "history.csv");
+  EXPECT_EQ(desktop.dialogs[1].defaultExtension, "csv");
+  EXPECT_EQ(runner.shown.action, "Exporting...");
+  EXPECT_EQ(runner.shown.file, csv);
+  const Bytes written = ReadFile(csv);
+  const std::string text(reinterpret_cast<const char*>(written.data()), written.size());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;  // a header and a row per record
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
+
+  // Cancelled: said so, and the earlier export is kept as it was.
+  desktop.messages.clear();
+  desktop.fileAnswers = {csv};
+  desktop.messageAnswers = {Answer::Yes};
+  desktop.detailsPresses = {DetailsAction::ExportReadings};
+  runner.during = [this] {
+    if (runner.shown.action == "Exporting...") runner.Cancel();  // the export, not the reading
+  };
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_FALSE(desktop.messages.empty());
+  EXPECT_EQ(desktop.messages.back().text, "The operation was cancelled. Nothing was changed.");
+  EXPECT_EQ(ReadFile(csv), written);
+}
+
 TEST(ReportRows, NameWhatIsWrongAndWhere) {
   HistoryReport report;
   report.format = HistoryFormat::Records36;
