@@ -22,11 +22,12 @@ class Command {
   virtual int Run(std::ostream& out, std::ostream& err) = 0;
 };
 
-// What extract, concat and split share: guard existing outputs, quiet, dry run.
+// What extract, concat and split share: guard existing outputs, quiet, dry run, JSON.
 struct WriteFlags {
   bool force = false;
   bool quiet = false;
   bool dryRun = false;
+  bool json = false;
 };
 // What the help of every writing verb says.
 inline constexpr const char* kExistingOutputHelp =
@@ -34,8 +35,14 @@ inline constexpr const char* kExistingOutputHelp =
     "file is complete.";
 inline constexpr const char* kWritingExitStatusHelp =
     "Exit status: 0 success, 1 refused or failed, 2 usage error.";
+inline constexpr const char* kWritingJsonHelp =
+    "--json prints one JSON document on standard output in place of the success line and the counts "
+    "(\"schema\": 1): the verb, the result (\"success\", \"dry_run\", \"refused\" or \"failed\"), "
+    "each source's records read and kept, each output's records, bytes, first and last record "
+    "(ISO 8601), and, when the run did not succeed, the reason as a code beside its text. Messages "
+    "on standard error and the exit status are the same as without it.";
 
-// -f/--force, -q/--quiet and --dry-run, as every writing verb takes them.
+// -f/--force, -q/--quiet, --dry-run and --json, as every writing verb takes them.
 void DefineWriteFlags(CLI::App& verb, WriteFlags& flags);
 
 class ExtractCommand final : public Command {
@@ -102,10 +109,11 @@ class RepairCommand final : public Command {
 
  private:
   WriteFlags flags_;
-  bool json_ = false;
   std::string dropBefore_;
   std::string dropAfter_;
   std::vector<std::string> shifts_;
+  bool dropNoData_ = false;
+  bool dropStrays_ = false;
   std::string output_;
   std::string source_;
   TimeBasisOption basis_;
@@ -121,6 +129,7 @@ class InfoCommand final : public Command {
   std::string gaps_;
   std::string plot_;
   bool force_ = false;
+  bool quiet_ = false;
   std::vector<std::string> files_;
   TimeBasisOption basis_;
 };

@@ -4,6 +4,8 @@
 #include "PictureFile.h"
 #include "RefusalReason.h"
 #include "TextOutput.h"
+#include "TimeBasis.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 
@@ -72,12 +74,12 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
       "each year that shows which days it held alone and which more than one source held; with "
       "--dry-run too (the picture is then the only file written). --force replaces an existing "
       "picture as it does the output.\n\n" +
-      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
   verb->add_option("--plot", plot_, "Draw the merge's coverage calendar into this SVG file")
       ->option_text("PICTURE.svg");
-  verb->add_option("SOURCES", sources_, "Two or more history files, earliest preferred")
+  verb->add_option("SOURCE", sources_, "Two or more history files, earliest preferred")
       ->required()
       ->expected(2, 1 << 20)
       ->option_text("SOURCE1 SOURCE2 [SOURCE3...]");
@@ -85,12 +87,16 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
 }
 
 int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(output_, "OUTPUT", "concat");
+  for (const std::string& source : sources_) RefuseStandardStream(source, "a SOURCE", "concat");
+  WarnOfUnknownZone(err);
   if (!plot_.empty() && !flags_.force && NativeFileSystem().Exists(plot_)) {
     err << FileExistsText(err, plot_) << '\n';
     return kExitFailure;
   }
+  JsonReport report(out, "concat", sources_, flags_.dryRun);
   const int status = RunOperation(
-      {output_, flags_},
+      {output_, flags_, flags_.json ? &report : nullptr},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ConcatenateHistoryFiles(sources_, output, result, options);
       },

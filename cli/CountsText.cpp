@@ -6,7 +6,7 @@ namespace orvandel::cli {
 namespace {
 
 std::string Records(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
+  return GroupedNumber(count) + (count == 1 ? " record" : " records");
 }
 
 bool HasSpan(const OperationCounts& counts) {
@@ -18,7 +18,7 @@ bool HasSpan(const OperationCounts& counts) {
 std::string OutputSummary(const OperationCounts& counts) {
   // "0 records" followed by no times would read as a span that went missing.
   const std::string records = counts.outputRecords == 0 ? "no records" : Records(counts.outputRecords);
-  std::string text = records + ", " + std::to_string(counts.outputBytes) + " bytes";
+  std::string text = records + ", " + BytesText(counts.outputBytes);
   if (HasSpan(counts)) {
     text += ", " + DateTimeText(*counts.firstMilliseconds) + " to " + DateTimeText(*counts.lastMilliseconds);
   }
@@ -29,8 +29,8 @@ void PrintCounts(std::ostream& out, const OperationCounts& counts, std::span<con
                  bool merge) {
   for (std::size_t i = 0; i < sources.size() && i < counts.recordsRead.size(); ++i) {
     out << "  " << Shown(out, sources[i]) << ": " << Records(counts.recordsRead[i]) << " read, "
-        << counts.recordsKept[i] << " kept";
-    if (merge && i > 0) out << ", " << counts.Dropped(i) << " same-minute dropped";
+        << GroupedNumber(counts.recordsKept[i]) << " kept";
+    if (merge && i > 0) out << ", " << GroupedNumber(counts.Dropped(i)) << " same-minute dropped";
     out << '\n';
   }
   out << "  Output: " << OutputSummary(counts);

@@ -13,7 +13,7 @@ namespace orvandel::cli {
 void PrintCounts(std::ostream& out, const OperationCounts& counts, std::span<const std::string> sources,
                  bool merge);
 
-// "1480 records, 53308 bytes, 2024-01-01 00:00:00 to 2024-12-31 23:55:00"
+// "1,480 records, 53,308 bytes (52 KiB), 2024-01-01 00:00:00 to 2024-12-31 23:55:00"
 std::string OutputSummary(const OperationCounts& counts);
 
 }  // namespace orvandel::cli

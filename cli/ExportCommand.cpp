@@ -76,8 +76,8 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
       "empty cell (null in JSON).\n\n"
       "--year takes one calendar year, --from and --to a span (both included: a date stands for its "
       "whole day), in the computer's standard time unless --utc-offset names another offset.\n\n"
-      "--weewx-config also writes a configuration for weewx's CSV import (weectl import "
-      "--import-config=FILE) naming the CSV by its absolute path. A running rain total that falls is "
+      "--weewx-config also writes a configuration for weewx's CSV import (hand it to weectl import as "
+      "its import configuration) naming the CSV by its absolute path. A running rain total that falls is "
       "told on stderr with the record's time.\n\n"
       "-o - writes to standard output; any other OUTPUT is written beside its place and moved there "
       "when complete. " +
@@ -158,7 +158,7 @@ int ExportCommand::Run(std::ostream& out, std::ostream& err) {
   std::vector<std::string> notes;
   settings.note = [&](const std::string& note) { notes.push_back(note); };
   ExportOutcome outcome;
-  const auto explain = [&](const ResultText& result) {
+  const auto explain = [&](const ResultText&) {
     return Shown(err, source_) + ": " + SourceReason(source_);
   };
   int status;

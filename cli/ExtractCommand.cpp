@@ -1,10 +1,12 @@
 #include <charconv>
+#include <limits>
 
 #include "Command.h"
 #include "CountsText.h"
 #include "HistoryFormat.h"
 #include "Operation.h"
 #include "TextOutput.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 namespace {
@@ -13,9 +15,14 @@ std::int32_t ParseYear(const std::string& text) {
   std::int32_t year = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, year);
-  if (text.empty() || error != std::errc{} || stop != end) {
-    throw CLI::ValidationError("--year", "the year must be a whole number, not '" + text + "'");
+  if (!text.empty() && stop == end && error == std::errc::result_out_of_range) {
+    throw UsageError("the year " + text + " is out of range: --year takes " +
+                         std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                         std::to_string(std::numeric_limits<std::int32_t>::max()),
+                     HelpCommandOf("extract"));
   }
+  if (text.empty() || error != std::errc{} || stop != end)
+    throw UsageError("--year takes a whole number, not '" + text + "'", HelpCommandOf("extract"));
   return year;
 }
 
@@ -34,9 +41,11 @@ std::string NoRecordsNote(std::ostream& err, const std::string& source, std::int
 void DefineWriteFlags(CLI::App& verb, WriteFlags& flags) {
   verb.add_flag("-f,--force", flags.force, "Replace an existing output (only once the new file is complete)")
       ->disable_flag_override();
-  verb.add_flag("-q,--quiet", flags.quiet, "No progress and no counts; the success line stays")
+  verb.add_flag("-q,--quiet", flags.quiet, "Print the success line and nothing else: no progress, no counts")
       ->disable_flag_override();
   verb.add_flag("--dry-run", flags.dryRun, "Read everything and print the counts, but write nothing")
+      ->disable_flag_override();
+  verb.add_flag("--json", flags.json, "One JSON document on standard output instead of the text")
       ->disable_flag_override();
 }
 
@@ -50,7 +59,7 @@ CLI::App* ExtractCommand::Define(CLI::App& parent) {
       "record count, size, first and last record of OUTPUT. --dry-run reads SOURCE to its end and "
       "prints the same counts, but writes nothing. OUTPUT may not be SOURCE, nor reach it through a "
       "link, even with --force.\n\n" +
-      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
   verb->add_option("-y,--year", year_, "The calendar year to copy")->required()->option_text("YEAR");
@@ -61,11 +70,14 @@ CLI::App* ExtractCommand::Define(CLI::App& parent) {
 
 int ExtractCommand::Run(std::ostream& out, std::ostream& err) {
   const std::int32_t year = ParseYear(year_);
+  RefuseStandardStream(output_, "OUTPUT", "extract");
+  RefuseStandardStream(source_, "SOURCE", "extract");
   basis_.Apply();
   const std::string sources[] = {source_};
   bool empty = false;
+  JsonReport report(out, "extract", {source_}, flags_.dryRun);
   const int status = RunOperation(
-      {output_, flags_},
+      {output_, flags_, flags_.json ? &report : nullptr},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ExtractHistoryYear(source_, output, year, result, options);
         empty = result.empty() && options.counts && options.counts->outputRecords == 0;

@@ -100,7 +100,7 @@ std::vector<std::string> UsageWords(const CLI::App& verb) {
   return words;
 }
 
-HelpFormatter::HelpFormatter() {
+HelpFormatter::HelpFormatter(std::size_t width) : width_(width) {
   column_width(27);
   label("Positionals", "Arguments");
 }
@@ -117,13 +117,13 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name, CLI:
 
 std::string HelpFormatter::make_description(const CLI::App* app) const {
   const std::string& description = app->get_description();
-  return description.empty() ? std::string() : WrapText(description, kHelpWidth, "", "") + "\n";
+  return description.empty() ? std::string() : WrapText(description, width_, "", "") + "\n";
 }
 
 std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const {
   std::string usage = get_label("Usage") + ":\n";
   const auto line = [&](const CLI::App& verb) {
-    usage += WrapWords(UsageWords(verb), kHelpWidth, "  ", "      ") + "\n";
+    usage += WrapWords(UsageWords(verb), width_, "  ", "      ") + "\n";
   };
   const std::vector<const CLI::App*> verbs = app->get_subcommands([](const CLI::App*) { return true; });
   if (verbs.empty()) {
@@ -133,12 +133,13 @@ std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const {
   // The program's own help: every verb's usage line, and how to learn more of one.
   for (const CLI::App* verb : verbs) line(*verb);
   usage += "  " + CommandPath(*app) + " VERB --help\n";
+  usage += "  " + CommandPath(*app) + " help [VERB]\n";
   return usage;
 }
 
 std::string HelpFormatter::make_footer(const CLI::App* app) const {
   const std::string footer = app->get_footer();
-  return footer.empty() ? std::string() : WrapText(footer, kHelpWidth, "", "") + "\n";
+  return footer.empty() ? std::string() : WrapText(footer, width_, "", "") + "\n";
 }
 
 std::string HelpFormatter::make_subcommand(const CLI::App* verb) const {
@@ -164,11 +165,13 @@ std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
 }
 
 std::string HelpFormatter::Entry(const std::string& name, const std::string& description) const {
-  const std::string pad(column_width_, ' ');
+  // On a narrow terminal the descriptions keep half the width.
+  const std::size_t column = std::min(column_width_, width_ / 2);
+  const std::string pad(column, ' ');
   const std::string left = "  " + name;
-  std::string text = WrapText(description, kHelpWidth, pad, pad);
+  std::string text = WrapText(description, width_, pad, pad);
   // The description starts beside the name, or under it where the name reaches its column.
-  if (Columns(left) < column_width_) {
+  if (Columns(left) < column) {
     text.replace(0, Columns(left), left);
   } else {
     text = left + "\n" + text;

@@ -1,6 +1,6 @@
 #pragma once
-// The help of orvandel-cli and of each verb, fitted to an 80-column terminal: every text wrapped
-// at word boundaries, and each usage line made from the options the verb declares, so that it
+// The help of orvandel-cli and of each verb, fitted to the terminal (or to 80 columns where the help
+// goes elsewhere): every text wrapped at word boundaries, and each usage line made from the options the verb declares, so that it
 // cannot drift from them. A verb's help shows its own usage line only.
 
 #include <CLI/CLI.hpp>
@@ -10,8 +10,8 @@
 
 namespace orvandel::cli {
 
-// The widest line any help text gets, in characters: one less than the terminal's 80 columns,
-// which some terminals would break early at.
+// The widest line of help written anywhere but a terminal, in characters: one less than 80
+// columns, which some terminals would break early at.
 inline constexpr std::size_t kHelpWidth = 79;
 
 // Words laid out in lines of at most `width` characters: the first line starts with `indent`,
@@ -28,7 +28,8 @@ std::vector<std::string> UsageWords(const CLI::App& verb);
 
 class HelpFormatter final : public CLI::Formatter {
  public:
-  HelpFormatter();
+  // `width`: the widest line, in characters.
+  explicit HelpFormatter(std::size_t width = kHelpWidth);
 
   std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override;
   std::string make_description(const CLI::App* app) const override;
@@ -42,6 +43,8 @@ class HelpFormatter final : public CLI::Formatter {
  private:
   // A name in the left column, its description wrapped in the right one.
   std::string Entry(const std::string& name, const std::string& description) const;
+
+  std::size_t width_;
 };
 
 }  // namespace orvandel::cli

@@ -6,13 +6,19 @@
 #include "Command.h"
 #include "CalendarYear.h"
 #include "DateTimeMilliseconds.h"
+#include "HelpFormatter.h"
 #include "HistoryReport.h"
 #include "Errors.h"
+#include "JsonReport.h"
 #include "Operation.h"
 #include "PictureFile.h"
 #include "ReadingsText.h"
+#include "ReasonCode.h"
 #include "RefusalReason.h"
+#include "StandardInput.h"
+#include "TerminalProgress.h"
 #include "TextOutput.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 namespace {
@@ -59,17 +65,36 @@ struct FileOutcome {
   std::string path;
   HistoryReport report;
   std::string unreadable;  // empty when read to its end
+  std::string reasonCode;  // why not, for scripts
 };
 
-FileOutcome Examine(const std::string& path) {
-  FileOutcome outcome{path, {}, {}};
+// Why standard input is no history file: it cannot be looked at again by its name.
+std::string StandardInputReason(const HistoryReport& report) {
+  const std::string bytes = GroupedNumber(report.size) + " bytes";
+  if (report.notHistory == NotHistory::TooSmall)
+    return bytes + ", fewer than the " + std::to_string(kSmallestHistoryFile) + " of the smallest history file";
+  return bytes + ": neither 36-byte records and a 28-byte trailer, nor 56-byte records";
+}
+
+// Reads the file, showing the progress line while a large or slow one is read.
+FileOutcome Examine(const std::string& path, bool showProgress) {
+  FileOutcome outcome{path, {}, {}, {}};
+  TerminalProgress progress(showProgress);
+  StandardInputFileSystem files;
   ReportOptions options;
+  options.fileSystem = &files;
   options.nowUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
+  options.progress = [&](std::int64_t done, std::int64_t total) { progress.Update(done, total); };
   try {
     outcome.report = ReadHistoryReport(path, options);
-    if (!outcome.report.IsHistory()) outcome.unreadable = SourceReason(path);
+    if (!outcome.report.IsHistory()) {
+      outcome.unreadable =
+          path == kStandardInputName ? StandardInputReason(outcome.report) : SourceReason(path);
+      outcome.reasonCode = ReasonCode(outcome.report.notHistory);
+    }
   } catch (const std::exception& error) {
     outcome.unreadable = error.what();
+    outcome.reasonCode = ReasonCode(error);
   }
   return outcome;
 }
@@ -83,14 +108,30 @@ int StatusOf(const FileOutcome& outcome) {
 
 class Table {
  public:
-  Table(std::ostream& out, int minutesEast) : out_(out), minutesEast_(minutesEast) {}
+  // `width`: the widest line, on a terminal; lines are not broken elsewhere, so that a script
+  // reading them finds each row on one line.
+  Table(std::ostream& out, int minutesEast, std::optional<std::size_t> width)
+      : out_(out), minutesEast_(minutesEast), width_(width) {}
 
   void Row(const std::string& name, const std::string& value) {
-    out_ << "  " << name << std::string(name.size() < 14 ? 14 - name.size() : 1, ' ') << value << '\n';
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < value.size();) {
+      const std::size_t end = std::min(value.find(' ', start), value.size());
+      if (end > start) words.push_back(value.substr(start, end - start));
+      start = end + 1;
+    }
+    Row(name, words);
+  }
+
+  // The value's pieces are never broken inside, only between.
+  void Row(const std::string& name, const std::vector<std::string>& pieces) {
+    const std::string label = "  " + name + std::string(name.size() < 14 ? 14 - name.size() : 1, ' ');
+    const std::string indent(16, ' ');
+    out_ << WrapWords(pieces, width_.value_or(std::numeric_limits<std::size_t>::max()), label, indent) << '\n';
   }
 
   std::string Place(const RecordPlace& place) const {
-    return "record " + std::to_string(place.number) + " (byte " + std::to_string(place.offset) + ")";
+    return "record " + GroupedNumber(place.number) + " (byte " + GroupedNumber(place.offset) + ")";
   }
 
   std::string Time(std::int64_t milliseconds) const {
@@ -106,7 +147,7 @@ class Table {
   // UTC), record 17 (byte 576)"
   std::string Occurred(const Occurrences& what, const std::string& description) const {
     if (what.count == 0) return "none";
-    return std::to_string(what.count) + (what.count == 1 ? " record " : " records ") + description +
+    return GroupedNumber(what.count) + (what.count == 1 ? " record " : " records ") + description +
            ", the first at " + (what.firstMilliseconds ? Time(*what.firstMilliseconds) + ", " : "") +
            Place(*what.first);
   }
@@ -128,6 +169,7 @@ class Table {
  private:
   std::ostream& out_;
   int minutesEast_;
+  std::optional<std::size_t> width_;
 };
 
 // How many gaps to list: the longest few, or all of them.
@@ -148,7 +190,7 @@ std::string ClustersText(const std::vector<DayCluster>& clusters) {
   for (const DayCluster& cluster : clusters) {
     text += (text.empty() ? "" : ", ") + DayText(cluster.firstDay);
     if (cluster.lastDay != cluster.firstDay) text += " to " + DayText(cluster.lastDay);
-    text += " (" + std::to_string(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
+    text += " (" + GroupedNumber(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
   }
   return text;
 }
@@ -161,33 +203,34 @@ std::string VerdictText(const HistoryReport& report) {
     for (std::size_t i = 0; i < problems.size(); ++i) text += std::string(i ? ", " : "") + std::string(problems[i]);
   }
   if (report.gapCount > 0)
-    text += "; " + std::to_string(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
+    text += "; " + GroupedNumber(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
             " (a note, not a problem)";
   return text;
 }
 
 void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
-  out << Shown(out, outcome.path) << '\n';
-  Table table(out, minutesEast);
+  out << (outcome.path == kStandardInputName ? "standard input" : Shown(out, outcome.path)) << '\n';
+  Table table(out, minutesEast, TerminalLineWidth(1));
   const HistoryReport& report = outcome.report;
   if (!outcome.unreadable.empty()) {
     table.Row("Kind", "not a history file: " + outcome.unreadable);
     return;
   }
   table.Row("Kind", KindDescription(report.format));
-  table.Row("Size", std::to_string(report.size) + " bytes");
-  table.Row("Records", std::to_string(report.recordCount));
+  table.Row("Size", BytesText(report.size));
+  table.Row("Records", GroupedNumber(report.recordCount));
   if (report.first) table.Row("First record", table.Placed(*report.first));
   if (report.last) table.Row("Last record", table.Placed(*report.last));
   if (report.earliest && report.earliest->place.number != report.first->place.number)
     table.Row("Earliest", table.Placed(*report.earliest));
   if (report.latest && report.latest->place.number != report.last->place.number)
     table.Row("Latest", table.Placed(*report.latest));
-  std::string years;
+  std::vector<std::string> years;
   for (const auto& [year, count] : report.recordsPerYear)
-    years += (years.empty() ? "" : ", ") + std::to_string(year) + ": " + std::to_string(count);
-  if (report.recordsInOtherYears > 0) years += ", other years: " + std::to_string(report.recordsInOtherYears);
-  table.Row("Per year", years.empty() ? "none" : years);
+    years.push_back(std::to_string(year) + ": " + GroupedNumber(count));
+  if (report.recordsInOtherYears > 0) years.push_back("other years: " + GroupedNumber(report.recordsInOtherYears));
+  for (std::size_t i = 0; i + 1 < years.size(); ++i) years[i] += ',';
+  table.Row("Per year", years.empty() ? std::vector<std::string>{"none"} : years);
   table.Row("Out of order", table.Occurred(report.outOfOrder, "earlier than the one before"));
   table.Row("Same minute", table.Occurred(report.sameMinutePairs, "in the same minute as the one before"));
   table.Row("Doubled", table.Occurred(report.doubledMinutes, "in a minute an earlier record already held"));
@@ -208,7 +251,7 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, 
     } else {
       const std::vector<CoverageGap> gaps = ListedGaps(report, listing);
       const bool all = gaps.size() == static_cast<std::size_t>(report.gapCount);
-      table.Row("Gaps", std::to_string(report.gapCount) + " longer than " + limit +
+      table.Row("Gaps", GroupedNumber(report.gapCount) + " longer than " + limit +
                             (gaps.empty() ? "" : all ? ", longest first:" : "; the longest:"));
       for (const CoverageGap& gap : gaps) table.Row("", Table::GapText(gap));
     }
@@ -224,7 +267,7 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, 
       return Table::Stamp(stored) + (agrees ? "" : ", the records say " + Table::Stamp(expected));
     };
     const auto count = [](std::uint32_t stored, std::uint32_t expected, bool agrees) {
-      return std::to_string(stored) + (agrees ? "" : ", the records say " + std::to_string(expected));
+      return GroupedNumber(stored) + (agrees ? "" : ", the records say " + GroupedNumber(expected));
     };
     table.Row("Trailer", std::string(trailer.Agrees() ? "agrees" : "disagrees") + ": count " +
                              count(trailer.recordCount, trailer.expectedCount, trailer.CountAgrees()) +
@@ -246,8 +289,8 @@ nlohmann::ordered_json PlaceJson(const std::optional<RecordPlace>& place) {
 nlohmann::ordered_json TimeJson(const std::optional<PlacedTime>& time, int minutesEast) {
   if (!time) return nullptr;
   nlohmann::ordered_json json = PlaceJson(time->place);
-  json["local"] = DateTimeText(time->milliseconds);
-  json["utc"] = DateTimeText(UtcMilliseconds(time->milliseconds, minutesEast));
+  json["local"] = IsoDateTimeText(time->milliseconds, minutesEast);
+  json["utc"] = IsoDateTimeText(UtcMilliseconds(time->milliseconds, minutesEast), 0);
   return json;
 }
 
@@ -297,7 +340,7 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, con
   nlohmann::ordered_json json = {{"path", outcome.path}};
   if (!outcome.unreadable.empty()) {
     json["readable"] = false;
-    json["reason"] = outcome.unreadable;
+    json["reason"] = {{"code", outcome.reasonCode}, {"message", outcome.unreadable}};
     return json;
   }
   json["readable"] = true;
@@ -366,7 +409,12 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       "a doubled minute marked. An existing picture is refused unless --force is given, and is then "
       "replaced only once the new one is complete.\n\n"
       "Times are shown in the computer's standard time (no daylight saving) unless --utc-offset "
-      "names another offset, and in UTC; the picture's days follow the same time.\n\n"
+      "names another offset, and in UTC; the picture's days follow the same time. A FILE named - is "
+      "standard input (./- is a file of that name). A progress line is shown while a large or slow "
+      "file is read, when standard error is a terminal.\n\n"
+      "--json prints one JSON document (\"schema\": 1) with the time basis and a report per file; "
+      "times are ISO 8601 with their offset, and an unreadable file has a reason with a code beside "
+      "its text.\n\n"
       "Exit status: 0 every file read and sound, 1 read but with problems, 3 a file could not be "
       "read, 4 the picture could not be written, 2 usage error.");
   verb->add_flag("--json", json_, "One JSON document instead of the table")->disable_flag_override();
@@ -382,14 +430,21 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       ->option_text("PICTURE.svg");
   verb->add_flag("-f,--force", force_, "Replace an existing picture (only once the new one is complete)")
       ->disable_flag_override();
+  verb->add_flag("-q,--quiet", quiet_, "Print nothing: the exit status alone tells the verdict")
+      ->disable_flag_override();
   basis_.Define(*verb);
-  verb->add_option("FILES", files_, "History files to examine")->required()->option_text("FILE...");
+  verb->add_option("FILE", files_, "History files to examine (- for standard input)")
+      ->required()
+      ->option_text("FILE...");
   return verb;
 }
 
 int InfoCommand::Run(std::ostream& out, std::ostream& err) {
   if (!plot_.empty() && files_.size() != 1)
-    throw CLI::ValidationError("--plot draws the calendar of one FILE, not of " + std::to_string(files_.size()));
+    throw UsageError("--plot draws the calendar of one FILE, not of " + std::to_string(files_.size()),
+                     HelpCommandOf("info"));
+  if (std::count(files_.begin(), files_.end(), kStandardInputName) > 1)
+    throw UsageError("standard input (-) can be read once only", HelpCommandOf("info"));
   if (!plot_.empty() && !force_ && NativeFileSystem().Exists(plot_)) {
     err << FileExistsText(err, plot_) << '\n';
     return kExitPictureFailed;
@@ -402,18 +457,20 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
   } else if (!gaps_.empty()) {
     listing.most = std::stoull(gaps_);
   }
+  const bool table = !json_ && !quiet_;
   int status = kExitSound;
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
-  if (!json_)
-    out << "Times in local standard time, UTC" << UtcOffsetText(minutesEast) << ", " << basis_.Source()
-        << "\n";
+  if (table) {
+    const std::string basis = "Times in local standard time, UTC" + UtcOffsetText(minutesEast) + ", " + basis_.Source();
+    out << WrapText(basis, TerminalLineWidth(1).value_or(std::numeric_limits<std::size_t>::max()), "", "  ") << '\n';
+  }
   std::optional<FileOutcome> drawn;
   for (const std::string& path : files_) {
-    FileOutcome outcome = Examine(path);
+    FileOutcome outcome = Examine(path, !quiet_);
     status = std::max(status, StatusOf(outcome));
     if (json_) {
       files.push_back(FileJson(outcome, minutesEast, listing));
-    } else {
+    } else if (table) {
       out << '\n';
       PrintTable(out, outcome, minutesEast, listing);
     }
@@ -433,15 +490,19 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
   } else if (!plot_.empty()) {
     err << "No calendar was drawn: " << Shown(err, files_.front()) << " could not be read\n";
   }
-  if (json_) {
-    nlohmann::ordered_json document = {{"timeBasis",
-                                        {{"utcOffset", UtcOffsetText(minutesEast)},
-                                         {"minutesEast", minutesEast},
-                                         {"source", basis_.Source()}}},
-                                       {"files", files}};
-    if (drawn && status != kExitPictureFailed) document["picture"] = plot_;
-    // File names need not be UTF-8: bytes that are not come out as U+FFFD rather than failing.
-    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  if (json_ && !quiet_) {
+    const std::optional<StandardZone> zone = basis_.Zone();
+    PrintJson(out, {{"schema", kJsonSchema},
+                    {"timeBasis",
+                     {{"utcOffset", UtcOffsetText(minutesEast)},
+                      {"minutesEast", minutesEast},
+                      {"from", basis_.SourceCode()},
+                      {"zone", zone && !zone->name.empty() ? nlohmann::ordered_json(zone->name) : nullptr},
+                      {"abbreviation",
+                       zone && !zone->abbreviation.empty() ? nlohmann::ordered_json(zone->abbreviation) : nullptr},
+                      {"source", basis_.Source()}}},
+                    {"files", files},
+                    {"picture", drawn && status != kExitPictureFailed ? nlohmann::ordered_json(plot_) : nullptr}});
   }
   return status;
 }

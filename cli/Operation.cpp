@@ -11,11 +11,23 @@ std::string RefusalText(std::ostream& stream, const Refusal& refusal) {
   return Shown(stream, refusal.path) + ": " + Shown(stream, refusal.reason);
 }
 
+namespace {
+
+// What a failure part-way says on standard error.
+std::string FailureText(std::ostream& err, const std::exception& error) {
+  if (dynamic_cast<const Cancelled*>(&error))
+    return "Interrupted: nothing was written, an existing output is as it was";
+  if (const auto* exists = dynamic_cast<const OutputExists*>(&error)) return FileExistsText(err, exists->path());
+  return Shown(err, error.what());
+}
+
+}  // namespace
+
 std::string FileExistsText(std::ostream& stream, const std::string& path) {
   return "File exists: " + Shown(stream, path) + " (use --force to overwrite it)";
 }
 
-int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err) {
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err, JsonReport* report) {
   // The guard ends last, once the outcome is reported.
   InterruptGuard interrupts;
   // Cleared before anything is printed, so that no text shares its line.
@@ -27,15 +39,11 @@ int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& e
   terminal.Attach(options);
   try {
     return body(options, [&] { terminal.Clear(); });
-  } catch (const Cancelled&) {
-    terminal.Clear();
-    err << "Interrupted: nothing was written, an existing output is as it was\n";
-  } catch (const OutputExists& error) {
-    terminal.Clear();
-    err << FileExistsText(err, error.path()) << '\n';
   } catch (const std::exception& error) {
     terminal.Clear();
-    err << Shown(err, error.what()) << '\n';
+    const std::string message = FailureText(err, error);
+    err << message << '\n';
+    if (report) report->Fail(error, message);
   }
   return kExitFailure;
 }
@@ -57,12 +65,21 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
         clearProgress();
         if (!result.empty()) {
           err << result << '\n';
+          std::string detail;
           if (refusal.refused()) {
-            err << RefusalText(err, refusal) << '\n';
+            detail = RefusalText(err, refusal);
           } else if (explain) {
-            err << explain(result) << '\n';
+            detail = explain(result);
           }
+          if (!detail.empty()) err << detail << '\n';
+          if (request.report) request.report->Refuse(result, detail);
           return kExitFailure;
+        }
+        if (request.report) {
+          request.report->AddSourceCounts(counts);
+          request.report->AddOutput(output, counts);
+          request.report->Succeed();
+          return kExitSuccess;
         }
         if (request.flags.dryRun) {
           out << "Dry run: nothing was written. " << Shown(out, output) << " would hold:\n";
@@ -76,7 +93,7 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
         out.flush();
         return kExitSuccess;
       },
-      err);
+      err, request.report);
 }
 
 }  // namespace orvandel::cli

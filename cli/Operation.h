@@ -8,6 +8,7 @@
 
 #include "Command.h"
 #include "FileIO.h"
+#include "JsonReport.h"
 
 namespace orvandel::cli {
 
@@ -19,6 +20,8 @@ inline constexpr int kExitUsage = 2;
 struct OutputRequest {
   std::string output;
   WriteFlags flags;
+  // With --json: told the outcome, in place of the success line and the counts.
+  JsonReport* report = nullptr;
 };
 
 using Operation =
@@ -36,7 +39,9 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
 // runs; failures part-way reported on `err`. `body` returns the exit status of a run that ended.
 // `body` runs the operation, calls `clearProgress` before it prints, and returns the exit status.
 using GuardedBody = std::function<int(OperationOptions& options, const std::function<void()>& clearProgress)>;
-int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err);
+// `report`, with --json, is told of a failure part-way.
+int RunGuarded(const WriteFlags& flags, const GuardedBody& body, std::ostream& err,
+               JsonReport* report = nullptr);
 
 std::string FileExistsText(std::ostream& stream, const std::string& path);
 // The second line of a refusal: "PATH: reason", as the operation found it.

@@ -1,7 +1,6 @@
-#include <sstream>
-
 #include "Command.h"
 #include "CountsText.h"
+#include "JsonReport.h"
 #include "Operation.h"
 #include "RefusalReason.h"
 #include "RepairHistoryFile.h"
@@ -20,15 +19,6 @@ NamedMoment MomentOption(const std::string& option, const std::string& text) {
   return *moment;
 }
 
-nlohmann::ordered_json OutputJson(const OperationCounts& counts) {
-  nlohmann::ordered_json json = {{"records", counts.outputRecords}, {"bytes", counts.outputBytes}};
-  json["first"] = counts.firstMilliseconds ? nlohmann::ordered_json(DateTimeText(*counts.firstMilliseconds))
-                                           : nlohmann::ordered_json(nullptr);
-  json["last"] = counts.lastMilliseconds ? nlohmann::ordered_json(DateTimeText(*counts.lastMilliseconds))
-                                         : nlohmann::ordered_json(nullptr);
-  return json;
-}
-
 }  // namespace
 
 CLI::App* RepairCommand::Define(CLI::App& parent) {
@@ -43,10 +33,12 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
       "The success line is followed by what was changed, kind by kind, with counts and the first few "
       "records, then OUTPUT's record count, size, first and last record. --dry-run reads SOURCE to its end "
       "and prints the same, but writes nothing. A file with very many runs out of order is sorted through "
-      "temporary files beside OUTPUT, which are gone when the run ends.\n\n" +
+      "temporary files beside OUTPUT, which are gone when the run ends.\n\n"
+      "--drop-strays reads SOURCE once more first: the days that hold records fall into clusters more than a "
+      "year apart, and a cluster of at most three days beside a larger one is dropped, after every other "
+      "change (days in the calendar of --utc-offset, as info counts them).\n\n" +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
-  verb->add_flag("--json", json_, "Print what was changed as one JSON document instead")->disable_flag_override();
   basis_.Define(*verb);
   verb->add_option("--drop-before", dropBefore_, "Drop the records earlier than WHEN")->option_text("WHEN");
   verb->add_option("--drop-after", dropAfter_, "Drop the records later than WHEN")->option_text("WHEN");
@@ -55,6 +47,13 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
                    "(a clock that was wrong); may be given more than once")
       ->option_text("FROM..TO=+-MINUTES")
       ->allow_extra_args(false);
+  verb->add_flag("--drop-no-data", dropNoData_,
+                 "Drop the records whose every reading is a no-data value or out of any sensor's range")
+      ->disable_flag_override();
+  verb->add_flag("--drop-strays", dropStrays_,
+                 "Drop runs of at most three days that lie more than a year from the rest (a clock set "
+                 "wrong), each listed first")
+      ->disable_flag_override();
   verb->add_option("-o,--output", output_, "The new history file")->required()->option_text("OUTPUT");
   verb->add_option("SOURCE", source_, "The history file to repair")->required();
   return verb;
@@ -70,33 +69,25 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
       throw CLI::ValidationError("--shift", "expected FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'");
     repair.shifts.push_back(*shift);
   }
+  repair.dropNoReadings = dropNoData_;
+  repair.dropStrays = dropStrays_;
   basis_.Apply();
   RepairReport report;
   repair.report = &report;
 
-  std::ostringstream silenced;
-  OperationCounts written;
+  JsonReport json(out, "repair", {source_}, flags_.dryRun);
   const int status = RunOperation(
-      {output_, flags_},
+      {output_, flags_, flags_.json ? &json : nullptr},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         RepairHistoryFile(source_, output, repair, result, options);
+        if (result.empty() && flags_.json) json.AddDetails("repair", RepairReportJson(report, repair));
       },
-      json_ ? silenced : out, err,
-      [&](const ResultText& result) {
-        return Shown(err, source_) + ": " + SourceReason(source_);
-      },
+      out, err,
+      [&](const ResultText&) { return Shown(err, source_) + ": " + SourceReason(source_); },
       [&](std::ostream& stream, const OperationCounts& counts) {
-        written = counts;
-        if (json_) return;
         PrintRepairReport(stream, report, repair);
         stream << "  Output: " << OutputSummary(counts) << " (first and last record, local standard time)\n";
       });
-  if (json_ && status == kExitSuccess) {
-    nlohmann::ordered_json json = {{"source", source_}, {"output", output_}, {"dryRun", flags_.dryRun}};
-    json.update(RepairReportJson(report, repair));
-    json["written"] = OutputJson(written);
-    out << json.dump(2) << '\n';
-  }
   return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DateTimeMilliseconds.h"
 #include "TextOutput.h"
 #include "UnixTime.h"
 
@@ -44,6 +45,13 @@ std::string ShiftsText(const RepairOptions& options) {
   return text;
 }
 
+std::string DayText(std::int64_t day) { return DateTimeText(day * kMillisecondsPerDay).substr(0, 10); }
+
+// "2005-02-17 to 2005-02-18": the days a run of strays spans.
+std::string SpanText(const DayCluster& run) {
+  return DayText(run.firstDay) + (run.lastDay == run.firstDay ? "" : " to " + DayText(run.lastDay));
+}
+
 nlohmann::ordered_json ChangeJson(const ChangeCount& change, bool times = true) {
   nlohmann::ordered_json first = nlohmann::ordered_json::array();
   for (const std::int64_t example : change.first) {
@@ -77,6 +85,9 @@ void PrintRepairReport(std::ostream& out, const RepairReport& report, const Repa
     Line(out, "Dropped, at or after " + DateTimeText(*options.keepUntilMilliseconds), report.droppedAfter);
   for (std::size_t i = 0; i < report.filtered.size(); ++i)
     Line(out, "Dropped, " + report.filterReasons[i], report.filtered[i]);
+  // The strays' filter is the last: its runs follow its line.
+  for (const DayCluster& run : report.strays)
+    out << "    " << SpanText(run) << ": " << Records(run.records) << ", more than a year from the rest\n";
   if (report.outOfOrder.count > 0)
     Line(out, "Out of order, put in order from " + std::to_string(report.ascendingRuns) + " ascending runs",
          report.outOfOrder);
@@ -112,6 +123,13 @@ nlohmann::ordered_json RepairReportJson(const RepairReport& report, const Repair
     filtered.push_back(change);
   }
   json["filtered"] = filtered;
+  nlohmann::ordered_json strays = nlohmann::ordered_json::array();
+  for (const DayCluster& run : report.strays)
+    strays.push_back({{"first", DayText(run.firstDay)},
+                      {"last", DayText(run.lastDay)},
+                      {"daysWithRecords", run.daysWithData},
+                      {"records", run.records}});
+  json["strays"] = strays;
   json["outOfOrder"] = ChangeJson(report.outOfOrder);
   json["ascendingRuns"] = report.ascendingRuns;
   json["sameMinute"] = ChangeJson(report.sameMinute);

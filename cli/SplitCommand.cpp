@@ -6,6 +6,7 @@
 #include "OutputNames.h"
 #include "SplitHistoryYears.h"
 #include "TextOutput.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 
@@ -22,9 +23,10 @@ CLI::App* SplitCommand::Define(CLI::App& parent) {
       "which files hold new data and where each old one is kept). A year file that exists is "
       "refused, and nothing is written, unless --force is given. A year file that is SOURCE, or "
       "the same file as another year's (through links), is always refused.\n\n"
-      "Each success line is followed by the record count, size, first and last record of that file. "
+      "Each success line is followed by the record count, size, first and last record of that file, "
+      "and the run ends with one line for all: the files written, their records and the folder. "
       "--dry-run lists the files it would write, with the same figures, but writes nothing.\n\n" +
-      std::string(kWritingExitStatusHelp));
+      std::string(kWritingJsonHelp) + "\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
   verb->add_option("-o,--output-dir", directory_, "The folder for the year files (default: SOURCE's)")
@@ -33,7 +35,22 @@ CLI::App* SplitCommand::Define(CLI::App& parent) {
   return verb;
 }
 
+namespace {
+
+// "3 files written, 1,480 records, in archive" (or, on a dry run, "would be written").
+std::string SummaryLine(const std::vector<YearFile>& written, const std::string& folder, bool dryRun) {
+  std::int64_t records = 0;
+  for (const YearFile& file : written) records += file.counts.outputRecords;
+  return GroupedNumber(static_cast<std::int64_t>(written.size())) + (written.size() == 1 ? " file" : " files") +
+         (dryRun ? " would be written, " : " written, ") + GroupedNumber(records) +
+         (records == 1 ? " record, in " : " records, in ") + folder;
+}
+
+}  // namespace
+
 int SplitCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(source_, "SOURCE", "split");
+  RefuseStandardStream(directory_, "DIR", "split");
   basis_.Apply();
   const std::string directory =
       directory_.empty() ? std::filesystem::path(source_).parent_path().string() : directory_;
@@ -41,6 +58,8 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
     const std::string name = YearFileName(source_, year);
     return directory.empty() ? name : (std::filesystem::path(directory) / name).string();
   };
+  JsonReport report(out, "split", {source_}, flags_.dryRun);
+  JsonReport* json = flags_.json ? &report : nullptr;
   return RunGuarded(
       flags_,
       [&](OperationOptions& options, const std::function<void()>& clearProgress) {
@@ -53,8 +72,15 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
         clearProgress();
         if (!result.empty()) {
           err << result << '\n';
-          if (refusal.refused()) err << RefusalText(err, refusal) << '\n';
+          const std::string detail = refusal.refused() ? RefusalText(err, refusal) : std::string();
+          if (!detail.empty()) err << detail << '\n';
+          if (json) json->Refuse(result, detail);
           return kExitFailure;
+        }
+        if (json) {
+          for (const YearFile& file : written) json->AddOutput(file.path, file.counts);
+          json->Succeed();
+          return kExitSuccess;
         }
         if (flags_.dryRun) out << "Dry run: nothing was written. The files would be:\n";
         for (const YearFile& file : written) {
@@ -65,11 +91,15 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
           out << messages::SuccessText(Shown(out, file.path)) << '\n';
           if (!flags_.quiet) out << "  " << OutputSummary(file.counts) << '\n';
         }
-        if (written.empty()) out << "No records: no file was written.\n";
+        if (written.empty()) {
+          out << "No records: no file was written.\n";
+        } else if (!flags_.quiet) {
+          out << SummaryLine(written, Shown(out, directory.empty() ? "." : directory), flags_.dryRun) << '\n';
+        }
         out.flush();
         return kExitSuccess;
       },
-      err);
+      err, json);
 }
 
 }  // namespace orvandel::cli

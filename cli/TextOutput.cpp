@@ -6,6 +6,8 @@
 #include "CalendarYear.h"
 #include "Console.h"
 #include "MinuteKey.h"
+#include "TerminalProgress.h"
+#include "TimeBasis.h"
 
 namespace orvandel::cli {
 namespace {
@@ -48,6 +50,12 @@ std::string Shown(std::ostream& stream, std::string_view name) {
   return fd >= 0 && IsTerminal(fd) ? EscapeControls(name) : std::string(name);
 }
 
+std::optional<std::size_t> TerminalLineWidth(int fd) {
+  if (!IsTerminal(fd)) return std::nullopt;
+  const std::size_t columns = TerminalColumns(fd);
+  return columns > 1 ? std::optional<std::size_t>(columns - 1) : std::nullopt;
+}
+
 std::string DateTimeText(std::int64_t milliseconds) {
   const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
   const CivilDate date = DateOfDay(minute.day);
@@ -57,6 +65,28 @@ std::string DateTimeText(std::int64_t milliseconds) {
   std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(date.year),
                 date.month, date.day, minute.minuteOfDay / 60, minute.minuteOfDay % 60, second);
   return text;
+}
+
+std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
+  std::string text = DateTimeText(localMilliseconds);
+  text[10] = 'T';
+  return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
+}
+
+std::string GroupedNumber(std::int64_t number) {
+  const std::string digits = std::to_string(number);
+  const std::size_t sign = number < 0 ? 1 : 0;
+  std::string grouped = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string BytesText(std::int64_t bytes) {
+  const std::string text = GroupedNumber(bytes) + (bytes == 1 ? " byte" : " bytes");
+  return bytes < 1024 ? text : text + " (" + HumanBytes(static_cast<double>(bytes)) + ")";
 }
 
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast) {

@@ -2,6 +2,7 @@
 // How file names and times appear in what the command line prints.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,10 +17,20 @@ std::string EscapeControls(std::string_view text);
 // (a script reading the output gets the bytes of the name).
 std::string Shown(std::ostream& stream, std::string_view name);
 
+// The widest line a terminal at `fd` shows without wrapping (its columns less one, as the progress
+// line keeps free); nothing when `fd` is no terminal.
+std::optional<std::size_t> TerminalLineWidth(int fd);
+
 // Milliseconds since 1899-12-30 00:00 as "yyyy-mm-dd hh:nn:ss".
 std::string DateTimeText(std::int64_t milliseconds);
+// The same as ISO 8601 with its offset, "2024-01-01T00:00:00+01:00" ("...Z" at offset 0).
+std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast);
 // The same time in UTC, from local standard time and the offset east of UTC.
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
+// A count with its thousands grouped, "11,100,000", for people (never in JSON or CSV).
+std::string GroupedNumber(std::int64_t number);
+// A size in bytes, grouped, with binary units beside it from 1 KiB on: "399,507,456 bytes (381 MiB)".
+std::string BytesText(std::int64_t bytes);
 // "3 days 20 hours 40 minutes", "45 minutes", "12 seconds": to the minute once a minute is reached.
 std::string DurationText(std::int64_t milliseconds);
 

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "Console.h"
+#include "ErrorPrefix.h"
 #include "HelpFormatter.h"
 #include "Operation.h"
+#include "TextOutput.h"
+#include "UsageError.h"
 #ifdef _WIN32
 #include "WindowsText.h"
 #endif
@@ -36,18 +40,18 @@ constexpr const char* kFooter =
     "Exit status: 0 success, 1 refused or failed, 2 usage error; info: 0 every file sound, "
     "1 problems found, 3 a file could not be read.";
 
-std::string UsageHint(const CLI::App& app) {
-  for (const CLI::App* verb : app.get_subcommands()) return "orvandel-cli " + verb->get_name() + " --help";
-  return "orvandel-cli --help";
-}
-
 int Main(std::span<const std::string_view> words) {
   SetUpConsoleOutput();
+  const PrefixedLines errors(std::cerr, kProgramPrefix);
   CLI::App app(kDescription, "orvandel-cli");
-  app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION);
+  // Options start with "-" on every system: "/data/h.dat" is a file on Windows too.
+  app.allow_windows_style_options(false);
+  // In this program's words; the verbs take the help flag over as they are added.
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", "orvandel-cli " ORVANDEL_VERSION, "Print the version and exit");
   app.require_subcommand(1);
   // Set before the verbs are added, which take it over.
-  app.formatter(std::make_shared<HelpFormatter>());
+  app.formatter(std::make_shared<HelpFormatter>(TerminalLineWidth(STDOUT_FILENO).value_or(kHelpWidth)));
   std::vector<std::unique_ptr<Command>> commands;
   commands.push_back(std::make_unique<InfoCommand>());
   commands.push_back(std::make_unique<ExtractCommand>());
@@ -56,19 +60,29 @@ int Main(std::span<const std::string_view> words) {
   commands.push_back(std::make_unique<ExportCommand>());
   commands.push_back(std::make_unique<RepairCommand>());
   std::vector<CLI::App*> verbs;
-  for (const auto& command : commands) verbs.push_back(command->Define(app)->group("Commands"));
+  for (const auto& command : commands) verbs.push_back(command->Define(app)->group("Verbs"));
   app.footer(kFooter);  // after the verbs, which would take it over too
-  // CLI11 takes the words last first.
-  std::vector<std::string> reversed(words.rbegin(), words.rend());
   try {
+    const Invocation invocation = ReadCommandLine(app, words);
+    if (invocation.action == Invocation::Action::Version) {
+      std::cout << "orvandel-cli " ORVANDEL_VERSION << std::endl;
+      return kExitSuccess;
+    }
+    // CLI11 takes the words last first.
+    std::vector<std::string> reversed(invocation.words.rbegin(), invocation.words.rend());
     app.parse(reversed);
     for (std::size_t i = 0; i < commands.size(); ++i) {
       if (verbs[i]->parsed()) return commands[i]->Run(std::cout, std::cerr);
     }
   } catch (const CLI::Success& done) {
-    return app.exit(done);  // --help or --version: printed, status 0
-  } catch (const CLI::Error& error) {
-    std::cerr << "orvandel-cli: " << error.what() << " (try '" << UsageHint(app) << "')\n";
+    return app.exit(done);  // --help: printed, status 0
+  } catch (const UsageError& error) {
+    std::cerr << error.what() << " (try '" << error.HelpCommand() << "')" << std::endl;
+    return kExitUsage;
+  } catch (const CLI::Error&) {
+    // ReadCommandLine found the words right; the parser disagreeing is a fault of this program,
+    // and its own phrasing would not tell the user what to change.
+    std::cerr << "the command line could not be read (try 'orvandel-cli --help')" << std::endl;
     return kExitUsage;
   }
   return kExitUsage;

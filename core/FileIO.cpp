@@ -43,6 +43,42 @@ void Refuse(ResultText& result, std::string_view text, Refusal refusal, const Op
   Report(options.refusal, std::move(refusal));
 }
 
+std::optional<RecognisedSource> OpenRecognisedSource(FileSystem& fileSystem, const std::string& path,
+                                                     ResultText& result, const OperationOptions& options) {
+  Refusal refusal;
+  RecognisedSource source{fileSystem.OpenSource(path, &refusal)};
+  if (!source.file) {
+    Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
+    return std::nullopt;
+  }
+  source.size = source.file->Size();
+  if (source.size < kSmallestHistoryFile) {
+    Refuse(result, messages::kNoData, TooSmallRefusal(path, source.size), options);
+    return std::nullopt;
+  }
+  source.format = RecogniseHistoryFormat(source.size, ReadProbe(*source.file, path));
+  if (source.format == HistoryFormat::Unrecognised) {
+    Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(path, source.size), options);
+    return std::nullopt;
+  }
+  return source;
+}
+
+std::unique_ptr<ReplacementFile> CreateOutputApartFrom(FileSystem& fileSystem, const std::string& output,
+                                                       const std::string& source, std::string_view sameFileText,
+                                                       ResultText& result, const OperationOptions& options) {
+  if (fileSystem.SameFile(source, output)) {
+    Refuse(result, sameFileText, SourceAsOutputRefusal(output, source), options);
+    return nullptr;
+  }
+  // Refused as early as it can be known; the move into place checks once more.
+  if (!options.replaceExisting && fileSystem.Exists(output)) throw OutputExists(output);
+  Refusal refusal;
+  std::unique_ptr<ReplacementFile> file = CreateOutput(fileSystem, output, options, &refusal);
+  if (!file) Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
+  return file;
+}
+
 Refusal TooSmallRefusal(const std::string& path, std::int64_t size) {
   return {path, 0,
           std::to_string(size) + " bytes, fewer than the " + std::to_string(kSmallestHistoryFile) +

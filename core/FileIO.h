@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,24 @@ std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std:
 
 // Fills in the caller's refusal and sets the result text: a refusal before any work.
 void Refuse(ResultText& result, std::string_view text, Refusal refusal, const OperationOptions& options);
+
+// The one source of a verb that reads a single history file whole: opened, measured and recognised,
+// or refused with the extraction's texts (it cannot be opened, is too small, or is of neither kind).
+// Empty on a refusal, with `result` and the caller's refusal filled in.
+struct RecognisedSource {
+  std::unique_ptr<SourceFile> file;
+  std::int64_t size = 0;
+  HistoryFormat format = HistoryFormat::Unrecognised;
+};
+std::optional<RecognisedSource> OpenRecognisedSource(FileSystem& fileSystem, const std::string& path,
+                                                     ResultText& result, const OperationOptions& options);
+
+// The output of a verb that never replaces its source: refused with `sameFileText` when it is the
+// source (through links and other spellings), refused as OutputExists without leave to replace
+// when something is there, otherwise created. Empty on a refusal, with `result` filled in.
+std::unique_ptr<ReplacementFile> CreateOutputApartFrom(FileSystem& fileSystem, const std::string& output,
+                                                       const std::string& source, std::string_view sameFileText,
+                                                       ResultText& result, const OperationOptions& options);
 
 class OutputWriter;
 // Fills in what the writer wrote (before any trailer): records, bytes and the times of the first

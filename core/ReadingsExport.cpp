@@ -327,29 +327,23 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
   const std::string sourceName(sourcePath);
 
-  Refusal refusal;
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
-  const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile)
-    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), options);
-  const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised)
-    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), options);
+  std::optional<RecognisedSource> opened = OpenRecognisedSource(files, sourceName, result, options);
+  if (!opened) return;
+  std::unique_ptr<SourceFile>& source = opened->file;
+  const std::int64_t size = opened->size;
+  const HistoryFormat format = opened->format;
   std::unique_ptr<ReplacementFile> ownOutput;
   if (!settings.stream) {
-    const std::string outputName(outputPath);
     // Replacing the source with its readings would lose the file itself.
-    if (files.SameFile(sourceName, outputName))
-      return Refuse(result, messages::kExtractOutputFailed, SourceAsOutputRefusal(outputName, sourceName), options);
-    if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
-    ownOutput = CreateOutput(files, outputName, options, &refusal);
-    if (!ownOutput) return Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
+    ownOutput = CreateOutputApartFrom(files, std::string(outputPath), sourceName, messages::kExtractOutputFailed,
+                                      result, options);
+    if (!ownOutput) return;
   }
   std::unique_ptr<ReplacementFile> config;
   if (!settings.weewxConfigPath.empty()) {
     if (!options.replaceExisting && files.Exists(settings.weewxConfigPath))
       throw OutputExists(settings.weewxConfigPath);
+    Refusal refusal;
     config = CreateOutput(files, settings.weewxConfigPath, options, &refusal);
     if (!config) return Refuse(result, kWeewxConfigFailed, std::move(refusal), options);
   }

@@ -149,4 +149,8 @@ Readings DecodeReadings(std::span<const std::byte> record) {
   return r;
 }
 
+// Whether a record holds no reading at all: every field it stores is a no-data value or out of any
+// sensor's range. Such a record tells nothing but its time. Its length says its kind.
+bool EveryReadingMissing(std::span<const std::byte> record);
+
 }  // namespace orvandel

@@ -3,7 +3,9 @@
 #include "AscendingRuns.h"
 #include "FileIO.h"
 #include "RepairCursors.h"
+#include "RecordReadings.h"
 #include "SortedChunks.h"
+#include "StrayRecords.h"
 #include "Trailer.h"
 
 namespace orvandel {
@@ -86,6 +88,28 @@ std::int64_t MergeSortedChunks(SourceFile& source, const std::string& name, std:
   return made;
 }
 
+constexpr const char* kNoReadingsReason = "every reading missing";
+
+// The caller's filters and those the options ask for by name, strays aside: they are found among
+// the records all of these keep.
+RepairOptions WithNamedFilters(const RepairOptions& repair) {
+  RepairOptions effective = repair;
+  if (repair.dropNoReadings)
+    effective.filters.push_back(
+        {kNoReadingsReason, [](std::span<const std::byte> record, std::int64_t) { return EveryReadingMissing(record); }});
+  return effective;
+}
+
+// The pass that finds the strays, from the start of the source, which it leaves there.
+std::vector<DayCluster> ReadStrayRuns(SourceFile& source, const std::string& name, std::int64_t recordCount,
+                                      const RepairRules& rules, RunMonitor& monitor) {
+  const std::int64_t recordBytes = recordCount * static_cast<std::int64_t>(rules.recordLength());
+  SourceReader reader(source, name, recordBytes, rules.recordLength(), monitor);
+  std::vector<DayCluster> strays = FindStrayRuns(reader, recordCount, rules);
+  source.Seek(0);
+  return strays;
+}
+
 }  // namespace
 
 void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath, const RepairOptions& repair,
@@ -96,43 +120,42 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   const std::string sourceName(sourcePath);
   const std::string outputName(outputPath);
 
-  Refusal refusal;
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
-  const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile)
-    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), options);
-  const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised)
-    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), options);
+  std::optional<RecognisedSource> opened = OpenRecognisedSource(files, sourceName, result, options);
+  if (!opened) return;
+  std::unique_ptr<SourceFile>& source = opened->file;
+  const std::int64_t size = opened->size;
+  const HistoryFormat format = opened->format;
   // The damaged file is kept: the repaired one is to be examined beside it.
-  if (files.SameFile(sourceName, outputName))
-    return Refuse(result, messages::kRepairOverSource, SourceAsOutputRefusal(outputName, sourceName), options);
-  // Refused as early as it can be known; the move into place checks once more.
-  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
-  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
-  if (!output) return Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
+  const std::unique_ptr<ReplacementFile> output =
+      CreateOutputApartFrom(files, outputName, sourceName, messages::kRepairOverSource, result, options);
+  if (!output) return;
 
   RepairReport report;
   report.format = format;
   report.recordsRead = RecordCount(format, size);
-  report.filtered.resize(repair.filters.size());
-  for (const RecordFilter& filter : repair.filters) report.filterReasons.push_back(filter.reason);
-  const RepairRules rules(format, repair);
-  const std::int64_t recordBytes = report.recordsRead * static_cast<std::int64_t>(rules.recordLength());
+  RepairOptions effective = WithNamedFilters(repair);
+  const std::int64_t recordBytes = report.recordsRead * static_cast<std::int64_t>(RecordLength(format));
+  RunMonitor monitor(options, size + recordBytes + (repair.dropStrays ? recordBytes : 0));
+  if (repair.dropStrays) {
+    report.strays = ReadStrayRuns(*source, sourceName, report.recordsRead, RepairRules(format, effective), monitor);
+    effective.filters.push_back(StrayFilter(report.strays));
+  }
+  report.filtered.resize(effective.filters.size());
+  for (const RecordFilter& filter : effective.filters) report.filterReasons.push_back(filter.reason);
+  const RepairRules rules(format, effective);
 
-  RunMonitor monitor(options, size + recordBytes);
   SourceReader reader(*source, sourceName, size, rules.recordLength(), monitor);
-  const RunScan scan = FindAscendingRuns(reader, report.recordsRead, rules, repair, report);
+  const RunScan scan = FindAscendingRuns(reader, report.recordsRead, rules, effective, report);
 
   OutputWriter writer(*output);
   FirstOfEachMinute sink(writer, format, report);
-  if (scan.runCount <= static_cast<std::int64_t>(repair.mostMergedRuns)) {
+  if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
     MergeSourceRuns(*source, sourceName, scan, rules, monitor, sink);
   } else {
     monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
     const ChunkPlace place{files, outputName, "a temporary file beside " + outputName};
-    report.scratchFiles = MergeSortedChunks(*source, sourceName, report.recordsRead, rules, repair, place, monitor, sink);
+    report.scratchFiles =
+        MergeSortedChunks(*source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
   }
   report.recordsWritten = sink.written();
 

@@ -43,6 +43,11 @@ struct RepairOptions {
   std::optional<std::int64_t> keepFromMilliseconds;   // earlier records are dropped
   std::optional<std::int64_t> keepUntilMilliseconds;  // records at or after it are dropped
   std::vector<RecordFilter> filters;
+  // Drop records whose every reading is missing (the station's no-data values), after `filters`.
+  bool dropNoReadings = false;
+  // Drop runs of a few days that lie more than a year from the rest (core/StrayRecords.h), found
+  // among the records every other rule keeps; asked last.
+  bool dropStrays = false;
   std::size_t mostMergedRuns = kMostMergedRuns;
   std::int64_t chunkBytes = kChunkBytes;
   // Filled in by a run that succeeds, dry runs included, when given.

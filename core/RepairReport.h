@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Coverage.h"
 #include "HistoryFormat.h"
 
 namespace orvandel {
@@ -44,6 +45,8 @@ struct RepairReport {
   ChangeCount droppedAfter;               // at or after its end
   std::vector<ChangeCount> filtered;      // per RepairOptions::filters, in their order
   std::vector<std::string> filterReasons;  // their reasons, in the same order
+  // With RepairOptions::dropStrays: the runs far from the rest, each with its records as read.
+  std::vector<DayCluster> strays;
   ChangeCount outOfOrder;                 // records earlier than the record kept before them
   std::int64_t ascendingRuns = 0;         // of the records kept, in file order
   ChangeCount sameMinute;                 // later records of a minute already written, in time order

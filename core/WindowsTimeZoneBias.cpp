@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "TimeZoneBias.h"
+#include "WindowsText.h"
 
 namespace orvandel {
 
@@ -13,6 +14,16 @@ int SystemStandardBiasMinutes() {
   // every zone the system ships, but a custom zone may set it). Filled in whatever the result.
   GetTimeZoneInformation(&info);
   return static_cast<int>(info.Bias + info.StandardBias);
+}
+
+// Windows reads no TZ: the zone is the system's setting, always one it knows.
+StandardZone SystemStandardZone() {
+  DYNAMIC_TIME_ZONE_INFORMATION info{};
+  GetDynamicTimeZoneInformation(&info);
+  StandardZone zone;
+  zone.name = Utf8FromWide(info.TimeZoneKeyName);
+  zone.abbreviation = Utf8FromWide(info.StandardName);
+  return zone;
 }
 
 }  // namespace orvandel

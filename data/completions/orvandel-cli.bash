@@ -1,5 +1,5 @@
 # bash completion for orvandel-cli                              -*- shell-script -*-
-# Commands, their options, and history files (*.dat) and folders for the file operands.
+# Verbs, their options, and history files (*.dat) and folders for the file operands.
 # Self-contained: it needs nothing from the bash-completion package.
 
 _orvandel_cli_files() {
@@ -17,26 +17,30 @@ _orvandel_cli_folders() {
 
 _orvandel_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='extract concat info split export repair'
+  local verbs='extract concat info split export repair help'
   COMPREPLY=()
 
   if [[ $COMP_CWORD -eq 1 ]]; then
-    COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "$verbs --help --version" -- "$cur"))
     return
   fi
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    info) options='--json --gaps --plot -f --force --utc-offset -h --help' ;;
-    extract) options='-f --force -q --quiet --dry-run --utc-offset -y --year -o --output -h --help' ;;
-    split) options='-f --force -q --quiet --dry-run --utc-offset -o --output-dir -h --help' ;;
-    concat) options='-f --force -q --quiet --dry-run -o --output --plot -h --help' ;;
+    help)
+      [[ $COMP_CWORD -eq 2 ]] && COMPREPLY=($(compgen -W "extract concat info split export repair" -- "$cur"))
+      return
+      ;;
+    info) options='--json -q --quiet --gaps --plot -f --force --utc-offset -h --help' ;;
+    extract) options='-f --force -q --quiet --dry-run --json --utc-offset -y --year -o --output -h --help' ;;
+    split) options='-f --force -q --quiet --dry-run --json --utc-offset -o --output-dir -h --help' ;;
+    concat) options='-f --force -q --quiet --dry-run --json -o --output --plot -h --help' ;;
     export)
       options='-f --force -q --quiet --format --units -y --year --from --to --utc-offset --pressure-offset'
       options+=' --weewx-config -o --output -h --help'
       ;;
     repair)
-      options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift -o --output -h --help'
+      options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift --drop-no-data --drop-strays -o --output -h --help'
       ;;
     *) return ;;
   esac

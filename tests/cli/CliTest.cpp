@@ -1,6 +1,10 @@
 // End-to-end runs of the orvandel-cli binary, each under a chosen TZ.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "Refusal.h"
+
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -79,20 +83,20 @@ TEST_F(CliTest, ConcatMergesTwoArchives) {
 TEST_F(CliTest, RefusalsAndErrorsExitWithOneAndTheirText) {
   const ProgramRun missing = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("none.dat")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, std::string(messages::kSourceOpenFailed) + "\n" + dir.Path("none.dat") +
-                             ": No such file or directory\n");
+  EXPECT_EQ(missing.err, "orvandel-cli: " + std::string(messages::kSourceOpenFailed) + "\norvandel-cli: " +
+                             dir.Path("none.dat") + ": " + SystemErrorText(ENOENT) + "\n");
   EXPECT_EQ(missing.out, "");
 
   WriteFile(source, File36({Record36(1)}));
   WriteFile(dir.Path("b.dat"), File56({Record56(1.0), Record56(2.0)}));
   const ProgramRun mixed = RunCli({"concat", "-o", output, source, dir.Path("b.dat")});
   EXPECT_EQ(mixed.status, 1);
-  EXPECT_EQ(FirstLine(mixed.err), messages::kNotCompatible);
+  EXPECT_EQ(FirstLine(mixed.err), "orvandel-cli: " + std::string(messages::kNotCompatible));
 
   WriteFile(dir.Path("b.dat"), File56({Record56(std::numeric_limits<double>::quiet_NaN()), Record56(2.0)}));
   const ProgramRun damaged = RunCli({"extract", "-y", "2024", "-o", output, dir.Path("b.dat")});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_EQ(damaged.err, "Invalid record time in " + dir.Path("b.dat") + ", record 1: nan is not a date\n");
+  EXPECT_EQ(damaged.err, "orvandel-cli: Invalid record time in " + dir.Path("b.dat") + ", record 1: nan is not a date\n");
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
@@ -181,7 +185,7 @@ TEST_F(CliTest, NonAsciiPathsWorkAndPrintAsUtf8) {
 
   const ProgramRun refused = RunCli({"extract", "-y", "2024", "-o", oddOutput, odd});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "File exists: " + oddOutput + " (use --force to overwrite it)\n");
+  EXPECT_EQ(refused.err, "orvandel-cli: File exists: " + oddOutput + " (use --force to overwrite it)\n");
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -170,7 +170,7 @@ TEST_F(CliVerbs, AnEmptyExtractionSucceedsButSaysItsOutputHoldsNoRecords) {
     const CliRun run = RunCli(call);
     const std::string shown = ::testing::PrintToString(c.flags);
     EXPECT_EQ(run.status, 0) << shown << run.err;
-    EXPECT_EQ(run.err, c.note) << shown;
+    EXPECT_EQ(run.err, c.note.empty() ? "" : "orvandel-cli: " + c.note) << shown;
     const auto lines = Lines(run.out);
     if (c.countsLine.empty()) {
       EXPECT_EQ(lines.size(), 1u) << shown << run.out;
@@ -243,7 +243,7 @@ TEST_F(CliVerbs, InfoExitStatusTellsSoundFromProblemsFromUnreadable) {
     EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.files) << run.out << run.err;
   }
   const CliRun table = RunCli({"info", dir.Path("sound.dat"), dir.Path("small.dat")});
-  EXPECT_NE(table.out.find("UTC+01:00, the computer's standard time"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("UTC+01:00, the winter time of CET-1 (CET, from TZ)"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("Records36"), std::string::npos);
   EXPECT_NE(table.out.find("40 bytes, fewer than the 64"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("read, sound"), std::string::npos);
@@ -263,8 +263,8 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   EXPECT_EQ(file["path"], source);
   EXPECT_EQ(file["kind"], "Records56");
   EXPECT_EQ(file["records"], 5);
-  EXPECT_EQ(file["first"]["local"], "2024-01-01 00:00:00");
-  EXPECT_EQ(file["first"]["utc"], "2024-01-01 03:30:00");
+  EXPECT_EQ(file["first"]["local"], "2024-01-01T00:00:00-03:30");
+  EXPECT_EQ(file["first"]["utc"], "2024-01-01T03:30:00Z");
   EXPECT_EQ(file["recordsPerYear"]["2023"], 1);
   EXPECT_EQ(file["recordsPerYear"]["2024"], 2);
   EXPECT_EQ(file["outOfOrder"]["count"], 1);
@@ -274,7 +274,8 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   EXPECT_EQ(file["trailer"], nullptr);
   EXPECT_EQ(file["sound"], false);
   EXPECT_EQ(document["files"][1]["readable"], false);
-  EXPECT_EQ(document["files"][1]["reason"], "No such file or directory");
+  EXPECT_EQ(document["files"][1]["reason"]["code"], "source_unreadable");
+  EXPECT_EQ(document["files"][1]["reason"]["message"], "No such file or directory");
 }
 
 // Gaps are told with their times, to the minute, longest first; --gaps all lists every one. The
@@ -342,7 +343,7 @@ TEST_F(CliVerbs, InfoAndConcatDrawTheCalendar) {
   WriteFile(picture, Bytes(3));
   const CliRun refused = RunCli({"info", "--plot", picture, source});
   EXPECT_EQ(refused.status, 4);
-  EXPECT_EQ(refused.err, "File exists: " + picture + " (use --force to overwrite it)\n");
+  EXPECT_EQ(refused.err, "orvandel-cli: File exists: " + picture + " (use --force to overwrite it)\n");
   EXPECT_EQ(ReadFile(picture), Bytes(3));
   EXPECT_EQ(RunCli({"info", "--plot", picture, "--force", source}).status, 1);
   EXPECT_GT(ReadFile(picture).size(), 1000u);
@@ -395,7 +396,9 @@ TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.call);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{std::string(c.first), c.second})) << run.err;
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"orvandel-cli: " + std::string(c.first),
+                                                         "orvandel-cli: " + c.second}))
+        << run.err;
   }
 }
 

@@ -15,11 +15,17 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
+// The lines on standard error, each without the program's name that starts it.
 std::vector<std::string> Lines(const std::string& text) {
+  constexpr std::string_view kProgram = "orvandel-cli: ";
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = text.substr(start, end - start);
+    EXPECT_TRUE(line.starts_with(kProgram)) << line;
+    if (line.starts_with(kProgram)) line.erase(0, kProgram.size());
+    lines.push_back(line);
+  }
   return lines;
 }
 

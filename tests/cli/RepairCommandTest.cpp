@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "support/WeatherRecords.h"
 
 namespace orvandel {
 namespace {
@@ -63,8 +64,11 @@ TEST_F(RepairCommand, ARepairedFileIsSoundAndASecondRepairChangesNothing) {
   const CliRun second = Repair({"--json", "-o", again, output});
   ASSERT_EQ(second.status, 0) << second.err;
   const nlohmann::json json = nlohmann::json::parse(second.out);
-  EXPECT_EQ(json["changed"], false);
-  EXPECT_EQ(json["recordsWritten"], 24);
+  EXPECT_EQ(json["schema"], 1);
+  EXPECT_EQ(json["verb"], "repair");
+  EXPECT_EQ(json["result"], "success");
+  EXPECT_EQ(json["repair"]["changed"], false);
+  EXPECT_EQ(json["repair"]["recordsWritten"], 24);
   EXPECT_EQ(ReadFile(again), ReadFile(output));
 }
 
@@ -74,9 +78,45 @@ TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
                              output, source});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json json = nlohmann::json::parse(run.out);
-  EXPECT_EQ(json["shifted"]["count"], 24);
-  EXPECT_EQ(json["shifted"]["first"][0], "2024-03-01 11:00:00");
-  EXPECT_EQ(json["written"]["last"], "2024-03-01 10:55:00");  // 11:00 to 11:55 moved onto 10:00 to 10:55
+  EXPECT_EQ(json["result"], "dry_run");
+  EXPECT_EQ(json["repair"]["shifted"]["count"], 24);
+  EXPECT_EQ(json["repair"]["shifted"]["first"][0], "2024-03-01 11:00:00");
+  // 11:00 to 11:55 moved onto 10:00 to 10:55
+  EXPECT_EQ(json["outputs"][0]["last"].get<std::string>().substr(0, 19), "2024-03-01T10:55:00");
+}
+
+// Four days of hourly readings with a sensor-less hour, and a phantom run of 2005 in the middle.
+TEST_F(RepairCommand, DropStraysListsEachRunAndDropNoDataTheRecordsWithoutReadings) {
+  std::vector<Bytes> records;
+  for (int day = 1; day <= 4; ++day) {
+    for (int hour = 0; hour < 24; ++hour) {
+      const Bytes record = Weather36(Stamp(2024, 3, day, hour));
+      records.push_back(day == 2 && hour == 5 ? WithoutReadings(record) : record);
+    }
+    if (day == 2)
+      for (int hour = 0; hour < 3; ++hour) records.push_back(Weather36(Stamp(2005, 2, 17, hour)));
+  }
+  WriteFile(source, File36(records));
+  const CliRun dry = Repair({"--dry-run", "--drop-strays", "--drop-no-data", "-o", output, source});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  for (const char* expected :
+       {"Read 99 records, kept 95", "Dropped, every reading missing: 1 record (first: 2024-03-02 05:00:00)",
+        "Dropped, far from the rest: 3 records (first: 2005-02-17 00:00:00, 2005-02-17 01:00:00, "
+        "2005-02-17 02:00:00)\n    2005-02-17: 3 records, more than a year from the rest\n"})
+    EXPECT_NE(dry.out.find(expected), std::string::npos) << expected << "\n" << dry.out;
+  EXPECT_EQ(dir.Entries().size(), 1u);
+
+  const CliRun real = Repair({"--json", "--drop-strays", "--drop-no-data", "-o", output, source});
+  ASSERT_EQ(real.status, 0) << real.err;
+  const nlohmann::json json = nlohmann::json::parse(real.out);
+  EXPECT_EQ(json["repair"]["strays"], nlohmann::json::parse(
+                                R"([{"first": "2005-02-17", "last": "2005-02-17", "daysWithRecords": 1, "records": 3}])"));
+  EXPECT_EQ(json["repair"]["filtered"][1]["reason"], "far from the rest");
+  EXPECT_EQ(json["repair"]["recordsWritten"], 95);
+  EXPECT_EQ(RunCli({"info", output}).status, 0);
+  const CliRun second = Repair({"--json", "--drop-strays", "--drop-no-data", "--dry-run", "-o", output + "2", output});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(nlohmann::json::parse(second.out)["repair"]["changed"], false);
 }
 
 TEST_F(RepairCommand, HelpNamesTheVerbAloneAndFitsATerminal) {

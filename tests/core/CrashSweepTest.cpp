@@ -12,6 +12,8 @@
 
 #include "FileIO.h"
 #include "OutputNames.h"
+#include "ReadingsExport.h"
+#include "RepairHistoryFile.h"
 #include "SplitHistoryYears.h"
 #include "fuzz/MemoryFileSystem.h"
 #include "support/HistoryFixtures.h"
@@ -67,6 +69,35 @@ std::function<ResultText(FileSystem&)> Split(std::string source, bool replaceExi
   };
 }
 
+std::function<ResultText(FileSystem&)> Export(std::string source, std::string output, std::string weewxConfig) {
+  return [=](FileSystem& files) {
+    ExportSettings settings;
+    settings.weewxConfigPath = weewxConfig;
+    settings.csvAbsolutePath = "/weather/" + output;
+    ExportOutcome outcome;
+    ResultText result;
+    ExportReadings(source, output, settings, outcome, result, On(files));
+    return result;
+  };
+}
+
+// Repair on the chunk road, so that scratch files live through part of the run.
+std::function<ResultText(FileSystem&)> RepairInChunks(std::string source, std::string output) {
+  return [=](FileSystem& files) {
+    RepairReport report;
+    RepairOptions repair;
+    repair.mostMergedRuns = 2;
+    repair.chunkBytes = 2 * static_cast<std::int64_t>(kRecords36Length);
+    repair.dropStrays = true;
+    repair.dropNoReadings = true;
+    repair.report = &report;
+    ResultText result;
+    RepairHistoryFile(source, output, repair, result, On(files));
+    if (result.empty()) EXPECT_GT(report.scratchFiles, 0) << "the sweep is to cut scratch files short too";
+    return result;
+  };
+}
+
 // Small fixtures: records of three years, overlapping minutes, both kinds.
 std::vector<WritingVerb> WritingVerbs() {
   const Bytes history = File36({Record36(Stamp(2023, 6, 1), 1), Record36(Stamp(2023, 12, 31, 12), 2),
@@ -80,6 +111,10 @@ std::vector<WritingVerb> WritingVerbs() {
   const std::string year2023 = YearFileName("history.dat", 2023);
   const std::string year2024 = YearFileName("history.dat", 2024);
   const std::string year2025 = YearFileName("history.dat", 2025);
+  const auto minute = [](int m, std::uint8_t tag) { return Record36(Stamp(2024, 3, 1, 0, m), tag); };
+  const Bytes disordered = File36({minute(5, 1), minute(1, 2), minute(4, 3), minute(4, 4), minute(2, 5),
+                                   Record36(Stamp(2005, 2, 17), 6), minute(3, 7), minute(0, 8)});
+  const Bytes oldText = {std::byte{'o'}, std::byte{'l'}, std::byte{'d'}, std::byte{'\n'}};
   return {
       {"extract over an existing output", {{"history.dat", history}, {"out.dat", old}}, {"history.dat"},
        {"out.dat"}, Extract("history.dat", "out.dat", 2024)},
@@ -97,6 +132,11 @@ std::vector<WritingVerb> WritingVerbs() {
        {year2023, year2024, year2025}, Split("history.dat", true)},
       {"split into new files only", {{"history.dat", history}}, {"history.dat"},
        {year2023, year2024, year2025}, Split("history.dat", false)},
+      {"export over an existing CSV, with a weewx configuration",
+       {{"history.dat", history}, {"readings.csv", oldText}}, {"history.dat"}, {"readings.csv", "weewx.conf"},
+       Export("history.dat", "readings.csv", "weewx.conf")},
+      {"repair through scratch files over an existing output", {{"history.dat", disordered}, {"out.dat", old}},
+       {"history.dat"}, {"out.dat"}, RepairInChunks("history.dat", "out.dat")},
   };
 }
 
@@ -174,8 +214,10 @@ class CrashSweep {
     }
   }
 
-  // ".TARGET.N.tmp", a prefix of the target's new bytes, or ".TARGET.N.old", its old bytes.
+  // ".TARGET.N.tmp", a prefix of the target's new bytes, or ".TARGET.N.old", its old bytes. A
+  // scratch file never: it has no name on a real disk, so none may be found after the run.
   void CheckLeftover(const std::string& name, const Bytes& bytes, const std::string& where) const {
+    ASSERT_FALSE(name.ends_with(".chunk")) << where << ": the scratch file " << name << " outlived the run";
     static const std::regex kLeftover(R"(\.(.+)\.[0-9]+\.(tmp|old))");
     std::smatch parts;
     const bool named = std::regex_match(name, parts, kLeftover) &&

@@ -18,7 +18,12 @@ TEST(CheckReplacement, RefusesWhatCreatingRefuses) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path("folder"));
   NativeFileSystem files;
-  for (const std::string& path : {dir.Path("none/x.dat"), dir.Path("folder"), dir.Path(std::string(256, 'n'))}) {
+  std::vector<std::string> paths = {dir.Path("none/x.dat"), dir.Path("folder")};
+#ifndef _WIN32
+  // Wine takes names longer than Windows' 255 characters; Linux refuses them.
+  paths.push_back(dir.Path(std::string(256, 'n')));
+#endif
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     Refusal created;
     EXPECT_EQ(files.CreateReplacement(path, &created), nullptr);

@@ -133,6 +133,45 @@ TEST(RecordReadings, NoDataValuesAreMissingNeverNumbers) {
   EXPECT_EQ(DecodeReadings<HistoryFormat::Records56>(record)[Reading::WindSpeed], 51.0f);
 }
 
+// A record holds no reading only when every field it stores is missing: one reading left keeps it.
+TEST(RecordReadings, EveryReadingMissingOnlyWhenNoFieldHoldsOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Fields36 none;
+  none.wind = 51.0f;
+  none.outdoor = 81.1f;
+  none.humidityIn = 110;
+  none.humidityOut = 110;
+  none.pressure = nan;
+  none.rain = -1.0f;
+  none.indoor = 150.0f;
+  EXPECT_TRUE(EveryReadingMissing(Record36(none)));
+  struct Left {
+    const char* what;
+    void (*put)(Fields36&);
+  };
+  const Left left[] = {
+      {"pressure", [](Fields36& f) { f.pressure = 1003.5f; }}, {"wind", [](Fields36& f) { f.wind = 0.0f; }},
+      {"rain", [](Fields36& f) { f.rain = 0.0f; }},           {"indoor", [](Fields36& f) { f.indoor = 21.5f; }},
+      {"outdoor", [](Fields36& f) { f.outdoor = -4.3f; }},    {"humidity in", [](Fields36& f) { f.humidityIn = 45; }},
+      {"humidity out", [](Fields36& f) { f.humidityOut = 87; }},
+  };
+  for (const Left& one : left) {
+    Fields36 fields = none;
+    one.put(fields);
+    EXPECT_FALSE(EveryReadingMissing(Record36(fields))) << one.what;
+  }
+
+  Bytes record56(56);
+  for (std::size_t offset = 8; offset < 52; offset += 4) PutF32(record56, offset, nan);
+  PutU32(record56, 20, 16);  // no direction
+  EXPECT_TRUE(EveryReadingMissing(record56));
+  for (std::size_t offset = 8; offset < 52; offset += 4) {
+    Bytes one = record56;
+    PutU32(one, offset, 0);  // 0.0 or north: a reading of every field but pressure
+    EXPECT_EQ(EveryReadingMissing(one), offset < 16) << "offset " << offset;
+  }
+}
+
 TEST(RecordReadings, TheFlagIsReadForTheUnitsWarning) {
   Fields36 other;
   other.flag = 2;

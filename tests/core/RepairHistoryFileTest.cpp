@@ -7,11 +7,13 @@
 #include <limits>
 
 #include "ByteOrder.h"
+#include "Coverage.h"
 #include "Errors.h"
 #include "HistoryReport.h"
 #include "RepairHistoryFile.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
+#include "support/WeatherRecords.h"
 
 namespace orvandel {
 namespace {
@@ -50,6 +52,16 @@ Bytes AllButTime(Bytes record) {
 std::int64_t LocalMilliseconds(int day, int hour, int minute) {
   return static_cast<std::int64_t>(std::llround(Date(2024, 3, day, hour, minute) * 86'400'000.0));
 }
+
+// A record of either kind at any UTC calendar time, with a tag.
+Bytes When(HistoryFormat format, int year, int month, int day, int hour, int minute, std::uint8_t tag,
+           int second = 0) {
+  return format == HistoryFormat::Records36 ? Record36(Stamp(year, month, day, hour, minute, second), tag)
+                                            : Record56(Date(year, month, day, hour, minute, second), tag);
+}
+
+// The DateTime day number of a calendar day, as the coverage counts days (local time is UTC here).
+std::int64_t DayNumber(int year, int month, int day) { return static_cast<std::int64_t>(Date(year, month, day)); }
 
 class RepairTest : public ::testing::TestWithParam<HistoryFormat> {
  protected:
@@ -181,6 +193,167 @@ TEST_P(RepairTest, ManyRunsTakeTheChunkRoadToTheSameBytes) {
   EXPECT_GT(files.ScratchFilesMade(), 58);  // merged in rounds
   EXPECT_EQ(files.ScratchFilesAlive(), 0);
   EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A day of records in a stray test: `minutes` records an hour apart from midnight, each written
+// `copies` times (the copies a few seconds apart, in the same minute).
+struct DayOfRecords {
+  int year, month, day;
+  int minutes = 24;
+  int copies = 1;
+};
+struct ExpectedStray {
+  int year, month, day;  // first day
+  int lastYear, lastMonth, lastDay;
+  std::int64_t records;
+};
+
+std::vector<DayOfRecords> March2024(int firstDay, int lastDay, int minutes = 24) {
+  std::vector<DayOfRecords> days;
+  for (int day = firstDay; day <= lastDay; ++day) days.push_back({2024, 3, day, minutes});
+  return days;
+}
+
+std::vector<DayOfRecords> Joined(std::initializer_list<std::vector<DayOfRecords>> parts) {
+  std::vector<DayOfRecords> days;
+  for (const auto& part : parts) days.insert(days.end(), part.begin(), part.end());
+  return days;
+}
+
+TEST_P(RepairTest, DropStraysDropsTheRunsFarFromTheRestAndListsThem) {
+  struct Case {
+    const char* what;
+    std::vector<DayOfRecords> days;  // in file order
+    std::vector<ExpectedStray> strays;
+  };
+  const std::vector<Case> cases = {
+      {"a phantom day years before, in the middle of the file",
+       Joined({March2024(1, 5), {{2005, 2, 17, 3}}, March2024(6, 10)}),
+       {{2005, 2, 17, 2005, 2, 17, 3}}},
+      {"runs on both sides, one of three days",
+       Joined({March2024(1, 10), {{2031, 6, 1, 2}, {2031, 6, 3, 1}}, {{2005, 2, 17, 2}}}),
+       {{2005, 2, 17, 2005, 2, 17, 2}, {2031, 6, 1, 2031, 6, 3, 3}}},
+      {"a run of four days is kept", Joined({March2024(1, 10), {{2031, 6, 1, 2}, {2031, 6, 4, 1}}}), {}},
+      {"a run less than a year away belongs to the body", Joined({March2024(1, 10), {{2025, 1, 15, 2}}}), {}},
+      {"of two far runs the larger is the body", {{2024, 3, 1, 10}, {2005, 2, 17, 5}},
+       {{2005, 2, 17, 2005, 2, 17, 5}}},
+      {"runs are weighed by their minutes, not their doubled records",
+       Joined({March2024(1, 5, 1), {{2005, 2, 17, 3, 4}}}), {{2005, 2, 17, 2005, 2, 17, 12}}},
+  };
+  ReportOptions now;
+  now.nowUnixSeconds = 4'000'000'000;  // all records are in the past
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Bytes> records;
+    std::int64_t minutes = 0;
+    for (const DayOfRecords& d : c.days) {
+      for (int m = 0; m < d.minutes; ++m, ++minutes)
+        for (int copy = 0; copy < d.copies; ++copy)
+          records.push_back(When(Kind(), d.year, d.month, d.day, m, 0, static_cast<std::uint8_t>(m), copy * 5));
+    }
+    RepairOptions repair;
+    repair.dropStrays = true;
+    const Bytes once = Repair(FileOf(Kind(), records), repair);
+
+    std::vector<DayCluster> expected;
+    std::int64_t strayRecords = 0, strayMinutes = 0;
+    for (const ExpectedStray& e : c.strays) {
+      strayRecords += e.records;
+      expected.push_back({DayNumber(e.year, e.month, e.day), DayNumber(e.lastYear, e.lastMonth, e.lastDay), 0,
+                          e.records});
+      for (const DayOfRecords& d : c.days) {
+        const std::int64_t day = DayNumber(d.year, d.month, d.day);
+        if (day < expected.back().firstDay || day > expected.back().lastDay) continue;
+        strayMinutes += d.minutes;
+        ++expected.back().daysWithData;
+      }
+    }
+    EXPECT_EQ(report.strays, expected);
+    ASSERT_EQ(report.filterReasons, std::vector<std::string>{"far from the rest"});
+    EXPECT_EQ(report.filtered[0].count, strayRecords);
+    EXPECT_EQ(report.recordsWritten, minutes - strayMinutes);
+
+    const HistoryReport info = ReadHistoryReport(outputPath, now);
+    EXPECT_FALSE(info.HasProblems());
+    EXPECT_EQ(StrayClusters(info.coverage), std::vector<DayCluster>{});
+    EXPECT_EQ(Repair(once, repair), once);
+    EXPECT_FALSE(report.Changed());
+  }
+}
+
+TEST_P(RepairTest, DropNoDataDropsRecordsWithoutAnyReadingBeforeMinutesAreMatched) {
+  const std::vector<Bytes> records = {
+      Rec(1, 10, 0, 1),
+      WithoutReadings(Rec(1, 10, 5, 2)),
+      Rec(1, 10, 5, 3, 30),  // keeps its minute: the record before it says nothing
+      WithoutReadings(Rec(1, 10, 10, 4)),
+      Rec(1, 10, 15, 5),
+      WithoutReadings(Rec(1, 9, 0, 6)),  // out of order too, but dropped first
+  };
+  RepairOptions repair;
+  repair.dropNoReadings = true;
+  const Bytes output = Repair(FileOf(Kind(), records), repair);
+  EXPECT_EQ(RecordsOf(Kind(), output), Concat({records[0], records[2], records[4]}));
+  ASSERT_EQ(report.filterReasons, std::vector<std::string>{"every reading missing"});
+  EXPECT_EQ(report.filtered[0].count, 3);
+  EXPECT_EQ(report.filtered[0].first,
+            (std::vector{LocalMilliseconds(1, 10, 5), LocalMilliseconds(1, 10, 10), LocalMilliseconds(1, 9, 0)}));
+  EXPECT_EQ(report.sameMinute.count, 0);
+  EXPECT_EQ(report.outOfOrder.count, 0);
+
+  EXPECT_EQ(RecordsOf(Kind(), Repair(FileOf(Kind(), records))),
+            Concat({records[5], records[0], records[1], records[3], records[4]}))
+      << "without the option, records without readings are records like any other";
+}
+
+// A console eight years ahead for a day, a phantom of 2005, and records without readings: the
+// shifted day joins the body instead of being taken for a stray, and both roads agree.
+TEST_P(RepairTest, StraysAreFoundAfterShiftsAndOtherDrops) {
+  std::vector<Bytes> records;
+  for (int day = 1; day <= 10; ++day) {
+    for (int hour = 0; hour < 24; ++hour) {
+      const Bytes record = When(Kind(), 2024, 3, day, hour, 0, static_cast<std::uint8_t>(hour));
+      records.push_back(hour % 6 == 5 ? WithoutReadings(record) : record);
+    }
+    if (day == 4) records.push_back(When(Kind(), 2005, 2, 17, 0, 0, 99));
+    if (day == 5)
+      for (int hour = 0; hour < 24; ++hour) records.push_back(When(Kind(), 2032, 3, 11, hour, 30, 77));
+  }
+  const std::int64_t eightYears = std::llround((Date(2032, 3, 11) - Date(2024, 3, 11)) * 1440.0);
+  RepairOptions repair;
+  repair.dropStrays = true;
+  repair.dropNoReadings = true;
+  const std::int64_t from = std::llround(Date(2032, 3, 11) * 86'400'000.0);
+  repair.shifts.push_back({from, from + 86'400'000, -eightYears});
+  const Bytes source = FileOf(Kind(), records);
+  const Bytes once = Repair(source, repair);
+
+  EXPECT_EQ(report.shifted.count, 24);
+  EXPECT_EQ(report.filterReasons, (std::vector<std::string>{"every reading missing", "far from the rest"}));
+  EXPECT_EQ(report.filtered[0].count, 40);
+  EXPECT_EQ(report.strays, (std::vector<DayCluster>{{DayNumber(2005, 2, 17), DayNumber(2005, 2, 17), 1, 1}}));
+  EXPECT_EQ(report.filtered[1].count, 1);
+  EXPECT_EQ(report.recordsWritten, 200 + 24);
+  const HistoryReport info = ReadHistoryReport(outputPath, {.nowUnixSeconds = 4'000'000'000});
+  EXPECT_FALSE(info.HasProblems());
+  ASSERT_TRUE(info.latest);
+  EXPECT_EQ(info.latest->milliseconds, std::llround(Date(2024, 3, 11, 23, 30) * 86'400'000.0));
+
+  FaultyFileSystem files({});
+  RepairOptions chunked = repair;
+  chunked.mostMergedRuns = 1;
+  chunked.chunkBytes = 16 * static_cast<std::int64_t>(RecordLength(Kind()));
+  OperationOptions options;
+  options.fileSystem = &files;
+  EXPECT_EQ(Repair(source, chunked, options), once);
+  EXPECT_GT(report.scratchFiles, 0);
+  EXPECT_EQ(files.ScratchFilesAlive(), 0);
+
+  RepairOptions again;
+  again.dropStrays = true;
+  again.dropNoReadings = true;
+  EXPECT_EQ(Repair(once, again), once);
+  EXPECT_FALSE(report.Changed());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, RepairTest,

@@ -73,6 +73,40 @@ TEST(SystemStandardBias, IsTheZonesStandardOffset) {
   }
 }
 
+// The zone as TZ names it, whether the system knows it (a zone of the database or a POSIX rule),
+// and the abbreviation of its standard time: Irish winter time is GMT, whatever the database
+// calls standard.
+TEST(SystemStandardZone, IsNamedAsGivenAndKnownOnlyWhereTheSystemHasIt) {
+  const struct {
+    const char* tz;
+    bool known;
+    const char* abbreviation;
+  } cases[] = {
+      {"Europe/Dublin", true, "GMT"},
+      {"Europe/Berlin", true, "CET"},
+      {":Europe/Berlin", true, "CET"},
+      {"CET-1", true, "CET"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", true, "CET"},
+      {"<+0530>-5:30", true, "+0530"},
+      {"UTC", true, "UTC"},
+      {"", true, "UTC"},
+      {"Foo/Bar", false, nullptr},
+      {"Foo", false, nullptr},
+      {"Europe/Atlantis", false, nullptr},
+      {"CE-1", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    const ScopedTZ tz(c.tz);
+    const StandardZone zone = SystemStandardZone();
+    EXPECT_EQ(zone.name, c.tz);
+    EXPECT_TRUE(zone.fromEnvironment);
+    EXPECT_EQ(zone.known, c.known) << c.tz;
+    if (c.abbreviation) {
+      EXPECT_EQ(zone.abbreviation, c.abbreviation) << c.tz;
+    }
+  }
+}
+
 #endif
 
 TEST(LocalEpoch, IsTwoDaysLessTheBias) {

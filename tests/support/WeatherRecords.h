@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "support/HistoryFixtures.h"
 
@@ -29,6 +30,22 @@ inline Bytes Weather36(std::uint32_t stamp, float rain = 10.5f, float outdoor = 
   PutF32(record, 28, outdoor);
   record[32] = std::byte{40};
   record[34] = std::byte{80};
+  return record;
+}
+
+// The record with its time and other bytes, and every reading a no-data value: the station's own
+// where it has one (36-byte wind 51.0, outdoor 81.1 °C, humidity 110), NaN elsewhere.
+inline Bytes WithoutReadings(Bytes record) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  if (record.size() == 36) {
+    for (const std::size_t offset : {8, 20, 24}) PutF32(record, offset, nan);
+    PutU32(record, 12, 0x424C0000);
+    PutF32(record, 28, 81.1f);
+    record[32] = record[34] = std::byte{110};
+  } else {
+    for (std::size_t offset = 8; offset < 52; offset += 4) PutF32(record, offset, nan);
+    PutU32(record, 20, 16);  // no compass point
+  }
   return record;
 }
 
