@@ -116,6 +116,9 @@ Details MakeDetails(const std::string& path, const HistoryReport& report) {
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
   if (report.IsHistory())
     details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
+  // Offered only where info found something: a sound file has nothing a repair would change.
+  if (report.IsHistory() && report.HasProblems())
+    details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
   return details;
 }
 

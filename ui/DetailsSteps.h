@@ -19,7 +19,7 @@ struct ReportRow {
 
 // What can be done with the file from its details. Each has its caption here and its step in
 // FormSteps; a window makes a button for each one Details offers.
-enum class DetailsAction { SavePicture, ExportReadings };
+enum class DetailsAction { SavePicture, ExportReadings, Repair };
 
 struct DetailsButton {
   DetailsAction action;

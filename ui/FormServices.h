@@ -3,6 +3,7 @@
 // the desktop's own titles. Each front end answers them with its toolkit; tests answer in the
 // user's place. Texts are UTF-8.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,7 +31,9 @@ enum class Answer { None, Ok, Yes, No, Cancel };
 
 struct Message {
   enum class Icon { None, Question, Warning, Error };
-  enum class Buttons { Ok, YesNo, YesNoCancel };
+  // OkCancel: a step that goes on only on OK (Answer::Ok), and stops on Cancel or when the box is
+  // closed (Answer::Cancel).
+  enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
   Icon icon = Icon::None;
   std::string title;
   std::string text;
@@ -51,6 +54,16 @@ class FormServices {
   // its buttons calls `act` with its action.
   using DetailsHandler = std::function<void(DetailsAction)>;
   virtual void ShowDetails(const Details& details, const DetailsHandler& act) = 0;
+  // Whether this window draws pictures as PNG (MakePng). A window that cannot says no, and Save
+  // Picture then offers SVG alone.
+  virtual bool CanMakePng() { return false; }
+  // The picture drawn by the window's own painter at its size (a pixel per unit), as the bytes
+  // of a PNG file; nothing when it could not be drawn or encoded. Asked on the GUI thread, only
+  // where CanMakePng() says yes.
+  virtual std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture) {
+    (void)picture;
+    return std::nullopt;
+  }
   // The title of the desktop's plain messages and error reports, and of its confirmations.
   virtual std::string ApplicationTitle() = 0;
   virtual std::string ConfirmationTitle() = 0;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
 #include "Errors.h"
 #include "FormSteps.h"
+#include "HistoryReport.h"
+#include "Messages.h"
 #include "ScriptedDesktop.h"
 #include "support/HistoryFixtures.h"
 
@@ -47,9 +51,11 @@ struct InlineRunner final : OperationRunner {
   std::function<void()> during;
   bool running = false, cancelRequested = false;
   RunDescription shown;
+  std::vector<std::string> actions;  // of every run, in order
 
   void Run(const Work& work, OperationOptions options, const RunDescription& description) override {
     shown = description;
+    actions.push_back(description.action);
     running = true;
     cancelRequested = false;
     options.cancelled = [this] { return cancelRequested; };
@@ -335,6 +341,46 @@ TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
   EXPECT_NE(desktop.messages[0].text.find("missing"), std::string::npos) << desktop.messages[0].text;
 }
 
+// A window that draws PNG offers it first and writes it for a .png name; SVG stays for .svg and any
+// other name. A window that cannot offers SVG alone and refuses a .png name rather than write SVG
+// under it.
+TEST_F(FormStepsTest, SavePictureWritesPngOrSvgByTheChosenName) {
+  ChooseSource1(MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)}));
+  const auto save = [this](const std::string& name) {
+    desktop.messages.clear();
+    desktop.fileAnswers = {folder.Path(name)};
+    desktop.detailsPresses = {DetailsAction::SavePicture};
+    steps.SummaryClick(FormSteps::Source::First);
+    return desktop.dialogs.back();
+  };
+  const auto startsWith = [](const Bytes& bytes, std::string_view text) {
+    return bytes.size() >= text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
+  };
+
+  desktop.makesPng = true;
+  const FileChoice offered = save("calendar.png");
+  EXPECT_EQ(offered.fileName, "history.png");
+  EXPECT_EQ(offered.defaultExtension, "png");
+  ASSERT_EQ(offered.filters.size(), 2u);
+  EXPECT_EQ(offered.filters[0].pattern, "*.png");
+  EXPECT_EQ(offered.filters[1].pattern, "*.svg");
+  EXPECT_EQ(ReadFile(folder.Path("calendar.png")), desktop.png);
+  save("upper.PNG");
+  EXPECT_EQ(ReadFile(folder.Path("upper.PNG")), desktop.png);
+  save("calendar.svg");
+  EXPECT_TRUE(startsWith(ReadFile(folder.Path("calendar.svg")), "<?xml")) ;
+
+  desktop.makesPng = false;
+  const FileChoice svgOnly = save("other.png");
+  EXPECT_EQ(svgOnly.fileName, "history.svg");
+  ASSERT_EQ(svgOnly.filters.size(), 1u);
+  EXPECT_EQ(svgOnly.filters[0].pattern, "*.svg");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+  EXPECT_NE(desktop.messages[0].text.find("SVG only"), std::string::npos) << desktop.messages[0].text;
+  EXPECT_FALSE(std::filesystem::exists(testing::FsPath(folder.Path("other.png"))));
+}
+
 TEST_F(FormStepsTest, ExportReadingsWritesCsvOnTheRunAndReportsIt) {
   const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)});
   ChooseSource1(source);
@@ -365,6 +411,156 @@ TEST_F(FormStepsTest, ExportReadingsWritesCsvOnTheRunAndReportsIt) {
   ASSERT_FALSE(desktop.messages.empty());
   EXPECT_EQ(desktop.messages.back().text, "The operation was cancelled. Nothing was changed.");
   EXPECT_EQ(ReadFile(csv), written);
+}
+
+// Repair from the details: a damaged file (out of order, a doubled minute, a trailer that holds no
+// real counts), and a sound one.
+class RepairStepTest : public FormStepsTest {
+ protected:
+  // Made and chosen as the first source.
+  std::string MakeDamaged() {
+    const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12, 5), Stamp(2011, 3, 1, 12),
+                                                            Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 10)});
+    ChooseSource1(source);
+    return source;
+  }
+  // Clicks the first source's link, then Repair in its details.
+  void Repair() {
+    desktop.messages.clear();
+    desktop.dialogs.clear();
+    runner.actions.clear();
+    desktop.detailsPresses = {DetailsAction::Repair};
+    steps.SummaryClick(FormSteps::Source::First);
+  }
+  bool Offered(const std::string& source) {
+    ChooseSource1(source);
+    desktop.details.clear();
+    steps.SummaryClick(FormSteps::Source::First);
+    const std::vector<DetailsButton>& buttons = desktop.details.at(0).buttons;
+    return std::any_of(buttons.begin(), buttons.end(), [](const DetailsButton& button) {
+      return button.action == DetailsAction::Repair && button.caption == "Repair..." &&
+             button.name == "RepairButton";
+    });
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names = folder.Entries();
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(RepairStepTest, IsOfferedOnlyWhenInfoFindsProblems) {
+  EXPECT_TRUE(Offered(MakeDamaged()));
+  const std::string sound = folder.Path("sound.dat");
+  WriteFile(sound, testing::File56({testing::Record56(testing::Date(2011, 3, 1, 12)),
+                                    testing::Record56(testing::Date(2011, 3, 1, 12, 5))}));
+  EXPECT_FALSE(Offered(sound));
+}
+
+TEST_F(RepairStepTest, ShowsTheDryRunThenWritesASoundFileWhereTheUserSays) {
+  const std::string source = MakeDamaged();
+  const Bytes before = ReadFile(source);
+  const std::string output = folder.Path("history-repaired.dat");
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {output};
+  Repair();
+  EXPECT_EQ(runner.actions,
+            (std::vector<std::string>{"Reading...", "Checking what to repair...", "Repairing..."}));
+
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  const Message& confirmation = desktop.messages[0];
+  EXPECT_EQ(confirmation.buttons, Message::Buttons::OkCancel);
+  EXPECT_EQ(confirmation.icon, Message::Icon::Question);
+  EXPECT_EQ(confirmation.title, "Confirm");
+  for (const char* said : {"Read 4 records, kept 3", "Out of order, put in order from 2 ascending runs",
+                           "Dropped, same minute as a record kept: 1 record (first: 2011-03-01 13:00:00)",
+                           "Trailer rebuilt", "history.dat itself stays as it is"})
+    EXPECT_NE(confirmation.text.find(said), std::string::npos) << said << " in\n" << confirmation.text;
+
+  ASSERT_EQ(desktop.dialogs.size(), 1u);
+  EXPECT_EQ(desktop.dialogs[0].fileName, "history-repaired.dat");
+  EXPECT_EQ(desktop.dialogs[0].directory, testing::Utf8(folder.root()));
+  EXPECT_EQ(desktop.dialogs[0].defaultExtension, "dat");
+
+  const Message& report = desktop.messages[1];
+  EXPECT_EQ(report.icon, Message::Icon::None);
+  EXPECT_EQ(report.text.rfind(messages::SuccessText(output), 0), 0u) << report.text;
+  EXPECT_NE(report.text.find("Read 4 records, kept 3"), std::string::npos) << report.text;
+  ReportOptions reading;
+  reading.nowUnixSeconds = 2'000'000'000;
+  const HistoryReport repaired = ReadHistoryReport(output, reading);
+  EXPECT_FALSE(repaired.HasProblems());
+  EXPECT_EQ(repaired.recordCount, 3);
+  EXPECT_EQ(ReadFile(source), before);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"history-repaired.dat", "history.dat"}));
+}
+
+// Cancel at the preview, at its question, in the save dialog or during the run: nothing written.
+TEST_F(RepairStepTest, ACancelAnywhereWritesNothing) {
+  MakeDamaged();
+  const std::string output = folder.Path("history-repaired.dat");
+  const std::string cancelled(kCancelledText);
+
+  runner.during = [this] {
+    if (runner.shown.action == "Checking what to repair...") runner.Cancel();
+  };
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, cancelled);
+  EXPECT_TRUE(desktop.dialogs.empty());
+
+  runner.during = nullptr;
+  desktop.messageAnswers = {Answer::Cancel};
+  Repair();
+  EXPECT_EQ(desktop.messages.size(), 1u);  // the question alone
+  EXPECT_TRUE(desktop.dialogs.empty());
+
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {""};
+  Repair();
+  EXPECT_EQ(desktop.dialogs.size(), 1u);
+  EXPECT_EQ(desktop.messages.size(), 1u);
+
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {output};
+  runner.during = [this] {
+    if (runner.shown.action == "Repairing...") runner.Cancel();
+  };
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[1].text, cancelled);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"history.dat"});
+}
+
+// The source chosen as the output is refused at once, without the question about replacing it.
+TEST_F(RepairStepTest, RefusesItsOwnSourceAsTheOutput) {
+  const std::string source = MakeDamaged();
+  const Bytes before = ReadFile(source);
+  desktop.messageAnswers = {Answer::Ok, Answer::Yes};
+  desktop.fileAnswers = {source};
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  const std::string& said = desktop.messages[1].text;
+  const std::string refusal = std::string(messages::kRepairOverSource) + "\n" + source + ": the same file as the source";
+  EXPECT_EQ(said.rfind(refusal, 0), 0u) << said;
+  EXPECT_EQ(runner.actions.back(), "Checking what to repair...");  // no repair ran
+  EXPECT_EQ(ReadFile(source), before);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"history.dat"});
+}
+
+// Problems a repair does not change (records in the future) get its account, and no file.
+TEST_F(RepairStepTest, SaysSoWhenThereIsNothingToRepair) {
+  const std::string future = folder.Path("future.dat");
+  WriteFile(future, testing::File56({testing::Record56(testing::Date(2099, 3, 1, 12)),
+                                     testing::Record56(testing::Date(2099, 3, 1, 12, 5))}));
+  ChooseSource1(future);
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].buttons, Message::Buttons::Ok);
+  const std::string& said = desktop.messages[0].text;
+  EXPECT_NE(said.find("Nothing to repair"), std::string::npos) << said;
+  EXPECT_TRUE(desktop.dialogs.empty());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"future.dat"});
 }
 
 TEST(ReportRows, NameWhatIsWrongAndWhere) {
