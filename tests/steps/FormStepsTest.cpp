@@ -548,6 +548,47 @@ TEST_F(RepairStepTest, RefusesItsOwnSourceAsTheOutput) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"history.dat"});
 }
 
+// A source on read-only media: the preview does not depend on where the output goes, and the
+// copy is written where the user chooses.
+TEST_F(RepairStepTest, PreviewsASourceInAFolderThatCannotBeWritten) {
+  // The machine's files, except that nothing can be written into `locked`.
+  struct LockedFolder final : FileSystem {
+    std::string locked;
+    NativeFileSystem files;
+    bool InLocked(const std::string& path) const { return path.rfind(locked, 0) == 0; }
+    std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal) override {
+      return files.OpenSource(path, refusal);
+    }
+    std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, Refusal* refusal) override {
+      if (!InLocked(path)) return files.CreateReplacement(path, refusal);
+      if (refusal) *refusal = SystemRefusal(path, EROFS);
+      return nullptr;
+    }
+    Refusal CheckReplacement(const std::string& path, std::int64_t size) override {
+      return InLocked(path) ? SystemRefusal(path, EROFS) : files.CheckReplacement(path, size);
+    }
+    bool Exists(const std::string& path) override { return files.Exists(path); }
+    bool SameFile(const std::string& a, const std::string& b) override { return files.SameFile(a, b); }
+  } lockedFolder;
+  std::filesystem::create_directory(testing::FsPath(folder.Path("media")));
+  lockedFolder.locked = folder.Path("media");
+  FormSteps lockedSteps{view, desktop, runner, &lockedFolder};
+  const std::string source = folder.Path("media/history.dat");
+  WriteFile(source, testing::File36({Record36(Stamp(2011, 3, 1, 12, 5)), Record36(Stamp(2011, 3, 1, 12))}));
+  desktop.fileAnswers = {source};
+  lockedSteps.Button1Click();
+
+  const std::string output = folder.Path("history-repaired.dat");
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {output};
+  desktop.detailsPresses = {DetailsAction::Repair};
+  lockedSteps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[0].buttons, Message::Buttons::OkCancel) << desktop.messages[0].text;
+  EXPECT_EQ(desktop.messages[1].text.rfind(messages::SuccessText(output), 0), 0u) << desktop.messages[1].text;
+  EXPECT_EQ(ReadHistoryReport(output, {}).recordCount, 2);
+}
+
 // Problems a repair does not change (records in the future) get its account, and no file.
 TEST_F(RepairStepTest, SaysSoWhenThereIsNothingToRepair) {
   const std::string future = folder.Path("future.dat");
