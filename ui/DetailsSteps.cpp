@@ -102,6 +102,8 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report) {
   rows.push_back({"Per year", PerYear(report)});
   rows.push_back({"Out of order", Occurred(report.outOfOrder)});
   rows.push_back({"Same minute", Occurred(report.sameMinutePairs)});
+  // A minute held again further on (a file pasted in twice) is no neighbour of its first.
+  rows.push_back({"Doubled", Occurred(report.doubledMinutes)});
   AddGaps(rows, report);
   rows.push_back({"In the future", Occurred(report.inTheFuture)});
   if (report.format == HistoryFormat::Records56) rows.push_back({"Not a date", Occurred(report.notADate)});

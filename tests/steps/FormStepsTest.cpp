@@ -610,6 +610,7 @@ TEST(ReportRows, NameWhatIsWrongAndWhere) {
   report.size = 36 * 1234567 + 28;
   report.recordCount = 1234567;
   report.outOfOrder.Note({17, 576});
+  report.doubledMinutes.Note({40, 600});
   report.usualIntervalMinutes = 5;
   report.gapCount = 1;
   report.largestGaps.push_back({0, (3 * 24 + 20) * 60 + 40});
@@ -618,6 +619,8 @@ TEST(ReportRows, NameWhatIsWrongAndWhere) {
   EXPECT_EQ(rows["Size"], "44,444,440 bytes");
   EXPECT_EQ(rows["Records"], "1,234,567");
   EXPECT_EQ(rows["Out of order"], "1, the first at record 17");
+  EXPECT_EQ(rows["Same minute"], "none");
+  EXPECT_EQ(rows["Doubled"], "1, the first at record 40");  // the verdict's problem has its row
   EXPECT_EQ(rows["Gaps"], "1 longer than 15 minutes");
   EXPECT_EQ(rows["gap"], "3 days 20 hours 40 minutes from 1899-12-30 00:00 to 1900-01-02 20:40");
   EXPECT_EQ(rows["Verdict"], "read, with problems");

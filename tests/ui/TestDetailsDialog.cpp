@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -48,6 +50,30 @@ class TestDetailsDialog : public QObject {
 
  private slots:
   void initTestCase() { orvandel::LocalEpoch = orvandel::LocalEpochForBias(-60); }
+
+  // The calendar reads without scrolling where the screen has room for it, and takes most of the
+  // screen's width and a good part of its height where it has not.
+  void showsTheCalendarWholeWhereTheScreenHasRoom() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    QSize picture, shown, room;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      auto* view = dialog.findChild<orvandel::ui::PictureView*>();
+      auto* scroll = dialog.findChild<QScrollArea*>();
+      if (!view || !scroll) return;
+      picture = view->size();
+      shown = scroll->viewport()->size();
+      room = dialog.screen()->availableGeometry().size();
+    });
+    QVERIFY(picture.isValid());
+    const QSize expected = picture.boundedTo(QSize(room.width() * 8 / 10, room.height() * 4 / 10));
+    QVERIFY2(shown.width() >= expected.width() && shown.height() >= expected.height(),
+             qPrintable(QStringLiteral("%1x%2 of %3x%4 shown")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(picture.width())
+                            .arg(picture.height())));
+  }
 
   // Every button is there, shows its caption whole and lies inside the dialog.
   void showsEveryButtonWhole() {
