@@ -3,54 +3,13 @@
 #include <string>
 
 #include "DateTimeMilliseconds.h"
+#include "RepairSummary.h"
 #include "TextOutput.h"
-#include "UnixTime.h"
 
 namespace orvandel::cli {
 namespace {
 
-std::string Records(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
-}
-
-// "2024-03-01 10:00:00, 2024-03-01 10:05:00, ..." for times; "5, 9" for record numbers.
-std::string Examples(const ChangeCount& change, bool times) {
-  std::string text;
-  for (const std::int64_t example : change.first) {
-    if (!text.empty()) text += ", ";
-    text += times ? DateTimeText(example) : std::to_string(example);
-  }
-  if (change.count > static_cast<std::int64_t>(change.first.size())) text += ", ...";
-  return text;
-}
-
-void Line(std::ostream& out, const std::string& what, const ChangeCount& change, bool times = true) {
-  if (change.count == 0) return;
-  out << "  " << what << ": " << Records(change.count) << " (" << (times ? "first: " : "records ")
-      << Examples(change, times) << ")\n";
-}
-
-std::string StampText(std::uint32_t stamp) {
-  if (stamp == 0) return "none";
-  return DateTimeText(StampToLocalMilliseconds(stamp, LocalEpochMilliseconds()));
-}
-
-std::string ShiftsText(const RepairOptions& options) {
-  std::string text;
-  for (const TimeShift& shift : options.shifts) {
-    if (!text.empty()) text += "; ";
-    text += DateTimeText(shift.fromMilliseconds) + " to " + DateTimeText(shift.toMilliseconds) + " by " +
-            (shift.minutes < 0 ? "" : "+") + std::to_string(shift.minutes) + " min";
-  }
-  return text;
-}
-
 std::string DayText(std::int64_t day) { return DateTimeText(day * kMillisecondsPerDay).substr(0, 10); }
-
-// "2005-02-17 to 2005-02-18": the days a run of strays spans.
-std::string SpanText(const DayCluster& run) {
-  return DayText(run.firstDay) + (run.lastDay == run.firstDay ? "" : " to " + DayText(run.lastDay));
-}
 
 nlohmann::ordered_json ChangeJson(const ChangeCount& change, bool times = true) {
   nlohmann::ordered_json first = nlohmann::ordered_json::array();
@@ -71,34 +30,7 @@ nlohmann::ordered_json TrailerJson(const TrailerFields& fields) {
 }  // namespace
 
 void PrintRepairReport(std::ostream& out, const RepairReport& report, const RepairOptions& options) {
-  out << "  Read " << Records(report.recordsRead) << ", kept " << report.recordsWritten << '\n';
-  if (!report.Changed()) {
-    out << "  Nothing to repair: every record has a date and stands in order, each minute once"
-        << (report.trailerBefore ? ", and the trailer agrees" : "") << '\n';
-    return;
-  }
-  Line(out, "Moved in time (" + ShiftsText(options) + ")", report.shifted);
-  Line(out, "Dropped, time is no date", report.notADate, false);
-  if (options.keepFromMilliseconds)
-    Line(out, "Dropped, before " + DateTimeText(*options.keepFromMilliseconds), report.droppedBefore);
-  if (options.keepUntilMilliseconds)
-    Line(out, "Dropped, at or after " + DateTimeText(*options.keepUntilMilliseconds), report.droppedAfter);
-  for (std::size_t i = 0; i < report.filtered.size(); ++i)
-    Line(out, "Dropped, " + report.filterReasons[i], report.filtered[i]);
-  // The strays' filter is the last: its runs follow its line.
-  for (const DayCluster& run : report.strays)
-    out << "    " << SpanText(run) << ": " << Records(run.records) << ", more than a year from the rest\n";
-  if (report.outOfOrder.count > 0)
-    Line(out, "Out of order, put in order from " + std::to_string(report.ascendingRuns) + " ascending runs",
-         report.outOfOrder);
-  Line(out, "Dropped, same minute as a record kept", report.sameMinute);
-  if (report.TrailerRebuilt()) {
-    const TrailerFields& before = *report.trailerBefore;
-    const TrailerFields& after = *report.trailerAfter;
-    out << "  Trailer rebuilt: count " << before.count << " -> " << after.count << ", first "
-        << StampText(before.first) << " -> " << StampText(after.first) << ", last " << StampText(before.last)
-        << " -> " << StampText(after.last) << '\n';
-  }
+  for (const std::string& line : RepairSummaryLines(report, options)) out << "  " << line << '\n';
 }
 
 nlohmann::ordered_json RepairReportJson(const RepairReport& report, const RepairOptions& options) {

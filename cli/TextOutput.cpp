@@ -56,17 +56,6 @@ std::optional<std::size_t> TerminalLineWidth(int fd) {
   return columns > 1 ? std::optional<std::size_t>(columns - 1) : std::nullopt;
 }
 
-std::string DateTimeText(std::int64_t milliseconds) {
-  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
-  const CivilDate date = DateOfDay(minute.day);
-  const std::int64_t inMinute = milliseconds % kMillisecondsPerMinute;
-  const auto second = static_cast<int>((inMinute < 0 ? -inMinute : inMinute) / 1000);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(date.year),
-                date.month, date.day, minute.minuteOfDay / 60, minute.minuteOfDay % 60, second);
-  return text;
-}
-
 std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
   std::string text = DateTimeText(localMilliseconds);
   text[10] = 'T';

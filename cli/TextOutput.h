@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "DateTimeText.h"
+
 namespace orvandel::cli {
 
 // Control characters as C escapes (\n, \t, \x1b), so that a file name cannot move the cursor,
@@ -21,8 +23,8 @@ std::string Shown(std::ostream& stream, std::string_view name);
 // line keeps free); nothing when `fd` is no terminal.
 std::optional<std::size_t> TerminalLineWidth(int fd);
 
-// Milliseconds since 1899-12-30 00:00 as "yyyy-mm-dd hh:nn:ss".
-std::string DateTimeText(std::int64_t milliseconds);
+// "yyyy-mm-dd hh:nn:ss", written once for every front end.
+using orvandel::DateTimeText;
 // The same as ISO 8601 with its offset, "2024-01-01T00:00:00+01:00" ("...Z" at offset 0).
 std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast);
 // The same time in UTC, from local standard time and the offset east of UTC.

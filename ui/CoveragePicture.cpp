@@ -1,9 +1,17 @@
+#include <filesystem>
+
 #include "DetailsSteps.h"
+#include "FileCalendar.h"
+#include "TimeZoneBias.h"
 
 namespace orvandel::ui {
 
-// The calendar's layout turns a file's coverage into shapes; until it is part of this program,
-// no picture is made and the details show the report's table alone.
-std::optional<plot::Picture> CoveragePicture(const std::string&, const HistoryReport&) { return std::nullopt; }
+// The window shows every time in the computer's standard time, as the stations keep it.
+std::optional<plot::Picture> CoveragePicture(const std::string& path, const HistoryReport& report) {
+  if (!report.IsHistory()) return std::nullopt;
+  const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
+  return plot::FileCalendar(std::string(name.begin(), name.end()), report,
+                            plot::StandardTimeBasis(-SystemStandardBiasMinutes()));
+}
 
 }  // namespace orvandel::ui

@@ -102,6 +102,8 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report) {
   rows.push_back({"Per year", PerYear(report)});
   rows.push_back({"Out of order", Occurred(report.outOfOrder)});
   rows.push_back({"Same minute", Occurred(report.sameMinutePairs)});
+  // A minute held again further on (a file pasted in twice) is no neighbour of its first.
+  rows.push_back({"Doubled", Occurred(report.doubledMinutes)});
   AddGaps(rows, report);
   rows.push_back({"In the future", Occurred(report.inTheFuture)});
   if (report.format == HistoryFormat::Records56) rows.push_back({"Not a date", Occurred(report.notADate)});
@@ -113,7 +115,12 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report) {
 Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
   Details details{"Details: " + std::string(name.begin(), name.end()), path, ReportRows(report), CoveragePicture(path, report), {}};
-  if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture..."});
+  if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
+  if (report.IsHistory())
+    details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
+  // Offered only where info found something: a sound file has nothing a repair would change.
+  if (report.IsHistory() && report.HasProblems())
+    details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
   return details;
 }
 

@@ -19,11 +19,12 @@ struct ReportRow {
 
 // What can be done with the file from its details. Each has its caption here and its step in
 // FormSteps; a window makes a button for each one Details offers.
-enum class DetailsAction { SavePicture };
+enum class DetailsAction { SavePicture, ExportReadings, Repair };
 
 struct DetailsButton {
   DetailsAction action;
   std::string caption;
+  std::string name;  // the button's component name in both windows
 };
 
 struct Details {

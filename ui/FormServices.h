@@ -3,6 +3,8 @@
 // the desktop's own titles. Each front end answers them with its toolkit; tests answer in the
 // user's place. Texts are UTF-8.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +31,9 @@ enum class Answer { None, Ok, Yes, No, Cancel };
 
 struct Message {
   enum class Icon { None, Question, Warning, Error };
-  enum class Buttons { Ok, YesNo, YesNoCancel };
+  // OkCancel: a step that goes on only on OK (Answer::Ok), and stops on Cancel or when the box is
+  // closed (Answer::Cancel).
+  enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
   Icon icon = Icon::None;
   std::string title;
   std::string text;
@@ -46,8 +50,20 @@ class FormServices {
   virtual Answer ShowMessage(const Message& message) = 0;
   // Whether a browser could be started for the address.
   virtual bool OpenUrl(const std::string& address) = 0;
-  // Shows a source's details in a dialog of the window's own, until the user closes it.
-  virtual void ShowDetails(const Details& details) = 0;
+  // Shows a source's details in a dialog of the window's own, until the user closes it; each of
+  // its buttons calls `act` with its action.
+  using DetailsHandler = std::function<void(DetailsAction)>;
+  virtual void ShowDetails(const Details& details, const DetailsHandler& act) = 0;
+  // Whether this window draws pictures as PNG (MakePng). A window that cannot says no, and Save
+  // Picture then offers SVG alone.
+  virtual bool CanMakePng() { return false; }
+  // The picture drawn by the window's own painter at its size (a pixel per unit), as the bytes
+  // of a PNG file; nothing when it could not be drawn or encoded. Asked on the GUI thread, only
+  // where CanMakePng() says yes.
+  virtual std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture) {
+    (void)picture;
+    return std::nullopt;
+  }
   // The title of the desktop's plain messages and error reports, and of its confirmations.
   virtual std::string ApplicationTitle() = 0;
   virtual std::string ConfirmationTitle() = 0;

@@ -1,14 +1,20 @@
 #include "FormSteps.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "OutputNames.h"
 #include "FileIO.h"
 #include "HistoryReport.h"
+#include "ReadingsExport.h"
+#include "SvgWriter.h"
 
 namespace orvandel::ui {
 namespace {
@@ -22,6 +28,14 @@ std::filesystem::path PathOf(const std::string& utf8) {
 std::string ParentOf(const std::string& utf8) {
   const std::u8string parent = PathOf(utf8).parent_path().u8string();
   return std::string(parent.begin(), parent.end());
+}
+
+// Whether the path's extension is `extension` (with its dot), in any case.
+bool HasExtension(const std::string& utf8, std::string_view extension) {
+  const std::u8string found = PathOf(utf8).extension().u8string();
+  return std::equal(found.begin(), found.end(), extension.begin(), extension.end(), [](char8_t a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 bool FileExistsAt(const std::string& path) {
@@ -72,6 +86,15 @@ int CurrentYear() {
   return local.tm_year + 1900;
 }
 
+std::string RefusalText(const std::string& result, const Refusal& refusal) {
+  return refusal.refused() ? result + "\n" + refusal.path + ": " + refusal.reason : result;
+}
+
+std::string StemOf(const std::string& utf8) {
+  const std::u8string stem = PathOf(utf8).stem().u8string();
+  return std::string(stem.begin(), stem.end());
+}
+
 bool IsWebAddress(std::string_view address) {
   std::string_view rest;
   for (const std::string_view scheme : {"https://", "http://"}) {
@@ -115,7 +138,7 @@ void FormSteps::Button3Click() {
                         output, &result](const OperationOptions& options) {
                          ConcatenateHistoryFiles(source1, source2, output, result, options);
                        },
-                       "Concatenating..."};
+                       "Concatenating...", {}};
              });
 }
 
@@ -141,7 +164,7 @@ void FormSteps::Button4Click() {
                         &result](const OperationOptions& options) {
                          ExtractHistoryYear(source, output, year, result, options);
                        },
-                       "Extracting " + std::to_string(year) + "..."};
+                       "Extracting " + std::to_string(year) + "...", {}};
              });
 }
 
@@ -175,31 +198,9 @@ void FormSteps::SummaryClick(Source source) {
     };
     report = ReadHistoryReport(path, each);
   };
-  std::optional<Message> problem;
-  try {
-    runner_.Run(work, {}, {"Reading...", path});
-  } catch (const Cancelled&) {
-    problem = Message{Message::Icon::None, services_.ApplicationTitle(), std::string(kCancelledText),
-                      Message::Buttons::Ok, Answer::Ok};
-  } catch (const std::exception& error) {
-    problem = Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
-                      Answer::Ok};
-  }
-  switch (std::exchange(leaving_, Leaving::No)) {
-    case Leaving::QuitProgram:
-      view_.QuitProgram();
-      return;
-    case Leaving::CloseWindow:
-      view_.CloseWindow();
-      return;
-    case Leaving::No:
-      break;
-  }
-  if (problem) {
-    services_.ShowMessage(*problem);
-    return;
-  }
-  services_.ShowDetails(MakeDetails(path, report));
+  if (!RunReading(work, {"Reading...", path})) return;
+  const Details details = MakeDetails(path, report);
+  services_.ShowDetails(details, [this, &details](DetailsAction action) { DetailsButtonClick(action, details); });
 }
 
 std::optional<FormSteps::Source> FormSteps::DropTarget(std::optional<Source> row) const {
@@ -227,6 +228,42 @@ void FormSteps::TerminationRequested() {
   runner_.Cancel();
 }
 
+bool FormSteps::RunReading(const OperationRunner::Work& work, const RunDescription& description) {
+  std::optional<Message> problem;
+  try {
+    runner_.Run(work, {}, description);
+  } catch (const Cancelled&) {
+    problem = PlainMessage(std::string(kCancelledText));
+  } catch (const std::exception& error) {
+    problem = Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
+                      Answer::Ok};
+  }
+  if (LeaveAfterRun()) return false;
+  if (problem) services_.ShowMessage(*problem);
+  return !problem;
+}
+
+// Closes the window or quits the program when the user asked for it during the run that has
+// just ended; whether it did.
+bool FormSteps::LeaveAfterRun() {
+  switch (std::exchange(leaving_, Leaving::No)) {
+    case Leaving::QuitProgram:
+      view_.QuitProgram();
+      return true;
+    case Leaving::CloseWindow:
+      view_.CloseWindow();
+      return true;
+    case Leaving::No:
+      break;
+  }
+  return false;
+}
+
+Message FormSteps::PlainMessage(std::string text) {
+  return {Message::Icon::None, services_.ApplicationTitle(), std::move(text), Message::Buttons::Ok,
+          Answer::Ok};
+}
+
 void FormSteps::ChooseSource(FileChoice& dialog, Control pathLabel) {
   if (!Execute(dialog)) return;
   TakeSource(pathLabel == Control::Label2 ? Source::First : Source::Second, dialog.fileName);
@@ -246,9 +283,20 @@ bool FormSteps::Execute(FileChoice& dialog) {
 // file, run the operation and report its outcome. A failure part-way is reported here, so that
 // it never reaches the message loop and the window stays usable.
 void FormSteps::RunCommand(const std::string& proposedName, const Operation& operation) {
-  saveDialog1_.fileName = proposedName;
-  if (!Execute(saveDialog1_)) return;
-  const std::string output = saveDialog1_.fileName;
+  RunCommand(saveDialog1_, proposedName, operation);
+}
+
+void FormSteps::RunCommand(FileChoice& dialog, const std::string& proposedName, const Operation& operation,
+                           const OutputGuard& guard) {
+  dialog.fileName = proposedName;
+  if (!Execute(dialog)) return;
+  const std::string output = dialog.fileName;
+  if (guard) {
+    if (const std::optional<Message> refusal = guard(output)) {
+      services_.ShowMessage(*refusal);
+      return;
+    }
+  }
   // Leave to replace covers only the file the user agreed to replace: a file that turns up at a
   // free path while the run works is kept.
   NativeFileSystem nativeFiles;
@@ -274,23 +322,94 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
   Refusal refusal;
   options.refusal = &refusal;
   std::string result;
-  const auto plain = [this](std::string text) {
-    return Message{Message::Icon::None, services_.ApplicationTitle(), std::move(text), Message::Buttons::Ok,
-                   Answer::Ok};
-  };
+  PreparedRun run;
   try {
-    PreparedRun run = operation(output, result);
-    runner_.Run(run.work, options, {std::move(run.action), output});
+    run = operation(output, result);
+    runner_.Run(run.work, options, {run.action, output});
   } catch (const Cancelled&) {
     if (leaving_ != Leaving::No) return std::nullopt;
-    return plain(std::string(kCancelledText));
+    return PlainMessage(std::string(kCancelledText));
   } catch (const std::exception& error) {
     return Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
                    Answer::Ok};
   }
-  if (result.empty()) return plain(messages::SuccessText(output));
-  // The result text stays the first line, word for word; the second names the file and the reason.
-  return plain(refusal.refused() ? result + "\n" + refusal.path + ": " + refusal.reason : result);
+  if (!result.empty()) return PlainMessage(RefusalText(result, refusal));
+  const std::string account = run.account ? run.account() : std::string();
+  return PlainMessage(messages::SuccessText(output) + (account.empty() ? "" : "\n\n" + account));
+}
+
+void FormSteps::DetailsButtonClick(DetailsAction action, const Details& details) {
+  switch (action) {
+    case DetailsAction::SavePicture:
+      SavePicture(details);
+      return;
+    case DetailsAction::ExportReadings:
+      ExportReadingsOf(details.path);
+      return;
+    case DetailsAction::Repair:
+      RepairFile(details.path);
+      return;
+  }
+}
+
+// CSV in metric units, times in the computer's standard time as the records hold them; a run
+// like the window's own commands, with progress, Cancel and the core's refusal on a second line.
+void FormSteps::ExportReadingsOf(const std::string& source) {
+  FileChoice dialog{FileChoice::Mode::Save, {{"CSV File", "*.csv"}, {"All Files", "*"}}, "csv", {}, ParentOf(source)};
+  RunCommand(dialog, StemOf(source) + ".csv",
+             [source](const std::string& output, std::string& result) -> PreparedRun {
+               return {[source, output, &result](const OperationOptions& options) {
+                         ExportOutcome outcome;
+                         ExportReadings(source, output, ExportSettings{}, outcome, result, options);
+                       },
+                       "Exporting...", {}};
+             });
+}
+
+// Written as every output is: beside its place, synced, then moved there, so an existing picture
+// is never left half-written; a file already there is replaced only on Yes. PNG where the window
+// draws it and the chosen name ends in .png, SVG otherwise.
+void FormSteps::SavePicture(const Details& details) {
+  if (!details.picture) return;
+  const bool png = services_.CanMakePng();
+  const std::string extension = png ? "png" : "svg";
+  FileChoice dialog{FileChoice::Mode::Save, {}, extension, StemOf(details.path) + "." + extension,
+                    ParentOf(details.path)};
+  if (png) dialog.filters.push_back({"PNG Picture", "*.png"});
+  dialog.filters.push_back({"SVG Picture", "*.svg"});
+  if (!Execute(dialog)) return;
+  const std::string& output = dialog.fileName;
+  NativeFileSystem nativeFiles;
+  FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
+  Message report = PlainMessage(messages::SuccessText(output));
+  try {
+    const std::vector<std::byte> bytes = PictureFileBytes(*details.picture, output);
+    const bool replaceExisting = files.Exists(output);
+    if (replaceExisting && services_.ShowMessage(OverwriteQuestion()) != Answer::Yes) return;
+    Refusal refusal;
+    const std::unique_ptr<ReplacementFile> file = files.CreateReplacement(output, &refusal);
+    if (!file) throw std::runtime_error(refusal.path + ": " + refusal.reason);
+    file->WriteAll(bytes);
+    file->Sync();
+    file->Commit(replaceExisting);
+  } catch (const std::exception& error) {
+    report.icon = Message::Icon::Error;
+    report.text = error.what();
+  }
+  services_.ShowMessage(report);
+}
+
+std::vector<std::byte> FormSteps::PictureFileBytes(const plot::Picture& picture, const std::string& output) {
+  if (!HasExtension(output, ".png")) {
+    const std::string text = plot::SvgDocument(picture);
+    const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+    return {bytes.begin(), bytes.end()};
+  }
+  if (!services_.CanMakePng())
+    throw std::runtime_error("This window saves pictures as SVG only; choose a name ending in .svg.");
+  std::optional<std::vector<std::byte>> png = services_.MakePng(picture);
+  if (!png) throw std::runtime_error("The picture could not be drawn as PNG for " + output + ".");
+  return std::move(*png);
 }
 
 }  // namespace orvandel::ui

@@ -3,12 +3,15 @@
 // does. A front end draws the controls and forwards their events here; the steps reach the
 // window through FormView, the desktop through FormServices and the run through OperationRunner.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FileSystem.h"
 #include "FormServices.h"
 #include "FormView.h"
+#include "RepairReport.h"
 #include "OperationRunner.h"
 
 namespace orvandel::ui {
@@ -25,6 +28,11 @@ FileChoice SaveDialogDesign();
 // counts as the minimum.
 int CorrectedYear(std::string_view text, int minimum, int maximum);
 int CurrentYear();
+// A refusal before any work as the window shows it: the result text, word for word, then the
+// file and the reason.
+std::string RefusalText(const std::string& result, const Refusal& refusal);
+// The file's name without its extension, in UTF-8 as every text the steps show.
+std::string StemOf(const std::string& utf8);
 // Only a web address goes to the browser, whatever the label was made to show.
 bool IsWebAddress(std::string_view address);
 
@@ -47,6 +55,9 @@ class FormSteps {
   // The link under a source: its file is read on the run's thread, with progress and Cancel, and
   // its details shown.
   void SummaryClick(Source source);
+  // A button of the details dialog: the file's calendar saved as PNG or SVG, its readings exported
+  // as CSV, or a repaired copy written after a preview of what it changes, where the user chooses.
+  void DetailsButtonClick(DetailsAction action, const Details& details);
 
   // A file given to a source row as if chosen in its dialog (a file dropped on the window).
   void TakeSource(Source source, const std::string& path);
@@ -72,13 +83,34 @@ class FormSteps {
   struct PreparedRun {
     OperationRunner::Work work;
     std::string action;
+    // What the success message says below its first line, asked once the run has succeeded.
+    std::function<std::string()> account;
   };
   // Builds the run from what the controls show when the run starts.
   using Operation = std::function<PreparedRun(const std::string& output, std::string& result)>;
 
+  void SavePicture(const Details& details);
+  void ExportReadingsOf(const std::string& source);
+  void RepairFile(const std::string& source);
+  // A repair's dry run on the run's thread; nothing when it was refused, failed or cancelled, which
+  // the user has then been told.
+  std::optional<RepairReport> PreviewRepair(const std::string& source);
+  // Runs read-only work on the run's thread with progress and Cancel. False when it was cancelled
+  // or failed: the user has been told, or the window closes or quits as asked meanwhile.
+  bool RunReading(const OperationRunner::Work& work, const RunDescription& description);
+  bool LeaveAfterRun();
+  Message PlainMessage(std::string text);
+  // The picture as the file `output` names it: PNG for a name ending in .png, SVG otherwise.
+  // Throws std::runtime_error when this window cannot draw it so.
+  std::vector<std::byte> PictureFileBytes(const plot::Picture& picture, const std::string& output);
   void ChooseSource(FileChoice& dialog, Control pathLabel);
   bool Execute(FileChoice& dialog);
   void RunCommand(const std::string& proposedName, const Operation& operation);
+  // What refuses a chosen output before anything is asked about replacing it (an operation's own
+  // source): the message that says why, or nothing.
+  using OutputGuard = std::function<std::optional<Message>(const std::string& output)>;
+  void RunCommand(FileChoice& dialog, const std::string& proposedName, const Operation& operation,
+                  const OutputGuard& guard = {});
   std::optional<Message> RunOperation(const std::string& output, bool replaceExisting,
                                       const Operation& operation);
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
 #include "Errors.h"
 #include "FormSteps.h"
+#include "HistoryReport.h"
+#include "Messages.h"
 #include "ScriptedDesktop.h"
 #include "support/HistoryFixtures.h"
 
@@ -47,9 +51,11 @@ struct InlineRunner final : OperationRunner {
   std::function<void()> during;
   bool running = false, cancelRequested = false;
   RunDescription shown;
+  std::vector<std::string> actions;  // of every run, in order
 
   void Run(const Work& work, OperationOptions options, const RunDescription& description) override {
     shown = description;
+    actions.push_back(description.action);
     running = true;
     cancelRequested = false;
     options.cancelled = [this] { return cancelRequested; };
@@ -276,8 +282,16 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(rows["Interval"], "5 minutes");
   EXPECT_EQ(rows["Trailer"], "disagrees");  // the fixture's trailer holds no real counts
   EXPECT_EQ(rows["Verdict"], "read, with problems");
-  // No picture yet, and so no button to save one.
-  EXPECT_EQ(details.picture.has_value(), !details.buttons.empty());
+  // The calendar, titled with the file's name and cut in the computer's standard time.
+  ASSERT_TRUE(details.picture.has_value());
+  std::string texts;
+  for (const plot::Shape& shape : details.picture->shapes)
+    if (const auto* text = std::get_if<plot::Text>(&shape)) texts += text->text + "\n";
+  EXPECT_NE(texts.find("history.dat"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("2011"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("local standard time, UTC"), std::string::npos) << texts;
+  ASSERT_FALSE(details.buttons.empty());
+  EXPECT_EQ(details.buttons[0].caption, "Save Picture...");
   EXPECT_TRUE(desktop.messages.empty());
 
   // Cancelled while it reads: said so, and no details.
@@ -288,12 +302,315 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
 }
 
+TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
+  ChooseSource1(MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)}));
+  const std::string picture = folder.Path("history.svg");
+  const auto textOf = [](const testing::Bytes& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  desktop.fileAnswers = {picture};
+  desktop.detailsPresses = {DetailsAction::SavePicture};
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.dialogs.size(), 2u);  // the source's, then the picture's
+  EXPECT_EQ(desktop.dialogs[1].fileName, "history.svg");
+  EXPECT_EQ(desktop.dialogs[1].defaultExtension, "svg");
+  const std::string written = textOf(ReadFile(picture));
+  EXPECT_NE(written.find("<svg"), std::string::npos);
+  EXPECT_NE(written.find("history.dat"), std::string::npos);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
+
+  // An existing file: No keeps it, Yes replaces it.
+  WriteFile(picture, testing::Bytes{std::byte{'x'}});
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    desktop.fileAnswers = {picture};
+    desktop.messageAnswers = {answer};
+    desktop.detailsPresses = {DetailsAction::SavePicture};
+    steps.SummaryClick(FormSteps::Source::First);
+    EXPECT_EQ(textOf(ReadFile(picture)) == "x", answer == Answer::No);
+  }
+  EXPECT_EQ(desktop.messages[1].text, "File exists. Overwrite?");
+
+  // A folder that cannot take it: an error naming the file, nothing left behind.
+  desktop.messages.clear();
+  desktop.fileAnswers = {folder.Path("missing/history.svg")};
+  desktop.detailsPresses = {DetailsAction::SavePicture};
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+  EXPECT_NE(desktop.messages[0].text.find("missing"), std::string::npos) << desktop.messages[0].text;
+}
+
+// A window that draws PNG offers it first and writes it for a .png name; SVG stays for .svg and any
+// other name. A window that cannot offers SVG alone and refuses a .png name rather than write SVG
+// under it.
+TEST_F(FormStepsTest, SavePictureWritesPngOrSvgByTheChosenName) {
+  ChooseSource1(MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)}));
+  const auto save = [this](const std::string& name) {
+    desktop.messages.clear();
+    desktop.fileAnswers = {folder.Path(name)};
+    desktop.detailsPresses = {DetailsAction::SavePicture};
+    steps.SummaryClick(FormSteps::Source::First);
+    return desktop.dialogs.back();
+  };
+  const auto startsWith = [](const Bytes& bytes, std::string_view text) {
+    return bytes.size() >= text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
+  };
+
+  desktop.makesPng = true;
+  const FileChoice offered = save("calendar.png");
+  EXPECT_EQ(offered.fileName, "history.png");
+  EXPECT_EQ(offered.defaultExtension, "png");
+  ASSERT_EQ(offered.filters.size(), 2u);
+  EXPECT_EQ(offered.filters[0].pattern, "*.png");
+  EXPECT_EQ(offered.filters[1].pattern, "*.svg");
+  EXPECT_EQ(ReadFile(folder.Path("calendar.png")), desktop.png);
+  save("upper.PNG");
+  EXPECT_EQ(ReadFile(folder.Path("upper.PNG")), desktop.png);
+  save("calendar.svg");
+  EXPECT_TRUE(startsWith(ReadFile(folder.Path("calendar.svg")), "<?xml")) ;
+
+  desktop.makesPng = false;
+  const FileChoice svgOnly = save("other.png");
+  EXPECT_EQ(svgOnly.fileName, "history.svg");
+  ASSERT_EQ(svgOnly.filters.size(), 1u);
+  EXPECT_EQ(svgOnly.filters[0].pattern, "*.svg");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+  EXPECT_NE(desktop.messages[0].text.find("SVG only"), std::string::npos) << desktop.messages[0].text;
+  EXPECT_FALSE(std::filesystem::exists(testing::FsPath(folder.Path("other.png"))));
+}
+
+TEST_F(FormStepsTest, ExportReadingsWritesCsvOnTheRunAndReportsIt) {
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)});
+  ChooseSource1(source);
+  const std::string csv = folder.Path("history.csv");
+  desktop.fileAnswers = {csv};
+  desktop.detailsPresses = {DetailsAction::ExportReadings};
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.dialogs.size(), 2u);
+  EXPECT_EQ(desktop.dialogs[1].fileName, "history.csv");
+  EXPECT_EQ(desktop.dialogs[1].defaultExtension, "csv");
+  EXPECT_EQ(runner.shown.action, "Exporting...");
+  EXPECT_EQ(runner.shown.file, csv);
+  const Bytes written = ReadFile(csv);
+  const std::string text(reinterpret_cast<const char*>(written.data()), written.size());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;  // a header and a row per record
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None);
+
+  // Cancelled: said so, and the earlier export is kept as it was.
+  desktop.messages.clear();
+  desktop.fileAnswers = {csv};
+  desktop.messageAnswers = {Answer::Yes};
+  desktop.detailsPresses = {DetailsAction::ExportReadings};
+  runner.during = [this] {
+    if (runner.shown.action == "Exporting...") runner.Cancel();  // the export, not the reading
+  };
+  steps.SummaryClick(FormSteps::Source::First);
+  ASSERT_FALSE(desktop.messages.empty());
+  EXPECT_EQ(desktop.messages.back().text, "The operation was cancelled. Nothing was changed.");
+  EXPECT_EQ(ReadFile(csv), written);
+}
+
+// Repair from the details: a damaged file (out of order, a doubled minute, a trailer that holds no
+// real counts), and a sound one.
+class RepairStepTest : public FormStepsTest {
+ protected:
+  // Made and chosen as the first source.
+  std::string MakeDamaged() {
+    const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12, 5), Stamp(2011, 3, 1, 12),
+                                                            Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 10)});
+    ChooseSource1(source);
+    return source;
+  }
+  // Clicks the first source's link, then Repair in its details.
+  void Repair() {
+    desktop.messages.clear();
+    desktop.dialogs.clear();
+    runner.actions.clear();
+    desktop.detailsPresses = {DetailsAction::Repair};
+    steps.SummaryClick(FormSteps::Source::First);
+  }
+  bool Offered(const std::string& source) {
+    ChooseSource1(source);
+    desktop.details.clear();
+    steps.SummaryClick(FormSteps::Source::First);
+    const std::vector<DetailsButton>& buttons = desktop.details.at(0).buttons;
+    return std::any_of(buttons.begin(), buttons.end(), [](const DetailsButton& button) {
+      return button.action == DetailsAction::Repair && button.caption == "Repair..." &&
+             button.name == "RepairButton";
+    });
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names = folder.Entries();
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(RepairStepTest, IsOfferedOnlyWhenInfoFindsProblems) {
+  EXPECT_TRUE(Offered(MakeDamaged()));
+  const std::string sound = folder.Path("sound.dat");
+  WriteFile(sound, testing::File56({testing::Record56(testing::Date(2011, 3, 1, 12)),
+                                    testing::Record56(testing::Date(2011, 3, 1, 12, 5))}));
+  EXPECT_FALSE(Offered(sound));
+}
+
+TEST_F(RepairStepTest, ShowsTheDryRunThenWritesASoundFileWhereTheUserSays) {
+  const std::string source = MakeDamaged();
+  const Bytes before = ReadFile(source);
+  const std::string output = folder.Path("history-repaired.dat");
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {output};
+  Repair();
+  EXPECT_EQ(runner.actions,
+            (std::vector<std::string>{"Reading...", "Checking what to repair...", "Repairing..."}));
+
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  const Message& confirmation = desktop.messages[0];
+  EXPECT_EQ(confirmation.buttons, Message::Buttons::OkCancel);
+  EXPECT_EQ(confirmation.icon, Message::Icon::Question);
+  EXPECT_EQ(confirmation.title, "Confirm");
+  for (const char* said : {"Read 4 records, kept 3", "Out of order, put in order from 2 ascending runs",
+                           "Dropped, same minute as a record kept: 1 record (first: 2011-03-01 13:00:00)",
+                           "Trailer rebuilt", "history.dat itself stays as it is"})
+    EXPECT_NE(confirmation.text.find(said), std::string::npos) << said << " in\n" << confirmation.text;
+
+  ASSERT_EQ(desktop.dialogs.size(), 1u);
+  EXPECT_EQ(desktop.dialogs[0].fileName, "history-repaired.dat");
+  EXPECT_EQ(desktop.dialogs[0].directory, testing::Utf8(folder.root()));
+  EXPECT_EQ(desktop.dialogs[0].defaultExtension, "dat");
+
+  const Message& report = desktop.messages[1];
+  EXPECT_EQ(report.icon, Message::Icon::None);
+  EXPECT_EQ(report.text.rfind(messages::SuccessText(output), 0), 0u) << report.text;
+  EXPECT_NE(report.text.find("Read 4 records, kept 3"), std::string::npos) << report.text;
+  ReportOptions reading;
+  reading.nowUnixSeconds = 2'000'000'000;
+  const HistoryReport repaired = ReadHistoryReport(output, reading);
+  EXPECT_FALSE(repaired.HasProblems());
+  EXPECT_EQ(repaired.recordCount, 3);
+  EXPECT_EQ(ReadFile(source), before);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"history-repaired.dat", "history.dat"}));
+}
+
+// Cancel at the preview, at its question, in the save dialog or during the run: nothing written.
+TEST_F(RepairStepTest, ACancelAnywhereWritesNothing) {
+  MakeDamaged();
+  const std::string output = folder.Path("history-repaired.dat");
+  const std::string cancelled(kCancelledText);
+
+  runner.during = [this] {
+    if (runner.shown.action == "Checking what to repair...") runner.Cancel();
+  };
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, cancelled);
+  EXPECT_TRUE(desktop.dialogs.empty());
+
+  runner.during = nullptr;
+  desktop.messageAnswers = {Answer::Cancel};
+  Repair();
+  EXPECT_EQ(desktop.messages.size(), 1u);  // the question alone
+  EXPECT_TRUE(desktop.dialogs.empty());
+
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {""};
+  Repair();
+  EXPECT_EQ(desktop.dialogs.size(), 1u);
+  EXPECT_EQ(desktop.messages.size(), 1u);
+
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {output};
+  runner.during = [this] {
+    if (runner.shown.action == "Repairing...") runner.Cancel();
+  };
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[1].text, cancelled);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"history.dat"});
+}
+
+// The source chosen as the output is refused at once, without the question about replacing it.
+TEST_F(RepairStepTest, RefusesItsOwnSourceAsTheOutput) {
+  const std::string source = MakeDamaged();
+  const Bytes before = ReadFile(source);
+  desktop.messageAnswers = {Answer::Ok, Answer::Yes};
+  desktop.fileAnswers = {source};
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  const std::string& said = desktop.messages[1].text;
+  const std::string refusal = std::string(messages::kRepairOverSource) + "\n" + source + ": the same file as the source";
+  EXPECT_EQ(said.rfind(refusal, 0), 0u) << said;
+  EXPECT_EQ(runner.actions.back(), "Checking what to repair...");  // no repair ran
+  EXPECT_EQ(ReadFile(source), before);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"history.dat"});
+}
+
+// A source on read-only media: the preview does not depend on where the output goes, and the
+// copy is written where the user chooses.
+TEST_F(RepairStepTest, PreviewsASourceInAFolderThatCannotBeWritten) {
+  // The machine's files, except that nothing can be written into `locked`.
+  struct LockedFolder final : FileSystem {
+    std::string locked;
+    NativeFileSystem files;
+    bool InLocked(const std::string& path) const { return path.rfind(locked, 0) == 0; }
+    std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal) override {
+      return files.OpenSource(path, refusal);
+    }
+    std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, Refusal* refusal) override {
+      if (!InLocked(path)) return files.CreateReplacement(path, refusal);
+      if (refusal) *refusal = SystemRefusal(path, EROFS);
+      return nullptr;
+    }
+    Refusal CheckReplacement(const std::string& path, std::int64_t size) override {
+      return InLocked(path) ? SystemRefusal(path, EROFS) : files.CheckReplacement(path, size);
+    }
+    bool Exists(const std::string& path) override { return files.Exists(path); }
+    bool SameFile(const std::string& a, const std::string& b) override { return files.SameFile(a, b); }
+  } lockedFolder;
+  std::filesystem::create_directory(testing::FsPath(folder.Path("media")));
+  lockedFolder.locked = folder.Path("media");
+  FormSteps lockedSteps{view, desktop, runner, &lockedFolder};
+  const std::string source = folder.Path("media/history.dat");
+  WriteFile(source, testing::File36({Record36(Stamp(2011, 3, 1, 12, 5)), Record36(Stamp(2011, 3, 1, 12))}));
+  desktop.fileAnswers = {source};
+  lockedSteps.Button1Click();
+
+  const std::string output = folder.Path("history-repaired.dat");
+  desktop.messageAnswers = {Answer::Ok};
+  desktop.fileAnswers = {output};
+  desktop.detailsPresses = {DetailsAction::Repair};
+  lockedSteps.SummaryClick(FormSteps::Source::First);
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[0].buttons, Message::Buttons::OkCancel) << desktop.messages[0].text;
+  EXPECT_EQ(desktop.messages[1].text.rfind(messages::SuccessText(output), 0), 0u) << desktop.messages[1].text;
+  EXPECT_EQ(ReadHistoryReport(output, {}).recordCount, 2);
+}
+
+// Problems a repair does not change (records in the future) get its account, and no file.
+TEST_F(RepairStepTest, SaysSoWhenThereIsNothingToRepair) {
+  const std::string future = folder.Path("future.dat");
+  WriteFile(future, testing::File56({testing::Record56(testing::Date(2099, 3, 1, 12)),
+                                     testing::Record56(testing::Date(2099, 3, 1, 12, 5))}));
+  ChooseSource1(future);
+  Repair();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].buttons, Message::Buttons::Ok);
+  const std::string& said = desktop.messages[0].text;
+  EXPECT_NE(said.find("Nothing to repair"), std::string::npos) << said;
+  EXPECT_TRUE(desktop.dialogs.empty());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"future.dat"});
+}
+
 TEST(ReportRows, NameWhatIsWrongAndWhere) {
   HistoryReport report;
   report.format = HistoryFormat::Records36;
   report.size = 36 * 1234567 + 28;
   report.recordCount = 1234567;
   report.outOfOrder.Note({17, 576});
+  report.doubledMinutes.Note({40, 600});
   report.usualIntervalMinutes = 5;
   report.gapCount = 1;
   report.largestGaps.push_back({0, (3 * 24 + 20) * 60 + 40});
@@ -302,6 +619,8 @@ TEST(ReportRows, NameWhatIsWrongAndWhere) {
   EXPECT_EQ(rows["Size"], "44,444,440 bytes");
   EXPECT_EQ(rows["Records"], "1,234,567");
   EXPECT_EQ(rows["Out of order"], "1, the first at record 17");
+  EXPECT_EQ(rows["Same minute"], "none");
+  EXPECT_EQ(rows["Doubled"], "1, the first at record 40");  // the verdict's problem has its row
   EXPECT_EQ(rows["Gaps"], "1 longer than 15 minutes");
   EXPECT_EQ(rows["gap"], "3 days 20 hours 40 minutes from 1899-12-30 00:00 to 1900-01-02 20:40");
   EXPECT_EQ(rows["Verdict"], "read, with problems");

@@ -2,11 +2,14 @@
 // The desktop as a test plays it for the window's steps: every dialog and message is recorded,
 // and answered from the answers the test queued.
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "FormServices.h"
+
+#include <utility>
 
 namespace orvandel::test {
 
@@ -44,7 +47,20 @@ struct ScriptedDesktop final : ui::FormServices {
     openedUrls.push_back(address);
     return browserOpens;
   }
-  void ShowDetails(const ui::Details& shown) override { details.push_back(shown); }
+  // The buttons pressed, in order, while the dialog is shown.
+  std::vector<ui::DetailsAction> detailsPresses;
+  void ShowDetails(const ui::Details& shown, const DetailsHandler& act) override {
+    details.push_back(shown);
+    for (ui::DetailsAction action : std::exchange(detailsPresses, {})) act(action);
+  }
+  // A window that draws PNG hands back these bytes, so a test sees which kind was written.
+  bool makesPng = false;
+  std::vector<std::byte> png{std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
+  bool CanMakePng() override { return makesPng; }
+  std::optional<std::vector<std::byte>> MakePng(const plot::Picture&) override {
+    if (!makesPng) return std::nullopt;
+    return png;
+  }
   std::string ApplicationTitle() override { return "Orvandel"; }
   std::string ConfirmationTitle() override { return "Confirm"; }
 };

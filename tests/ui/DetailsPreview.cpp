@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   options.fileSystem = &files;
   options.nowUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
   const orvandel::HistoryReport report = orvandel::ReadHistoryReport(path, options);
-  orvandel::ui::DetailsDialog dialog(orvandel::ui::MakeDetails(path, report));
+  // The preview only shows the dialog; its buttons act in the window.
+  orvandel::ui::DetailsDialog dialog(orvandel::ui::MakeDetails(path, report), [](orvandel::ui::DetailsAction) {});
   dialog.show();
   return application.exec();
 }

@@ -1,6 +1,7 @@
 // The window as the user drives it: real clicks on the real TForm1 and real history files, with
 // the dialogs and messages answered by the test.
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -556,6 +557,35 @@ class TestMainWindow : public QObject {
     QVERIFY2(std::none_of(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith("cut: "); }),
              qPrintable(seen.join('|')));
     QVERIFY(session.desktop.messages.empty());
+  }
+
+  // The dialog shows the calendar, and its "Save Picture..." button writes it where the user says.
+  void theDetailsSavePictureButtonWritesTheCalendar() {
+    Session session;
+    session.ChooseSource1(session.MakeFile("history.dat", fixtures::Records36File({100, 400, 700})));
+    const QString picture = session.Path(QStringLiteral("history.svg"));
+    session.desktop.fileAnswers.push_back(picture);
+    bool pictureShown = false;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, &look, [&] {
+      auto* dialog = qobject_cast<orvandel::ui::DetailsDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      look.stop();
+      pictureShown = dialog->findChild<orvandel::ui::PictureView*>() != nullptr;
+      auto* save = dialog->findChild<QPushButton*>(QStringLiteral("SavePictureButton"));
+      if (save) Click(save);
+      dialog->reject();
+    });
+    look.start();
+    Click(session.form.SourceSummary1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(pictureShown);
+    QFile written(picture);
+    QVERIFY2(written.open(QIODevice::ReadOnly), "no picture was written");
+    const QByteArray text = written.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("history.dat"));
   }
 
   // A switch to a dark scheme while the window is open reaches its background too.

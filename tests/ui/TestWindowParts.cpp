@@ -118,6 +118,26 @@ class TestWindowParts : public QObject {
     QCOMPARE(orvandel::ui::WithDefaultSuffix(chosen, QStringLiteral("dat")), saved);
   }
 
+  // A save dialog offering several kinds adds the extension of the kind chosen in it.
+  void theSuffixFollowsTheChosenKind_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("one extension") << "PNG Picture (*.png)"
+                                   << "png";
+    QTest::newRow("another") << "SVG Picture (*.svg)"
+                             << "svg";
+    QTest::newRow("every file") << "All Files (*)"
+                                << "dat";
+    QTest::newRow("several patterns") << "Pictures (*.png *.svg)"
+                                      << "dat";
+  }
+
+  void theSuffixFollowsTheChosenKind() {
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QCOMPARE(orvandel::ui::SuffixOfFilter(filter, QStringLiteral("dat")), suffix);
+  }
+
   void yearFieldCorrectsWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("year");

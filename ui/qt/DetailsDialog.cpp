@@ -1,9 +1,12 @@
 #include "DetailsDialog.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -42,6 +45,22 @@ QTableWidget* ReportTable(const std::vector<ReportRow>& rows, QWidget* parent) {
   return table;
 }
 
+// The calendar whole where the screen has room for it, so that it reads without scrolling; beyond
+// that scrolled, within nine tenths of the screen's width and half its height (the table's room).
+QSize PictureRoom(const QScrollArea& scroll, const QWidget* parent) {
+  const QSize whole = scroll.widget()->sizeHint() + QSize(2 * scroll.frameWidth(), 2 * scroll.frameWidth());
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return whole;
+  const QSize screenRoom = screen->availableGeometry().size();
+  const QSize limit(screenRoom.width() * 9 / 10, screenRoom.height() / 2);
+  // A side cut short gets a scroll bar, which takes room across the other side.
+  const int bar = scroll.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &scroll);
+  QSize room = whole;
+  if (whole.width() > limit.width()) room.rheight() += bar;
+  if (whole.height() > limit.height()) room.rwidth() += bar;
+  return room.boundedTo(limit);
+}
+
 }  // namespace
 
 PictureView::PictureView(plot::Picture picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
@@ -58,7 +77,8 @@ void PictureView::paintEvent(QPaintEvent*) {
   PaintPicture(painter, picture_);
 }
 
-DetailsDialog::DetailsDialog(const Details& details, QWidget* parent) : QDialog(parent) {
+DetailsDialog::DetailsDialog(const Details& details, const FormServices::DetailsHandler& act, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("DetailsDialog"));
   setWindowTitle(QString::fromStdString(details.title));
   auto* layout = new QVBoxLayout(this);
@@ -66,13 +86,18 @@ DetailsDialog::DetailsDialog(const Details& details, QWidget* parent) : QDialog(
   if (details.picture) {
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(new PictureView(*details.picture, scroll));
+    scroll->setMinimumSize(PictureRoom(*scroll, parent));
     layout->addWidget(scroll);
   }
   // Qt's own Close, in the user's language; the file's actions beside it.
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->setObjectName(QStringLiteral("DetailsButtons"));
-  // A file's actions get their buttons here once the window carries out their steps.
-  static_cast<void>(details.buttons);
+  for (const DetailsButton& button : details.buttons) {
+    QPushButton* pushButton = buttons->addButton(QString::fromStdString(button.caption), QDialogButtonBox::ActionRole);
+    pushButton->setObjectName(QString::fromStdString(button.name));
+    const DetailsAction action = button.action;
+    connect(pushButton, &QPushButton::clicked, this, [act, action] { act(action); });
+  }
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "DetailsSteps.h"
+#include "FormServices.h"
 
 namespace orvandel::ui {
 
@@ -28,7 +29,7 @@ class DetailsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  DetailsDialog(const Details& details, QWidget* parent = nullptr);
+  DetailsDialog(const Details& details, const FormServices::DetailsHandler& act, QWidget* parent = nullptr);
 };
 
 }  // namespace orvandel::ui

@@ -1,6 +1,7 @@
 #include "FileDialog.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace orvandel::ui {
 
@@ -21,6 +22,12 @@ FileDialogOptions QtDialogOptions(const FileChoice& choice) {
   options.fileName = QString::fromStdString(choice.fileName);
   options.directory = QString::fromStdString(choice.directory);
   return options;
+}
+
+QString SuffixOfFilter(const QString& nameFilter, const QString& fallback) {
+  static const QRegularExpression onePattern(QStringLiteral("\\(\\*\\.([^ *?()]+)\\)$"));
+  const QRegularExpressionMatch match = onePattern.match(nameFilter);
+  return match.hasMatch() ? match.captured(1) : fallback;
 }
 
 QString WithDefaultSuffix(const QString& path, const QString& suffix) {

@@ -25,6 +25,10 @@ class FileDialog : public QObject {
 // A dialog as the Qt desktop takes it: Qt name filters and QStrings.
 FileDialogOptions QtDialogOptions(const FileChoice& choice);
 
+// The suffix a Qt name filter stands for ("PNG Picture (*.png)" gives "png"), or `fallback` when it
+// stands for no one suffix ("All Files (*)").
+QString SuffixOfFilter(const QString& nameFilter, const QString& fallback);
+
 // The path with "." + suffix added when its file name has no extension.
 QString WithDefaultSuffix(const QString& path, const QString& suffix);
 

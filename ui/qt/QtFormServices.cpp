@@ -1,10 +1,13 @@
 #include "QtFormServices.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <span>
 
 #include "ConfirmationTitle.h"
 #include "DetailsDialog.h"
 #include "FileDialog.h"
+#include "PicturePainter.h"
 
 namespace orvandel::ui {
 namespace {
@@ -29,6 +32,8 @@ QMessageBox::StandardButtons QtButtons(Message::Buttons buttons) {
       return QMessageBox::Yes | QMessageBox::No;
     case Message::Buttons::YesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Message::Buttons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
     case Message::Buttons::Ok:
       break;
   }
@@ -85,9 +90,21 @@ bool QtFormServices::OpenUrl(const std::string& address) {
   return services_.OpenUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
 }
 
-void QtFormServices::ShowDetails(const Details& details) {
-  DetailsDialog dialog(details, &owner_);
+void QtFormServices::ShowDetails(const Details& details, const DetailsHandler& act) {
+  DetailsDialog dialog(details, act, &owner_);
   dialog.exec();
+}
+
+bool QtFormServices::CanMakePng() { return true; }
+
+std::optional<std::vector<std::byte>> QtFormServices::MakePng(const plot::Picture& picture) {
+  const QImage image = RenderPicture(picture);
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    return std::nullopt;
+  const auto bytes = std::as_bytes(std::span(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+  return std::vector<std::byte>(bytes.begin(), bytes.end());
 }
 
 std::string QtFormServices::ApplicationTitle() {

@@ -13,7 +13,10 @@ class QtFormServices final : public FormServices {
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   Answer ShowMessage(const Message& message) override;
   bool OpenUrl(const std::string& address) override;
-  void ShowDetails(const Details& details) override;
+  void ShowDetails(const Details& details, const DetailsHandler& act) override;
+  // Drawn with PicturePainter, as the details dialog shows it.
+  bool CanMakePng() override;
+  std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture) override;
   std::string ApplicationTitle() override;
   std::string ConfirmationTitle() override;
 

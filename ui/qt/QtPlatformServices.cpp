@@ -35,11 +35,17 @@ std::optional<QString> QtPlatformServices::ChooseFile(QWidget* owner, const File
     dialog.selectNameFilter(options.nameFilters.first());
   }
   dialog.setDefaultSuffix(options.defaultSuffix);
+  // A name typed without an extension gets the one of the kind of file chosen below it.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &options](const QString& filter) {
+                     dialog.setDefaultSuffix(SuffixOfFilter(filter, options.defaultSuffix));
+                   });
   StartAt(dialog, options);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   // A desktop's native dialog may not add the default suffix itself.
   const QString chosen = dialog.selectedFiles().constFirst();
-  return save ? WithDefaultSuffix(chosen, options.defaultSuffix) : chosen;
+  return save ? WithDefaultSuffix(chosen, SuffixOfFilter(dialog.selectedNameFilter(), options.defaultSuffix))
+              : chosen;
 }
 
 QMessageBox::StandardButton QtPlatformServices::ShowMessage(QWidget* owner, const MessageRequest& message) {

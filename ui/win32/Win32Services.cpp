@@ -118,7 +118,7 @@ bool Win32Services::OpenUrl(const std::string& address) {
   return result > 32;  // the shell's way of saying it worked
 }
 
-void Win32Services::ShowDetails(const Details& details) {
+void Win32Services::ShowDetails(const Details& details, const DetailsHandler&) {
   DetailsDialog dialog(owner_, details);
   dialog.RunModal();
 }

@@ -15,7 +15,8 @@ class Win32Services final : public FormServices {
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   Answer ShowMessage(const Message& message) override;
   bool OpenUrl(const std::string& address) override;
-  void ShowDetails(const Details& details) override;
+  // The Win32 dialog has no action buttons yet: `act` goes unused there.
+  void ShowDetails(const Details& details, const DetailsHandler& act) override;
   std::string ApplicationTitle() override;
   std::string ConfirmationTitle() override;
 

@@ -1,0 +1,192 @@
+// The details dialog's buttons as the user drives them: the dialog opened from the source's link,
+// each button clicked, the dialogs and questions answered by the test, real files written. Run in
+// every font and scale the window's tests use.
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "DetailsDialog.h"
+#include "HistoryReport.h"
+#include "UnixTime.h"
+#include "WindowSession.h"
+
+using orvandel::test::Click;
+using orvandel::test::Session;
+namespace fixtures = orvandel::test;
+
+namespace {
+
+// Out of order and a doubled minute, with a trailer that holds no real counts: every button shows.
+QByteArray DamagedFile() { return fixtures::Records36File({400, 100, 100, 700}); }
+
+// Opens the first source's details and hands the dialog to `act` once it shows; closes it after.
+void WithDetails(Session& session, const std::function<void(orvandel::ui::DetailsDialog&)>& act) {
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, &look, [&] {
+    auto* dialog = qobject_cast<orvandel::ui::DetailsDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    look.stop();
+    act(*dialog);
+    dialog->reject();
+  });
+  look.start();
+  Click(session.form.SourceSummary1);
+}
+
+QPushButton* Button(orvandel::ui::DetailsDialog& dialog, const char* name) {
+  return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TestDetailsDialog : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { orvandel::LocalEpoch = orvandel::LocalEpochForBias(-60); }
+
+  // The calendar reads without scrolling where the screen has room for it, and takes most of the
+  // screen's width and a good part of its height where it has not.
+  void showsTheCalendarWholeWhereTheScreenHasRoom() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    QSize picture, shown, room;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      auto* view = dialog.findChild<orvandel::ui::PictureView*>();
+      auto* scroll = dialog.findChild<QScrollArea*>();
+      if (!view || !scroll) return;
+      picture = view->size();
+      shown = scroll->viewport()->size();
+      room = dialog.screen()->availableGeometry().size();
+    });
+    QVERIFY(picture.isValid());
+    const QSize expected = picture.boundedTo(QSize(room.width() * 8 / 10, room.height() * 4 / 10));
+    QVERIFY2(shown.width() >= expected.width() && shown.height() >= expected.height(),
+             qPrintable(QStringLiteral("%1x%2 of %3x%4 shown")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(picture.width())
+                            .arg(picture.height())));
+  }
+
+  // Every button is there, shows its caption whole and lies inside the dialog.
+  void showsEveryButtonWhole() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    QStringList seen;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons"));
+      QList<QPushButton*> buttons;
+      for (const char* name : {"SavePictureButton", "ExportReadingsButton", "RepairButton"})
+        buttons << Button(dialog, name);
+      buttons << (box ? box->button(QDialogButtonBox::Close) : nullptr);
+      for (QPushButton* button : buttons) {
+        if (!button) {
+          seen << QStringLiteral("missing");
+          continue;
+        }
+        seen << button->text();
+        const QRect place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        if (!button->isVisible() || !dialog.rect().contains(place)) seen << "outside: " + button->text();
+        if (button->fontMetrics().horizontalAdvance(button->text()) > button->contentsRect().width())
+          seen << "cut: " + button->text();
+      }
+    });
+    QCOMPARE(seen.mid(0, 3), (QStringList{"Save Picture...", "Export Readings...", "Repair..."}));
+    QCOMPARE(seen.size(), 4);
+  }
+
+  // "Save Picture..." offers PNG first and writes the calendar drawn as the dialog shows it; SVG
+  // for a name ending in .svg.
+  void savePictureWritesPngOrSvg() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    const QString png = session.Path(QStringLiteral("history.png"));
+    const QString svg = session.Path(QStringLiteral("history.svg"));
+    session.desktop.fileAnswers = {png, svg};
+    QSize shown;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (auto* picture = dialog.findChild<orvandel::ui::PictureView*>()) shown = picture->sizeHint();
+      QPushButton* save = Button(dialog, "SavePictureButton");
+      if (!save) return;
+      Click(save);
+      Click(save);
+    });
+    QCOMPARE(session.desktop.fileDialogs.size(), 3u);  // the source's, then the picture's twice
+    QCOMPARE(session.desktop.fileDialogs[1].nameFilters,
+             (QStringList{"PNG Picture (*.png)", "SVG Picture (*.svg)"}));
+    QCOMPARE(session.desktop.fileDialogs[1].fileName, QStringLiteral("history.png"));
+    QImage image;
+    QVERIFY2(image.load(png, "PNG"), "no PNG was written");
+    QCOMPARE(image.size(), shown);
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+    int coloured = 0;  // the day tiles
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) coloured += image.pixelColor(x, y).saturation() > 60;
+    QVERIFY2(coloured > 50, "the calendar's tiles are not in the picture");
+    QVERIFY(fixtures::ReadFile(svg).contains("<svg"));
+  }
+
+  void exportReadingsWritesCsv() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    const QString csv = session.Path(QStringLiteral("history.csv"));
+    session.desktop.fileAnswers = {csv};
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (QPushButton* exportReadings = Button(dialog, "ExportReadingsButton")) Click(exportReadings);
+    });
+    const QByteArray text = fixtures::ReadFile(csv);
+    QVERIFY(text.startsWith("time_utc,"));
+    QCOMPARE(text.count('\n'), 5);  // a header and a row per record
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    QVERIFY(session.desktop.messages[0].text.startsWith(QStringLiteral("SUCCESS: ")));
+  }
+
+  // "Repair..." shows the dry run with OK and Cancel, proposes a name beside the source, runs with
+  // the window's progress and leaves a file that info finds sound.
+  void repairWritesASoundCopy() {
+    Session session;
+    const QString source = session.MakeFile(QStringLiteral("history.dat"), DamagedFile());
+    session.ChooseSource1(source);
+    const QString output = session.Path(QStringLiteral("history-repaired.dat"));
+    session.desktop.messageAnswers = {QMessageBox::Ok};
+    session.desktop.fileAnswers = {output};
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (QPushButton* repair = Button(dialog, "RepairButton")) Click(repair);
+    });
+    QCOMPARE(session.desktop.messages.size(), 2u);
+    const orvandel::ui::MessageRequest& confirmation = session.desktop.messages[0];
+    QCOMPARE(confirmation.buttons, QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
+    QVERIFY2(confirmation.text.contains(QStringLiteral("Out of order")), qPrintable(confirmation.text));
+    QCOMPARE(session.desktop.fileDialogs.back().fileName, QStringLiteral("history-repaired.dat"));
+    QCOMPARE(session.desktop.fileDialogs.back().directory, session.folder.path());
+    QVERIFY(session.desktop.messages[1].text.startsWith(QStringLiteral("SUCCESS: ") + output));
+    orvandel::ReportOptions reading;
+    reading.nowUnixSeconds = 2'000'000'000;
+    const orvandel::HistoryReport repaired = orvandel::ReadHistoryReport(output.toStdString(), reading);
+    QVERIFY(!repaired.HasProblems());
+    QCOMPARE(repaired.recordCount, 3);
+    QCOMPARE(fixtures::ReadFile(source), DamagedFile());
+
+    // Cancel at the question: nothing more is asked or written.
+    QFile::remove(output);
+    session.desktop.messages.clear();
+    session.desktop.messageAnswers = {QMessageBox::Cancel};
+    const std::size_t dialogs = session.desktop.fileDialogs.size();
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (QPushButton* repair = Button(dialog, "RepairButton")) Click(repair);
+    });
+    QCOMPARE(session.desktop.messages.size(), 1u);
+    QCOMPARE(session.desktop.fileDialogs.size(), dialogs);
+    QCOMPARE(session.Entries(), QStringList{QStringLiteral("history.dat")});
+  }
+};
+
+QTEST_MAIN(TestDetailsDialog)
+#include "TestDetailsDialog.moc"
