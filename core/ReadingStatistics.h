@@ -58,16 +58,17 @@ struct ReadingStatistics {
           continue;
       }
       const Readings readings = DecodeReadings<kFormat>(record);
-      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+      // The time is worked out only for a record that sets an extreme or stands out.
+      const auto milliseconds = [&] { return clock.Milliseconds<kFormat>(record); };
       for (std::size_t i = 0; i < kReadingCount; ++i) {
         if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
       }
       const float rain = readings[Reading::RainTotal];
       if (rain < previousRain_) [[unlikely]]
-        rainTotalFalling.Note({rain, first, milliseconds});
+        rainTotalFalling.Note({rain, first, milliseconds()});
       if (!IsMissing(rain)) previousRain_ = rain;
       if (IsUnusual(readings)) [[unlikely]]
-        NoteUnusual(readings, first, milliseconds);
+        NoteUnusual(readings, first, milliseconds());
     }
   }
 
@@ -80,7 +81,8 @@ struct ReadingStatistics {
     std::int64_t missing = 0;
   };
 
-  void Fold(std::size_t index, float value, std::int64_t record, std::int64_t milliseconds) {
+  template <typename Milliseconds>
+  void Fold(std::size_t index, float value, std::int64_t record, const Milliseconds& milliseconds) {
     Extremes& e = extremes_[index];
     if (IsMissing(value)) {
       ++e.missing;
@@ -89,12 +91,12 @@ struct ReadingStatistics {
     if (value < e.low) [[unlikely]] {
       e.low = value;
       e.lowRecord = record;
-      e.lowMilliseconds = milliseconds;
+      e.lowMilliseconds = milliseconds();
     }
     if (value > e.high) [[unlikely]] {
       e.high = value;
       e.highRecord = record;
-      e.highMilliseconds = milliseconds;
+      e.highMilliseconds = milliseconds();
     }
   }
 
