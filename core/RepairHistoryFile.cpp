@@ -28,8 +28,13 @@ class FirstOfEachMinute {
       report_.sameMinute.Note(cursor.milliseconds());
       return;
     }
-    writer_.Write(cursor.record());
-    if (format_ == HistoryFormat::Records36) stamps_.Fold(RecordStamp(cursor.record()));
+    // A length known when compiling: the record is copied without a call.
+    if (format_ == HistoryFormat::Records36) {
+      writer_.Write(cursor.record().first<kRecords36Length>());
+      stamps_.Fold(RecordStamp(cursor.record()));
+    } else {
+      writer_.Write(cursor.record().first<kRecords56Length>());
+    }
     last_ = cursor.order();
     ++written_;
   }
