@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MinuteOrder.h"
+#include "RecordClock.h"
 
 namespace orvandel {
 namespace {
@@ -31,6 +32,7 @@ void NoteDrop(const Judgement& judgement, std::int64_t number, RepairReport& rep
 RunScan FindAscendingRuns(SourceReader& reader, std::int64_t recordCount, const RepairRules& rules,
                           const RepairOptions& options, RepairReport& report) {
   const std::size_t length = rules.recordLength();
+  const bool is36 = rules.format() == HistoryFormat::Records36;
   RunScan scan;
   bool keptAny = false;
   MinuteOrder previous(0);
@@ -52,14 +54,20 @@ RunScan FindAscendingRuns(SourceReader& reader, std::int64_t recordCount, const 
       if (judgement.shift && judgement.fate != Fate::NotADate) report.shifted.Note(judgement.readMilliseconds);
       if (judgement.fate != Fate::Kept) {
         NoteDrop(judgement, index + 1, report);
+        scan.keptAsRead = false;
         continue;
       }
+      if (judgement.shift) scan.keptAsRead = false;
+      if (is36) scan.stamps.Fold(RecordStamp(block.subspan(offset, length)));
       const MinuteOrder order(judgement.milliseconds);
       if (!keptAny) {
         startRun(0);
-      } else if (CompareMinuteKeys(order, previous) < 0) {
-        report.outOfOrder.Note(judgement.milliseconds);
-        startRun(index);
+      } else if (const auto step = CompareMinuteKeys(order, previous); step <= 0) {
+        scan.keptAsRead = false;
+        if (step < 0) {
+          report.outOfOrder.Note(judgement.milliseconds);
+          startRun(index);
+        }
       }
       keptAny = true;
       previous = order;

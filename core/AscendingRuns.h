@@ -12,6 +12,7 @@
 #include "RecordStream.h"
 #include "RepairReport.h"
 #include "RepairRules.h"
+#include "Trailer.h"
 
 namespace orvandel {
 
@@ -25,6 +26,10 @@ struct RunScan {
   std::int64_t runCount = 0;
   std::vector<SourceRun> runs;  // kept only while there are at most the most runs asked for
   std::array<std::byte, kTrailerLength> trailer{};  // Records36: the source's, as read
+  // Every record kept as it was read, in one run without two records of one minute: the repair
+  // is then the source's records as they stand, with the trailer the stamps below make.
+  bool keptAsRead = true;
+  StampRange stamps;  // Records36: of the records kept, folded in file order
 };
 
 // Reads the records (and a Records36 trailer) and notes every change in the report: shifts,

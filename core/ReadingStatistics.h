@@ -47,28 +47,25 @@ struct ReadingStatistics {
 
   // The records of one block, numbered from first + 1. Records56 without a usable time have no
   // time to tell, and are left out.
+  //
+  // A block is folded a reading at a time, without a branch a record: the lowest, highest and
+  // missing of each reading, whether the rain total falls, and whether any reading is implausible.
+  // Only where a block beats an extreme or holds something to note is it looked at again, record
+  // by record, to find the first record that does. A block with a record lacking a usable time
+  // (rare: a damaged file) takes the record-by-record road throughout.
   template <HistoryFormat kFormat>
   void AddBlock(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      ++first;
-      if constexpr (kFormat == HistoryFormat::Records56) {
-        if (!HasUsableTime(record)) [[unlikely]]
-          continue;
+    if constexpr (kFormat == HistoryFormat::Records56) {
+      if (!EveryTimeUsable(block)) [[unlikely]] {
+        AddRecords<kFormat>(block, first, clock);
+        return;
       }
-      const Readings readings = DecodeReadings<kFormat>(record);
-      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
-      for (std::size_t i = 0; i < kReadingCount; ++i) {
-        if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
-      }
-      const float rain = readings[Reading::RainTotal];
-      if (rain < previousRain_) [[unlikely]]
-        rainTotalFalling.Note({rain, first, milliseconds});
-      if (!IsMissing(rain)) previousRain_ = rain;
-      if (IsUnusual(readings)) [[unlikely]]
-        NoteUnusual(readings, first, milliseconds);
     }
+    bool unusual = false;
+    ForEachStoredReading<kFormat>([&]<Reading kReading>() { unusual |= FoldColumn<kFormat, kReading>(block, first, clock); });
+    if constexpr (kFormat == HistoryFormat::Records36) unusual |= AnyOtherFlag(block);
+    if (unusual) [[unlikely]]
+      NoteUnusualRecords<kFormat>(block, first, clock);
   }
 
  private:
@@ -80,7 +77,121 @@ struct ReadingStatistics {
     std::int64_t missing = 0;
   };
 
-  void Fold(std::size_t index, float value, std::int64_t record, std::int64_t milliseconds) {
+  template <HistoryFormat kFormat>
+  static std::span<const std::byte> RecordAt(std::span<const std::byte> block, std::size_t index) {
+    return block.subspan(index * kRecordLength<kFormat>, kRecordLength<kFormat>);
+  }
+
+  static bool EveryTimeUsable(std::span<const std::byte> block) {
+    bool usable = true;
+    for (std::size_t offset = 0; offset < block.size(); offset += kRecords56Length)
+      usable &= IsUsableDateTime(LoadF64(block, offset + kDateTimeOffset));
+    return usable;
+  }
+  static bool AnyOtherFlag(std::span<const std::byte> block) {
+    bool other = false;
+    for (std::size_t offset = 0; offset < block.size(); offset += kRecords36Length) other |= LoadU32(block, offset) != 1;
+    return other;
+  }
+
+  // One reading of every record of a block: the extremes, the records missing it, and the falls
+  // of the rain total. True when a value is implausible, for the caller to look closer.
+  template <HistoryFormat kFormat, Reading kReading>
+  bool FoldColumn(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    Extremes& e = extremes_[static_cast<std::size_t>(kReading)];
+    float low = e.low, high = e.high, previous = previousRain_;
+    std::int64_t missing = 0, falls = 0;
+    bool implausible = false;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const float value = DecodeReading<kFormat, kReading>(block.subspan(offset, kLength));
+      missing += IsMissing(value);
+      low = value < low ? value : low;  // NaN compares false: a missing value changes neither
+      high = value > high ? value : high;
+      if constexpr (kReading == Reading::RainTotal) {
+        falls += value < previous;
+        previous = IsMissing(value) ? previous : value;
+      }
+      if constexpr (kReading == Reading::TemperatureIn || kReading == Reading::TemperatureOut ||
+                    kReading == Reading::HumidityIn || kReading == Reading::HumidityOut ||
+                    kReading == Reading::WindSpeed || kReading == Reading::WindGust)
+        implausible |= IsImplausible(kReading, value);
+    }
+    e.missing += missing;
+    if (low < e.low) [[unlikely]]
+      NoteFirstEqual<kFormat, kReading>(block, first, clock, low, e.low, e.lowRecord, e.lowMilliseconds);
+    if (high > e.high) [[unlikely]]
+      NoteFirstEqual<kFormat, kReading>(block, first, clock, high, e.high, e.highRecord, e.highMilliseconds);
+    if constexpr (kReading == Reading::RainTotal) {
+      if (falls > 0) [[unlikely]]
+        NoteRainFalls<kFormat>(block, first, clock);
+      previousRain_ = previous;
+    }
+    return implausible;
+  }
+
+  // The first record of a block whose reading equals a new extreme: the one a record-by-record
+  // fold keeps, as later equal values do not replace it.
+  template <HistoryFormat kFormat, Reading kReading>
+  void NoteFirstEqual(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock, float extreme,
+                      float& value, std::int64_t& record, std::int64_t& milliseconds) {
+    for (std::size_t index = 0;; ++index) {
+      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
+      const float candidate = DecodeReading<kFormat, kReading>(at);
+      if (candidate != extreme) continue;
+      value = candidate;
+      record = first + 1 + static_cast<std::int64_t>(index);
+      milliseconds = clock.Milliseconds<kFormat>(at);
+      return;
+    }
+  }
+
+  template <HistoryFormat kFormat>
+  void NoteRainFalls(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    float previous = previousRain_;
+    for (std::size_t index = 0; index < block.size() / kRecordLength<kFormat>; ++index) {
+      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
+      const float rain = DecodeReading<kFormat, Reading::RainTotal>(at);
+      if (rain < previous)
+        rainTotalFalling.Note({rain, first + 1 + static_cast<std::int64_t>(index), clock.Milliseconds<kFormat>(at)});
+      if (!IsMissing(rain)) previous = rain;
+    }
+  }
+
+  template <HistoryFormat kFormat>
+  void NoteUnusualRecords(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    for (std::size_t index = 0; index < block.size() / kRecordLength<kFormat>; ++index) {
+      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
+      const Readings readings = DecodeReadings<kFormat>(at);
+      if (IsUnusual(readings))
+        NoteUnusual(readings, first + 1 + static_cast<std::int64_t>(index), clock.Milliseconds<kFormat>(at));
+    }
+  }
+
+  // The record-by-record road, for blocks holding a record without a usable time.
+  template <HistoryFormat kFormat>
+  void AddRecords(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++first;
+      if constexpr (kFormat == HistoryFormat::Records56) {
+        if (!HasUsableTime(record)) continue;
+      }
+      const Readings readings = DecodeReadings<kFormat>(record);
+      const auto milliseconds = [&] { return clock.Milliseconds<kFormat>(record); };
+      for (std::size_t i = 0; i < kReadingCount; ++i) {
+        if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
+      }
+      const float rain = readings[Reading::RainTotal];
+      if (rain < previousRain_) rainTotalFalling.Note({rain, first, milliseconds()});
+      if (!IsMissing(rain)) previousRain_ = rain;
+      if (IsUnusual(readings)) NoteUnusual(readings, first, milliseconds());
+    }
+  }
+
+  template <typename Milliseconds>
+  void Fold(std::size_t index, float value, std::int64_t record, const Milliseconds& milliseconds) {
     Extremes& e = extremes_[index];
     if (IsMissing(value)) {
       ++e.missing;
@@ -89,12 +200,12 @@ struct ReadingStatistics {
     if (value < e.low) [[unlikely]] {
       e.low = value;
       e.lowRecord = record;
-      e.lowMilliseconds = milliseconds;
+      e.lowMilliseconds = milliseconds();
     }
     if (value > e.high) [[unlikely]] {
       e.high = value;
       e.highRecord = record;
-      e.highMilliseconds = milliseconds;
+      e.highMilliseconds = milliseconds();
     }
   }
 

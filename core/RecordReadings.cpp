@@ -4,22 +4,6 @@
 
 namespace orvandel {
 
-bool IsImplausible(Reading reading, float value) {
-  switch (reading) {
-    case Reading::TemperatureIn:
-    case Reading::TemperatureOut:
-      return value < -60.0f || value > 70.0f;
-    case Reading::HumidityIn:
-    case Reading::HumidityOut:
-      return value > 100.0f;
-    case Reading::WindSpeed:
-    case Reading::WindGust:
-      return value > 75.0f;
-    default:
-      return false;
-  }
-}
-
 std::string_view CompassPoint(float degrees) {
   static constexpr std::string_view kPoints[16] = {"N",  "NNE", "NE", "ENE", "E",  "ESE", "SE", "SSE",
                                                    "S",  "SSW", "SW", "WSW", "W",  "WNW", "NW", "NNW"};

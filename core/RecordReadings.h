@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "ByteOrder.h"
 #include "HistoryFormat.h"
@@ -95,8 +96,22 @@ constexpr ReadingLimits LimitsOf(Reading reading) {
 }
 
 // A value outside what weather gives, though still a number a sensor could report: counted by the
-// report, exported as it is.
-bool IsImplausible(Reading reading, float value);
+// report, exported as it is. Inline: the report asks it of every record.
+constexpr bool IsImplausible(Reading reading, float value) {
+  switch (reading) {
+    case Reading::TemperatureIn:
+    case Reading::TemperatureOut:
+      return value < -60.0f || value > 70.0f;
+    case Reading::HumidityIn:
+    case Reading::HumidityOut:
+      return value > 100.0f;
+    case Reading::WindSpeed:
+    case Reading::WindGust:
+      return value > 75.0f;
+    default:
+      return false;
+  }
+}
 
 // The compass point of a direction in degrees ("N", "NNE", ...), empty when missing.
 std::string_view CompassPoint(float degrees);
@@ -107,45 +122,65 @@ inline float Checked(Reading reading, float value) {
   return value >= limits.lowest && value <= limits.highest ? value : kMissing;  // NaN fails both
 }
 inline float Direction(std::uint32_t index) { return index < 16 ? static_cast<float>(index) * 22.5f : kMissing; }
+
+// Where a Records56 reading lies: each is a float but the direction, an index.
+constexpr std::size_t Offset56(Reading reading) {
+  constexpr std::array<std::size_t, kReadingCount> kOffsets = {8, 12, 16, 24, 20, 28, 32, 36, 40, 44, 48};
+  return kOffsets[static_cast<std::size_t>(reading)];
+}
 }  // namespace detail
+
+// One reading of one record, NaN where missing. Written once per kind and reading, so that a loop
+// over one reading of many records compiles to a few loads and comparisons without a branch.
+template <HistoryFormat kFormat, Reading kReading>
+inline float DecodeReading(std::span<const std::byte> record) {
+  using detail::Checked;
+  if constexpr (!StoresReading(kFormat, kReading)) {
+    return kMissing;
+  } else if constexpr (kFormat == HistoryFormat::Records56) {
+    if constexpr (kReading == Reading::WindDirection) return detail::Direction(LoadU32(record, detail::Offset56(kReading)));
+    else return Checked(kReading, LoadF32(record, detail::Offset56(kReading)));
+  } else if constexpr (kReading == Reading::PressureAbsolute) {
+    return Checked(kReading, LoadF32(record, 8));
+  } else if constexpr (kReading == Reading::WindSpeed || kReading == Reading::WindDirection) {
+    // The wind's no-data value stands for both its speed and its direction.
+    const std::uint32_t windBits = LoadU32(record, 12);
+    if (windBits == kNoWindBits) return kMissing;
+    if constexpr (kReading == Reading::WindSpeed) return Checked(kReading, std::bit_cast<float>(windBits));
+    else return detail::Direction(LoadU32(record, 16) & 0xFF);
+  } else if constexpr (kReading == Reading::RainTotal) {
+    return Checked(kReading, LoadF32(record, 20));
+  } else if constexpr (kReading == Reading::TemperatureIn) {
+    return Checked(kReading, LoadF32(record, 24));
+  } else if constexpr (kReading == Reading::TemperatureOut) {
+    const float outdoor = LoadF32(record, 28);
+    return outdoor == kNoTemperatureOut ? kMissing : Checked(kReading, outdoor);
+  } else {
+    // Humidity is a u16 of which the low byte (the first, little-endian) is used.
+    constexpr std::size_t kOffset = kReading == Reading::HumidityIn ? 32 : 34;
+    const auto value = static_cast<float>(std::to_integer<std::uint8_t>(record[kOffset]));
+    return value == kNoHumidity ? kMissing : Checked(kReading, value);
+  }
+}
+
+// Calls visit.template operator()<kReading>() for every reading a kind stores, in Reading's order.
+template <HistoryFormat kFormat, typename Visit>
+inline void ForEachStoredReading(Visit&& visit) {
+  [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    ((StoresReading(kFormat, static_cast<Reading>(kIndex))
+          ? visit.template operator()<static_cast<Reading>(kIndex)>()
+          : void()),
+     ...);
+  }(std::make_index_sequence<kReadingCount>{});
+}
 
 template <HistoryFormat kFormat>
 Readings DecodeReadings(std::span<const std::byte> record) {
-  using detail::Checked;
   Readings r;
-  r.values.fill(kMissing);
-  if constexpr (kFormat == HistoryFormat::Records36) {
-    r.flag = LoadU32(record, 0);
-    r[Reading::PressureAbsolute] = Checked(Reading::PressureAbsolute, LoadF32(record, 8));
-    const std::uint32_t windBits = LoadU32(record, 12);
-    if (windBits != kNoWindBits) {
-      r[Reading::WindSpeed] = Checked(Reading::WindSpeed, std::bit_cast<float>(windBits));
-      r[Reading::WindDirection] = detail::Direction(LoadU32(record, 16) & 0xFF);
-    }
-    r[Reading::RainTotal] = Checked(Reading::RainTotal, LoadF32(record, 20));
-    r[Reading::TemperatureIn] = Checked(Reading::TemperatureIn, LoadF32(record, 24));
-    const float outdoor = LoadF32(record, 28);
-    if (outdoor != kNoTemperatureOut) r[Reading::TemperatureOut] = Checked(Reading::TemperatureOut, outdoor);
-    // Humidity is a u16 of which the low byte (the first, little-endian) is used.
-    const auto humidity = [&](std::size_t offset, Reading which) {
-      const auto value = static_cast<float>(std::to_integer<std::uint8_t>(record[offset]));
-      return value == kNoHumidity ? kMissing : Checked(which, value);
-    };
-    r[Reading::HumidityIn] = humidity(32, Reading::HumidityIn);
-    r[Reading::HumidityOut] = humidity(34, Reading::HumidityOut);
-  } else {
-    r[Reading::PressureAbsolute] = Checked(Reading::PressureAbsolute, LoadF32(record, 8));
-    r[Reading::PressureRelative] = Checked(Reading::PressureRelative, LoadF32(record, 12));
-    r[Reading::WindSpeed] = Checked(Reading::WindSpeed, LoadF32(record, 16));
-    r[Reading::WindDirection] = detail::Direction(LoadU32(record, 20));
-    r[Reading::WindGust] = Checked(Reading::WindGust, LoadF32(record, 24));
-    r[Reading::RainTotal] = Checked(Reading::RainTotal, LoadF32(record, 28));
-    r[Reading::RainNew] = Checked(Reading::RainNew, LoadF32(record, 32));
-    r[Reading::TemperatureIn] = Checked(Reading::TemperatureIn, LoadF32(record, 36));
-    r[Reading::TemperatureOut] = Checked(Reading::TemperatureOut, LoadF32(record, 40));
-    r[Reading::HumidityIn] = Checked(Reading::HumidityIn, LoadF32(record, 44));
-    r[Reading::HumidityOut] = Checked(Reading::HumidityOut, LoadF32(record, 48));
-  }
+  if constexpr (kFormat == HistoryFormat::Records36) r.flag = LoadU32(record, 0);
+  [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    ((r.values[kIndex] = DecodeReading<kFormat, static_cast<Reading>(kIndex)>(record)), ...);
+  }(std::make_index_sequence<kReadingCount>{});
   return r;
 }
 

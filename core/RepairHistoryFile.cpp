@@ -28,8 +28,13 @@ class FirstOfEachMinute {
       report_.sameMinute.Note(cursor.milliseconds());
       return;
     }
-    writer_.Write(cursor.record());
-    if (format_ == HistoryFormat::Records36) stamps_.Fold(RecordStamp(cursor.record()));
+    // A length known when compiling: the record is copied without a call.
+    if (format_ == HistoryFormat::Records36) {
+      writer_.Write(cursor.record().first<kRecords36Length>());
+      stamps_.Fold(RecordStamp(cursor.record()));
+    } else {
+      writer_.Write(cursor.record().first<kRecords56Length>());
+    }
     last_ = cursor.order();
     ++written_;
   }
@@ -86,6 +91,19 @@ std::int64_t MergeSortedChunks(SourceFile& source, const std::string& name, std:
   }
   MergeCursors(cursorList, sink);
   return made;
+}
+
+// The records of a source already in order, copied as they stand in pieces of a block: the read
+// buffer goes to the file without a copy of its own and without a look at each record.
+void CopyRecordsAsRead(SourceFile& source, const std::string& name, std::int64_t recordCount, std::size_t length,
+                       RunMonitor& monitor, OutputWriter& writer) {
+  source.Seek(0);
+  SourceReader reader(source, name, recordCount * static_cast<std::int64_t>(length), length, monitor);
+  for (std::int64_t remaining = recordCount; remaining > 0;) {
+    const std::span<const std::byte> block = reader.NextRecords(length, remaining);
+    remaining -= static_cast<std::int64_t>(block.size() / length);
+    writer.Write(block);
+  }
 }
 
 constexpr const char* kNoReadingsReason = "every reading missing";
@@ -149,22 +167,30 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
 
   OutputWriter writer(*output);
   FirstOfEachMinute sink(writer, format, report);
-  if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
-    MergeSourceRuns(*source, sourceName, scan, rules, monitor, sink);
+  StampRange stamps;
+  if (scan.runCount == 1 && scan.keptAsRead) {
+    CopyRecordsAsRead(*source, sourceName, report.recordsRead, rules.recordLength(), monitor, writer);
+    report.recordsWritten = report.recordsRead;
+    stamps = scan.stamps;
   } else {
-    monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
-    const ChunkPlace place{files, outputName, "a temporary file beside " + outputName};
-    report.scratchFiles =
-        MergeSortedChunks(*source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
+    if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
+      MergeSourceRuns(*source, sourceName, scan, rules, monitor, sink);
+    } else {
+      monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
+      const ChunkPlace place{files, outputName, "a temporary file beside " + outputName};
+      report.scratchFiles =
+          MergeSortedChunks(*source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
+    }
+    report.recordsWritten = sink.written();
+    stamps = sink.stamps();
   }
-  report.recordsWritten = sink.written();
 
   OperationCounts counts;
   CountOutput(writer, format, counts);
   counts.recordsRead = {report.recordsRead};
   counts.recordsKept = {report.recordsWritten};
   if (format == HistoryFormat::Records36) {
-    const auto trailer = MakeTrailer(scan.trailer, report.recordsWritten, sink.stamps());
+    const auto trailer = MakeTrailer(scan.trailer, report.recordsWritten, stamps);
     report.trailerBefore = FieldsOf(scan.trailer);
     report.trailerAfter = FieldsOf(trailer);
     writer.Write(trailer);

@@ -23,7 +23,11 @@ DateTime ShiftedDateTime(DateTime t, std::int64_t minutes) {
 }  // namespace
 
 RepairRules::RepairRules(HistoryFormat format, const RepairOptions& options)
-    : format_(format), length_(RecordLength(format)), options_(options) {}
+    : format_(format),
+      length_(RecordLength(format)),
+      options_(options),
+      plain_(options.shifts.empty() && !options.keepFromMilliseconds && !options.keepUntilMilliseconds &&
+             options.filters.empty()) {}
 
 const TimeShift* RepairRules::ShiftOf(std::int64_t milliseconds) const {
   for (const TimeShift& shift : options_.shifts) {
@@ -32,7 +36,7 @@ const TimeShift* RepairRules::ShiftOf(std::int64_t milliseconds) const {
   return nullptr;
 }
 
-Judgement RepairRules::Judge(std::span<const std::byte> record) const {
+Judgement RepairRules::JudgeByOptions(std::span<const std::byte> record) const {
   Judgement judgement;
   if (format_ == HistoryFormat::Records36) {
     const std::uint32_t stamp = RecordStamp(record);

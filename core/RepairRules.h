@@ -27,8 +27,21 @@ class RepairRules {
  public:
   RepairRules(HistoryFormat format, const RepairOptions& options);
 
-  // Judges a record as read; changes nothing.
-  Judgement Judge(std::span<const std::byte> record) const;
+  // Judges a record as read; changes nothing. Inline where no option applies (the usual repair),
+  // as it runs for every record of both passes.
+  Judgement Judge(std::span<const std::byte> record) const {
+    if (!plain_) return JudgeByOptions(record);
+    Judgement judgement;
+    if (format_ == HistoryFormat::Records36) {
+      judgement.milliseconds = clock_.Milliseconds<HistoryFormat::Records36>(record);
+    } else if (HasUsableTime(record)) {
+      judgement.milliseconds = clock_.Milliseconds<HistoryFormat::Records56>(record);
+    } else {
+      judgement.fate = Fate::NotADate;
+    }
+    judgement.readMilliseconds = judgement.milliseconds;
+    return judgement;
+  }
   // Writes the shifted time into a kept record that Judge found in a shifted span.
   void ApplyShift(std::span<std::byte> record, const Judgement& judgement) const;
 
@@ -44,11 +57,13 @@ class RepairRules {
 
  private:
   const TimeShift* ShiftOf(std::int64_t milliseconds) const;
+  Judgement JudgeByOptions(std::span<const std::byte> record) const;
 
   HistoryFormat format_;
   std::size_t length_;
   const RepairOptions& options_;
   RecordClock clock_;
+  bool plain_;  // no shift, span or filter: every record with a date is kept as read
 };
 
 }  // namespace orvandel

@@ -130,6 +130,36 @@ TEST_P(RepairTest, ARepairedFileIsSoundAndASecondRepairChangesNothing) {
   EXPECT_FALSE(report.Changed());
 }
 
+// A file in order is copied as it stands, block by block; a doubled minute at its very end, or a
+// record dropped, takes it back to the merge.
+TEST_P(RepairTest, AFileInOrderOverManyBlocksComesOutAsItStands) {
+  std::vector<Bytes> records;
+  for (int minute = 0; minute < 20'000; ++minute)
+    records.push_back(Rec(1 + minute / 1440, minute / 60 % 24, minute % 60, static_cast<std::uint8_t>(minute)));
+  const Bytes inOrder = Concat(records);
+
+  EXPECT_EQ(RecordsOf(Kind(), Repair(FileOf(Kind(), records))), inOrder);
+  EXPECT_EQ(report.recordsWritten, 20'000);
+  EXPECT_EQ(report.ascendingRuns, 1);
+  if (Kind() == HistoryFormat::Records36) {
+    const testing::TrailerFields fields = ReadTrailer(ReadFile(outputPath));
+    EXPECT_EQ(fields.count, 20'000u);  // the fixture's trailer says otherwise: rebuilt
+    EXPECT_EQ(fields.first, Stamp(2024, 3, 1));
+    EXPECT_EQ(fields.last, Stamp(2024, 3, 14, 21, 19));
+  }
+
+  records.push_back(Rec(14, 21, 19, 0xEE, 30));  // the last minute again
+  EXPECT_EQ(RecordsOf(Kind(), Repair(FileOf(Kind(), records))), inOrder);
+  EXPECT_EQ(report.sameMinute.count, 1);
+
+  RepairOptions dropLast;
+  dropLast.keepUntilMilliseconds = LocalMilliseconds(14, 21, 19);
+  records.pop_back();
+  EXPECT_EQ(RecordsOf(Kind(), Repair(FileOf(Kind(), records), dropLast)),
+            Bytes(inOrder.begin(), inOrder.end() - static_cast<std::ptrdiff_t>(records.back().size())));
+  EXPECT_EQ(report.recordsWritten, 19'999);
+}
+
 TEST_P(RepairTest, ShiftMovesOnlyTheTimeFieldOfTheSpanBeforeSorting) {
   // A clock ten minutes fast from 10:00 to 10:59: those records belong ten minutes earlier.
   const std::vector<Bytes> records = {Rec(1, 9, 45, 1), Rec(1, 9, 50, 2), Rec(1, 10, 0, 3),   // is 9:50
