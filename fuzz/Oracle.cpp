@@ -99,7 +99,9 @@ void CheckOutcome(const Expected& expected, const FuzzInput& input, bool stopped
   if (stopped) {
     FUZZ_CHECK(outcome != Outcome::Refused, "the cancellation check was asked before a refusal");
     outcome = Outcome::Cancelled;
-  } else if (outcome == Outcome::Written && !input.replaceExisting && before.contains(outputName)) {
+  } else if ((outcome == Outcome::Written || outcome == Outcome::TimeError) && !input.replaceExisting &&
+             before.contains(outputName)) {
+    // An output that exists is refused once the sources are known good, before a record is read.
     outcome = Outcome::OutputExists;
   }
   const std::string outcomes = "ended as " + std::to_string(static_cast<int>(actual.outcome)) + ", not " +
