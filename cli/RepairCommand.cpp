@@ -7,6 +7,7 @@
 #include "RepairReportText.h"
 #include "TextOutput.h"
 #include "TimeSpanText.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 NamedMoment MomentOption(const std::string& option, const std::string& text) {
   const std::optional<NamedMoment> moment = ParseMoment(text);
   if (!moment)
-    throw CLI::ValidationError(option, "expected YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" +
-                                           text + "'");
+    throw UsageError(option + " takes YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" + text + "'",
+                     HelpCommandOf("repair"));
   return *moment;
 }
 
@@ -60,13 +61,16 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
 }
 
 int RepairCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(output_, "OUTPUT", "repair");
+  RefuseStandardStream(source_, "SOURCE", "repair");
   RepairOptions repair;
   if (!dropBefore_.empty()) repair.keepFromMilliseconds = MomentOption("--drop-before", dropBefore_).firstMilliseconds;
   if (!dropAfter_.empty()) repair.keepUntilMilliseconds = MomentOption("--drop-after", dropAfter_).endMilliseconds;
   for (const std::string& text : shifts_) {
     const std::optional<TimeShift> shift = ParseShift(text);
     if (!shift)
-      throw CLI::ValidationError("--shift", "expected FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'");
+      throw UsageError("--shift takes FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'",
+                       HelpCommandOf("repair"));
     repair.shifts.push_back(*shift);
   }
   repair.dropNoReadings = dropNoData_;
