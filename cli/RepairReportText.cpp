@@ -89,13 +89,13 @@ void PrintRepairReport(std::ostream& out, const RepairReport& report, const Repa
   for (const DayCluster& run : report.strays)
     out << "    " << SpanText(run) << ": " << Records(run.records) << ", more than a year from the rest\n";
   if (report.outOfOrder.count > 0)
-    Line(out, "Out of order, put in order from " + std::to_string(report.ascendingRuns) + " ascending runs",
+    Line(out, "Out of order, put in order from " + GroupedNumber(report.ascendingRuns) + " ascending runs",
          report.outOfOrder);
   Line(out, "Dropped, same minute as a record kept", report.sameMinute);
   if (report.TrailerRebuilt()) {
     const TrailerFields& before = *report.trailerBefore;
     const TrailerFields& after = *report.trailerAfter;
-    out << "  Trailer rebuilt: count " << before.count << " -> " << after.count << ", first "
+    out << "  Trailer rebuilt: count " << GroupedNumber(before.count) << " -> " << GroupedNumber(after.count) << ", first "
         << StampText(before.first) << " -> " << StampText(after.first) << ", last " << StampText(before.last)
         << " -> " << StampText(after.last) << '\n';
   }
