@@ -292,6 +292,8 @@ TEST_F(CliWords, TheTimeZoneIsNamedAsGivenOrRefusedWhenUnknown) {
       {"Foo/Bar", {"info", source}, 2, unknown},
       {"Foo/Bar", {"extract", "-y", "2024", "-o", output, source}, 2, unknown},
       {"Foo/Bar", {"split", "--dry-run", source}, 2, unknown},
+      {"Foo/Bar", {"export", "-o", "-", source}, 2, unknown},
+      {"Foo/Bar", {"repair", "--dry-run", "-o", output, source}, 2, unknown},
       {"Foo", {"info", source}, 2, "the time zone 'Foo' that TZ names"},
       {"Foo/Bar", {"info", "--utc-offset", "+01:00", source}, 1, "UTC+01:00, given with --utc-offset"},
       {"Foo/Bar", {"concat", "--dry-run", "-o", output, source, source}, 0, unknown + ": record times are shown in UTC"},
