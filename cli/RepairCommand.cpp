@@ -38,7 +38,8 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
       "--drop-strays reads SOURCE once more first: the days that hold records fall into clusters more than a "
       "year apart, and a cluster of at most three days beside a larger one is dropped, after every other "
       "change (days in the calendar of --utc-offset, as info counts them).\n\n" +
-      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp + " What was changed is under \"repair\".\n\n" +
+      kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
   verb->add_option("--drop-before", dropBefore_, "Drop the records earlier than WHEN")->option_text("WHEN");

@@ -108,6 +108,7 @@ TEST_F(CliWords, HelpAndVersionWorkAsEveryWayOfAsking) {
   } cases[] = {
       {{"help"}, help},
       {{"-h"}, help},
+      {{"help", "--help"}, help},
       {{"help", "extract"}, extractHelp},
       {{"extract", "-h"}, extractHelp},
       {{"extract", "-y", "2024", "--help"}, extractHelp},
