@@ -10,7 +10,7 @@ namespace orvandel::cli {
 namespace {
 
 std::string Records(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
+  return GroupedNumber(count) + (count == 1 ? " record" : " records");
 }
 
 // "2024-03-01 10:00:00, 2024-03-01 10:05:00, ..." for times; "5, 9" for record numbers.
@@ -71,7 +71,7 @@ nlohmann::ordered_json TrailerJson(const TrailerFields& fields) {
 }  // namespace
 
 void PrintRepairReport(std::ostream& out, const RepairReport& report, const RepairOptions& options) {
-  out << "  Read " << Records(report.recordsRead) << ", kept " << report.recordsWritten << '\n';
+  out << "  Read " << Records(report.recordsRead) << ", kept " << GroupedNumber(report.recordsWritten) << '\n';
   if (!report.Changed()) {
     out << "  Nothing to repair: every record has a date and stands in order, each minute once"
         << (report.trailerBefore ? ", and the trailer agrees" : "") << '\n';

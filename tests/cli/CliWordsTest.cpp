@@ -174,6 +174,27 @@ TEST_F(CliWords, SplitEndsWithOneSummaryAndQuietKeepsOnlyTheSuccessLines) {
   EXPECT_EQ(Lines(dry.out).back(), "3 files would be written, 4 records, in " + years);
 }
 
+// -q keeps the result of the run and nothing else: the success line of every writing verb, with
+// no progress, counts or summary, and nothing on stderr.
+TEST_F(CliWords, QuietKeepsTheSuccessLineAlone) {
+  WriteThreeYears();
+  const struct {
+    std::vector<std::string> call;
+    std::string written;
+  } cases[] = {
+      {{"extract", "-q", "-y", "2024", "-o", dir.Path("2024.dat"), source}, dir.Path("2024.dat")},
+      {{"concat", "--quiet", "-o", dir.Path("joined.dat"), source, source}, dir.Path("joined.dat")},
+      {{"export", "-q", "-o", dir.Path("rows.csv"), source}, dir.Path("rows.csv")},
+      {{"repair", "-q", "-o", dir.Path("repaired.dat"), source}, dir.Path("repaired.dat")},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.call);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(c.call) << run.err;
+    EXPECT_EQ(run.out, messages::SuccessText(c.written) + "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 // --json on every writing verb: one document on stdout whatever the outcome, the exit status as
 // without it, the reason as a code.
 TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
@@ -248,6 +269,32 @@ TEST_F(CliWords, InfoQuietAnswersWithTheExitStatusAlone) {
       EXPECT_EQ(run.status, c.status) << c.file;
       EXPECT_EQ(run.out + run.err, "") << c.file;
     }
+  }
+}
+
+// People read grouped counts on every writing verb; scripts read plain numbers in JSON.
+TEST_F(CliWords, CountsAreGroupedForPeopleAndPlainInJson) {
+  std::vector<Bytes> records;
+  for (std::uint32_t minute = 0; minute < 1500; ++minute) records.push_back(Record36(Stamp(2024, 7, 1) + 60 * minute));
+  WriteFile(source, File36(records));
+  const struct {
+    std::vector<std::string> call;
+    std::string shown;
+  } cases[] = {
+      {{"extract", "-y", "2024", "-o", dir.Path("2024.dat"), source}, "1,500 records read, 1,500 kept"},
+      {{"concat", "-o", dir.Path("joined.dat"), source, source}, "1,500 records read, 1,500 kept"},
+      {{"export", "-o", dir.Path("rows.csv"), source}, "Rows          1,500 of 1,500 records"},
+      {{"repair", "-o", dir.Path("repaired.dat"), source}, "Read 1,500 records, kept 1,500"},
+      {{"split", "-o", dir.Path("."), source}, "1 file written, 1,500 records"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    std::vector<std::string> json = c.call;
+    json.insert(json.begin() + 1, {"--json", "-f"});
+    const CliRun document = RunCli(json);
+    EXPECT_EQ(nlohmann::json::parse(document.out)["outputs"][0]["records"], 1500) << document.out;
   }
 }
 
