@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Suggestion.h"
 #include "TextOutput.h"
+#include "support/WeatherRecords.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -177,7 +178,8 @@ TEST_F(CliWords, SplitEndsWithOneSummaryAndQuietKeepsOnlyTheSuccessLines) {
 // -q keeps the result of the run and nothing else: the success line of every writing verb, with
 // no progress, counts or summary, and nothing on stderr.
 TEST_F(CliWords, QuietKeepsTheSuccessLineAlone) {
-  WriteThreeYears();
+  // Records with the usual flag, of which export would otherwise give a note.
+  WriteFile(source, File36({Weather36(Stamp(2024, 6, 1)), Weather36(Stamp(2024, 6, 1, 0, 5))}));
   const struct {
     std::vector<std::string> call;
     std::string written;
