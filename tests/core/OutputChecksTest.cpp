@@ -70,6 +70,7 @@ TEST(Refusal, ComesOutBesideTheResultText) {
   EXPECT_EQ(refusal.path, dir.Path("none.dat"));
   EXPECT_EQ(refusal.code, ENOENT);
   EXPECT_FALSE(refusal.reason.empty());
+  EXPECT_EQ(refusal.kind, RefusalKind::SourceUnreadable);
 }
 
 }  // namespace
