@@ -122,6 +122,14 @@ TEST_F(CliWords, HelpAndVersionWorkAsEveryWayOfAsking) {
     EXPECT_EQ(run.out, c.said) << ::testing::PrintToString(c.call);
     EXPECT_EQ(run.err, "");
   }
+  // Every verb alike: "help VERB" is its --help, and --version works after it.
+  for (const char* verb : {"info", "extract", "split", "concat", "export", "repair"}) {
+    const CliRun own = RunCli({verb, "--help"});
+    EXPECT_EQ(own.status, 0) << verb;
+    EXPECT_NE(own.out.find(std::string("orvandel-cli ") + verb), std::string::npos) << own.out;
+    EXPECT_EQ(RunCli({"help", verb}).out, own.out) << verb;
+    EXPECT_EQ(RunCli({verb, "--version"}).out, version) << verb;
+  }
 }
 
 // A word that starts with "/" is a file on every system; "-" is standard input for info only,
