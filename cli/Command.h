@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadingsExport.h"
 #include "TimeBasis.h"
 
 namespace orvandel::cli {
@@ -22,7 +23,7 @@ class Command {
   virtual int Run(std::ostream& out, std::ostream& err) = 0;
 };
 
-// What extract, concat and split share: guard existing outputs, quiet, dry run, JSON.
+// What the writing verbs share: guard existing outputs, quiet, dry run, JSON.
 struct WriteFlags {
   bool force = false;
   bool quiet = false;
@@ -42,8 +43,9 @@ inline constexpr const char* kWritingJsonHelp =
     "(ISO 8601), and, when the run did not succeed, the reason as a code beside its text. Messages "
     "on standard error and the exit status are the same as without it.";
 
-// -f/--force, -q/--quiet, --dry-run and --json, as every writing verb takes them.
-void DefineWriteFlags(CLI::App& verb, WriteFlags& flags);
+// -f/--force, -q/--quiet, --dry-run (where the verb offers one) and --json, as every writing verb
+// takes them.
+void DefineWriteFlags(CLI::App& verb, WriteFlags& flags, bool offerDryRun = true);
 
 class ExtractCommand final : public Command {
  public:
@@ -88,8 +90,10 @@ class ExportCommand final : public Command {
   int Run(std::ostream& out, std::ostream& err) override;
 
  private:
-  bool force_ = false;
-  bool quiet_ = false;
+  // The settings the options give, checked: a usage error is thrown here, before any file is read.
+  ExportSettings Settings() const;
+
+  WriteFlags flags_;
   std::string format_ = "csv";
   std::string units_ = "metric";
   std::string year_;

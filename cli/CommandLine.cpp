@@ -225,7 +225,9 @@ Invocation ReadCommandLine(CLI::App& program, std::span<const std::string_view> 
   }
   const std::string_view name = words[at];
   if (name == "help") {
-    if (at + 1 == words.size()) return {Invocation::Action::Help, nullptr, {"--help"}};
+    // "help --help" asks for the same help as "help" alone.
+    if (at + 1 == words.size() || (at + 2 == words.size() && IsHelpWord(words[at + 1])))
+      return {Invocation::Action::Help, nullptr, {"--help"}};
     CLI::App* verb = FindVerb(program, words[at + 1]);
     if (!verb) UnknownVerb(program, words[at + 1]);
     if (at + 2 < words.size()) throw UsageError("help takes one verb, not " + Quoted(words[at + 2]));

@@ -89,6 +89,7 @@ CLI::App* ConcatCommand::Define(CLI::App& parent) {
 int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
   RefuseStandardStream(output_, "OUTPUT", "concat");
   for (const std::string& source : sources_) RefuseStandardStream(source, "a SOURCE", "concat");
+  RefuseStandardStream(plot_, "PICTURE.svg", "concat");
   WarnOfUnknownZone(err);
   if (!plot_.empty() && !flags_.force && NativeFileSystem().Exists(plot_)) {
     err << FileExistsText(err, plot_) << '\n';

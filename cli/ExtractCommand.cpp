@@ -38,13 +38,15 @@ std::string NoRecordsNote(std::ostream& err, const std::string& source, std::int
 
 }  // namespace
 
-void DefineWriteFlags(CLI::App& verb, WriteFlags& flags) {
+void DefineWriteFlags(CLI::App& verb, WriteFlags& flags, bool offerDryRun) {
   verb.add_flag("-f,--force", flags.force, "Replace an existing output (only once the new file is complete)")
       ->disable_flag_override();
   verb.add_flag("-q,--quiet", flags.quiet, "Print the success line and nothing else: no progress, no counts")
       ->disable_flag_override();
-  verb.add_flag("--dry-run", flags.dryRun, "Read everything and print the counts, but write nothing")
-      ->disable_flag_override();
+  if (offerDryRun) {
+    verb.add_flag("--dry-run", flags.dryRun, "Read everything and print the counts, but write nothing")
+        ->disable_flag_override();
+  }
   verb.add_flag("--json", flags.json, "One JSON document on standard output instead of the text")
       ->disable_flag_override();
 }

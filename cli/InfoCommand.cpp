@@ -440,6 +440,7 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
 }
 
 int InfoCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(plot_, "PICTURE.svg", "info");
   if (!plot_.empty() && files_.size() != 1)
     throw UsageError("--plot draws the calendar of one FILE, not of " + std::to_string(files_.size()),
                      HelpCommandOf("info"));

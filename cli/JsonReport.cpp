@@ -1,5 +1,6 @@
 #include "JsonReport.h"
 
+#include "Errors.h"
 #include "ReasonCode.h"
 #include "TextOutput.h"
 #include "TimeBasis.h"
@@ -38,14 +39,17 @@ void JsonReport::AddOutput(const std::string& path, const OperationCounts& count
 
 void JsonReport::Succeed() const { Print(dryRun_ ? "dry_run" : "success", nullptr); }
 
-void JsonReport::Refuse(const ResultText& result, const std::string& detail) const {
-  Print("refused", {{"code", ReasonCode(result, sources_)}, {"message", result}, {"detail", detail}});
+void JsonReport::Refuse(const ResultText& result, const std::string& detail, RefusalKind kind) const {
+  Print("refused", {{"code", ReasonCode(kind)},
+                    {"message", result},
+                    {"detail", detail.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(detail)}});
 }
 
 void JsonReport::Fail(const std::exception& error, const std::string& message) const {
-  const std::string code = ReasonCode(error);
-  // An output found in place is a refusal, wherever the run met it.
-  Print(code == "output_exists" ? "refused" : "failed", {{"code", code}, {"message", message}, {"detail", nullptr}});
+  // An output found in place is a refusal, wherever the run met it; so is a dry run's want of
+  // room, as nothing was written.
+  const bool refused = dynamic_cast<const OutputExists*>(&error) || (dryRun_ && dynamic_cast<const NoRoomError*>(&error));
+  Print(refused ? "refused" : "failed", {{"code", ReasonCode(error)}, {"message", message}, {"detail", nullptr}});
 }
 
 void JsonReport::Print(const std::string& result, nlohmann::ordered_json reason) const {

@@ -17,6 +17,7 @@
 
 #include "Messages.h"
 #include "OperationCounts.h"
+#include "Refusal.h"
 
 namespace orvandel::cli {
 
@@ -39,13 +40,13 @@ class JsonReport {
   // A file written, or one that a dry run would write.
   void AddOutput(const std::string& path, const OperationCounts& counts);
 
-  // What only this verb tells (repair's changes), printed after the outputs.
+  // What only this verb tells (repair's changes, export's rows), printed after the outputs.
   void AddDetails(const std::string& key, nlohmann::ordered_json details);
 
   // Each prints the document: the run ended.
   void Succeed() const;
-  // A refusal before any work: the result text and its second line.
-  void Refuse(const ResultText& result, const std::string& detail) const;
+  // A refusal before any work: the result text, its second line, and its kind as the core named it.
+  void Refuse(const ResultText& result, const std::string& detail, RefusalKind kind) const;
   // A failure part-way, or a refusal met later (an existing output, an interruption).
   void Fail(const std::exception& error, const std::string& message) const;
 

@@ -72,7 +72,7 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
             detail = explain(result);
           }
           if (!detail.empty()) err << detail << '\n';
-          if (request.report) request.report->Refuse(result, detail);
+          if (request.report) request.report->Refuse(result, detail, refusal.kind);
           return kExitFailure;
         }
         if (request.report) {

@@ -1,34 +1,30 @@
 #include "ReasonCode.h"
 
-#include <optional>
-
 #include "Errors.h"
-#include "FileSystem.h"
 
 namespace orvandel::cli {
-namespace {
 
-// The source a result text names, counting from 1 ("Could not Open File #2"); the first for the
-// verbs that read one.
-std::optional<std::size_t> RefusedSource(const ResultText& result, std::size_t sourceCount) {
-  if (result == messages::kSourceOpenFailed) return 0;
-  for (std::size_t i = 0; i < sourceCount; ++i)
-    if (result == messages::CouldNotOpenFile(i + 1)) return i;
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::string ReasonCode(const ResultText& result, std::span<const std::string> sources) {
-  if (const auto source = RefusedSource(result, sources.size()); source && *source < sources.size()) {
-    NativeFileSystem files;
-    return files.OpenSource(sources[*source]) ? "not_a_history_file" : "source_unreadable";
+std::string ReasonCode(RefusalKind kind) {
+  switch (kind) {
+    case RefusalKind::Unspecified:
+      break;
+    case RefusalKind::SourceUnreadable:
+      return "source_unreadable";
+    case RefusalKind::NotAHistoryFile:
+      return "not_a_history_file";
+    case RefusalKind::KindsDiffer:
+      return "kinds_differ";
+    case RefusalKind::SourceIsOutput:
+      return "source_is_output";
+    case RefusalKind::OutputExists:
+      return "output_exists";
+    case RefusalKind::OutputUnwritable:
+      return "output_unwritable";
+    case RefusalKind::NoRoom:
+      return "no_room";
+    case RefusalKind::TwoNamesOneFile:
+      return "two_names_one_file";
   }
-  // Both say a source is too small or of neither kind.
-  if (result == messages::kNoData || result == messages::kWrongFormat) return "not_a_history_file";
-  if (result == messages::kNotCompatible) return "kinds_differ";
-  if (result == messages::kExtractOutputFailed || result == messages::kConcatOutputFailed)
-    return "output_unwritable";
   return "unknown";
 }
 
@@ -37,17 +33,18 @@ std::string ReasonCode(NotHistory why) {
     case NotHistory::None:
       break;
     case NotHistory::CannotOpen:
-      return "source_unreadable";
+      return ReasonCode(RefusalKind::SourceUnreadable);
     case NotHistory::TooSmall:
     case NotHistory::Unrecognised:
-      return "not_a_history_file";
+      return ReasonCode(RefusalKind::NotAHistoryFile);
   }
   return "unknown";
 }
 
 std::string ReasonCode(const std::exception& error) {
   if (dynamic_cast<const Cancelled*>(&error)) return "interrupted";
-  if (dynamic_cast<const OutputExists*>(&error)) return "output_exists";
+  if (dynamic_cast<const OutputExists*>(&error)) return ReasonCode(RefusalKind::OutputExists);
+  if (dynamic_cast<const NoRoomError*>(&error)) return ReasonCode(RefusalKind::NoRoom);
   if (dynamic_cast<const TimeError*>(&error)) return "invalid_record_time";
   if (dynamic_cast<const IoError*>(&error)) return "io_error";
   return "failed";

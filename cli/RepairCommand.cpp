@@ -7,6 +7,7 @@
 #include "RepairReportText.h"
 #include "TextOutput.h"
 #include "TimeSpanText.h"
+#include "UsageError.h"
 
 namespace orvandel::cli {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 NamedMoment MomentOption(const std::string& option, const std::string& text) {
   const std::optional<NamedMoment> moment = ParseMoment(text);
   if (!moment)
-    throw CLI::ValidationError(option, "expected YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" +
-                                           text + "'");
+    throw UsageError(option + " takes YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" + text + "'",
+                     HelpCommandOf("repair"));
   return *moment;
 }
 
@@ -37,7 +38,8 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
       "--drop-strays reads SOURCE once more first: the days that hold records fall into clusters more than a "
       "year apart, and a cluster of at most three days beside a larger one is dropped, after every other "
       "change (days in the calendar of --utc-offset, as info counts them).\n\n" +
-      std::string(kExistingOutputHelp) + "\n\n" + kWritingExitStatusHelp);
+      std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp + " What was changed is under \"repair\".\n\n" +
+      kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_);
   basis_.Define(*verb);
   verb->add_option("--drop-before", dropBefore_, "Drop the records earlier than WHEN")->option_text("WHEN");
@@ -60,13 +62,16 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
 }
 
 int RepairCommand::Run(std::ostream& out, std::ostream& err) {
+  RefuseStandardStream(output_, "OUTPUT", "repair");
+  RefuseStandardStream(source_, "SOURCE", "repair");
   RepairOptions repair;
   if (!dropBefore_.empty()) repair.keepFromMilliseconds = MomentOption("--drop-before", dropBefore_).firstMilliseconds;
   if (!dropAfter_.empty()) repair.keepUntilMilliseconds = MomentOption("--drop-after", dropAfter_).endMilliseconds;
   for (const std::string& text : shifts_) {
     const std::optional<TimeShift> shift = ParseShift(text);
     if (!shift)
-      throw CLI::ValidationError("--shift", "expected FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'");
+      throw UsageError("--shift takes FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'",
+                       HelpCommandOf("repair"));
     repair.shifts.push_back(*shift);
   }
   repair.dropNoReadings = dropNoData_;

@@ -74,7 +74,7 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
           err << result << '\n';
           const std::string detail = refusal.refused() ? RefusalText(err, refusal) : std::string();
           if (!detail.empty()) err << detail << '\n';
-          if (json) json->Refuse(result, detail);
+          if (json) json->Refuse(result, detail, refusal.kind);
           return kExitFailure;
         }
         if (json) {

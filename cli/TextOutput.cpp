@@ -62,17 +62,6 @@ std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
   return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
 }
 
-std::string GroupedNumber(std::int64_t number) {
-  const std::string digits = std::to_string(number);
-  const std::size_t sign = number < 0 ? 1 : 0;
-  std::string grouped = digits.substr(0, sign);
-  for (std::size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 std::string BytesText(std::int64_t bytes) {
   const std::string text = GroupedNumber(bytes) + (bytes == 1 ? " byte" : " bytes");
   return bytes < 1024 ? text : text + " (" + HumanBytes(static_cast<double>(bytes)) + ")";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "DateTimeText.h"
+#include "GroupedNumber.h"
 
 namespace orvandel::cli {
 
@@ -30,7 +31,7 @@ std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast);
 // The same time in UTC, from local standard time and the offset east of UTC.
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
 // A count with its thousands grouped, "11,100,000", for people (never in JSON or CSV).
-std::string GroupedNumber(std::int64_t number);
+using orvandel::GroupedNumber;
 // A size in bytes, grouped, with binary units beside it from 1 KiB on: "399,507,456 bytes (381 MiB)".
 std::string BytesText(std::int64_t bytes);
 // "3 days 20 hours 40 minutes", "45 minutes", "12 seconds": to the minute once a minute is reached.

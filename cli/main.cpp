@@ -29,8 +29,8 @@ namespace {
 using namespace orvandel::cli;
 
 constexpr const char* kDescription =
-    "The history files of a weather station: merge them, take a year or every year out of one, or "
-    "look into them.";
+    "The history files of a weather station: merge them, take a year or every year out of one, "
+    "repair them, export their readings, or look into them.";
 
 constexpr const char* kFooter =
     "An existing output is refused unless --force is given, and is then replaced only once the new "
@@ -38,7 +38,7 @@ constexpr const char* kFooter =
     "what was kept follow the success line. Record times are read in the computer's standard time "
     "(no daylight saving) unless --utc-offset names another offset.\n\n"
     "Exit status: 0 success, 1 refused or failed, 2 usage error; info: 0 every file sound, "
-    "1 problems found, 3 a file could not be read.";
+    "1 problems found, 3 a file could not be read, 4 the picture could not be written.";
 
 int Main(std::span<const std::string_view> words) {
   SetUpConsoleOutput();

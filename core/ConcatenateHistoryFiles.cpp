@@ -123,10 +123,9 @@ void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::stri
   }
   if (sources.size() < 2) return;  // a merge needs two sources: the result stays "Unknown Error"
   for (const HistoryFile& source : sources) {
-    if (source.format != sources[0].format) {
-      result = messages::kNotCompatible;
-      return;
-    }
+    // The kind alone: the front ends name each source's kind in their own words.
+    if (source.format != sources[0].format)
+      return Refuse(result, messages::kNotCompatible, Refusal{"", 0, "", RefusalKind::KindsDiffer}, options);
   }
   // The output may be a source: every record of it is kept. Refused as early as an existing
   // output can be known; the move into place checks once more.

@@ -19,6 +19,12 @@ class IoError : public HistoryError {
   using HistoryError::HistoryError;
 };
 
+// A write that found no room: a full disk, a quota, or the file size limit.
+class NoRoomError : public IoError {
+ public:
+  using IoError::IoError;
+};
+
 // A source that holds fewer bytes than it did when it was measured: it changed while being read.
 inline IoError SourceEndedEarly(const std::string& name) {
   return IoError("Could not read " + name + ": the file ended early (was it changed meanwhile?)");

@@ -67,7 +67,7 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   const std::string outputName(outputPath);
   Refusal refusal;
   std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
+  if (!source) return Refuse(result, messages::kSourceOpenFailed, SourceRefusal(std::move(refusal)), options);
   const std::int64_t size = source->Size();
   if (size < kSmallestHistoryFile)
     return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), options);

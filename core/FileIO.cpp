@@ -15,7 +15,10 @@ class DiscardedOutput final : public ReplacementFile {
   void WriteAll(std::span<const std::byte> bytes) override { size_ += static_cast<std::int64_t>(bytes.size()); }
   void Sync() override {
     const Refusal refusal = fileSystem_.CheckReplacement(path_, size_);
-    if (refusal.refused()) throw IoError("Could not write " + refusal.path + ": " + refusal.reason);
+    if (!refusal.refused()) return;
+    const std::string message = "Could not write " + refusal.path + ": " + refusal.reason;
+    if (refusal.kind == RefusalKind::NoRoom) throw NoRoomError(message);
+    throw IoError(message);
   }
   void Commit(bool) override {}
 
@@ -29,10 +32,15 @@ class DiscardedOutput final : public ReplacementFile {
 
 std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std::string& path,
                                               const OperationOptions& options, Refusal* refusal) {
-  if (!options.dryRun) return fileSystem.CreateReplacement(path, refusal);
-  Refusal found = fileSystem.CheckReplacement(path, 0);
+  Refusal found;
+  if (!options.dryRun) {
+    std::unique_ptr<ReplacementFile> file = fileSystem.CreateReplacement(path, &found);
+    if (!file) Report(refusal, OutputRefusal(std::move(found)));
+    return file;
+  }
+  found = fileSystem.CheckReplacement(path, 0);
   if (found.refused()) {
-    Report(refusal, std::move(found));
+    Report(refusal, OutputRefusal(std::move(found)));
     return nullptr;
   }
   return std::make_unique<DiscardedOutput>(fileSystem, path);
@@ -48,7 +56,7 @@ std::optional<RecognisedSource> OpenRecognisedSource(FileSystem& fileSystem, con
   Refusal refusal;
   RecognisedSource source{fileSystem.OpenSource(path, &refusal)};
   if (!source.file) {
-    Refuse(result, messages::kSourceOpenFailed, std::move(refusal), options);
+    Refuse(result, messages::kSourceOpenFailed, SourceRefusal(std::move(refusal)), options);
     return std::nullopt;
   }
   source.size = source.file->Size();
@@ -82,18 +90,21 @@ std::unique_ptr<ReplacementFile> CreateOutputApartFrom(FileSystem& fileSystem, c
 Refusal TooSmallRefusal(const std::string& path, std::int64_t size) {
   return {path, 0,
           std::to_string(size) + " bytes, fewer than the " + std::to_string(kSmallestHistoryFile) +
-              " of the smallest history file"};
+              " of the smallest history file",
+          RefusalKind::NotAHistoryFile};
 }
 
 Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size) {
   return {path, 0,
           std::to_string(size) +
               " bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records with a value "
-              "above 300 at byte 12"};
+              "above 300 at byte 12",
+          RefusalKind::NotAHistoryFile};
 }
 
 Refusal SourceAsOutputRefusal(const std::string& output, const std::string& source) {
-  return {output, 0, "the same file as the source " + source + ", which it would replace"};
+  return {output, 0, "the same file as the source " + source + ", which it would replace",
+          RefusalKind::SourceIsOutput};
 }
 
 void CountOutput(const OutputWriter& writer, HistoryFormat format, OperationCounts& counts) {
@@ -122,12 +133,17 @@ std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::strin
 bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem,
                      Refusal* refusal) {
   file = HistoryFile{};
+  Refusal found;
   if (!forReading) {
-    file.output = fileSystem.CreateReplacement(path, refusal);
+    file.output = fileSystem.CreateReplacement(path, &found);
+    if (!file.output) Report(refusal, OutputRefusal(std::move(found)));
     return file.output != nullptr;
   }
-  std::unique_ptr<SourceFile> source = fileSystem.OpenSource(path, refusal);
-  if (!source) return false;
+  std::unique_ptr<SourceFile> source = fileSystem.OpenSource(path, &found);
+  if (!source) {
+    Report(refusal, SourceRefusal(std::move(found)));
+    return false;
+  }
   file.size = source->Size();
   if (file.size < kSmallestHistoryFile) {
     Report(refusal, TooSmallRefusal(path, file.size));

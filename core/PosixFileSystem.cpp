@@ -21,9 +21,12 @@ namespace orvandel {
 
 std::string SystemErrorText(long code) { return std::strerror(static_cast<int>(code)); }
 
+bool IsNoRoomError(long code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
+
 namespace {
 
 [[noreturn]] void ThrowIoError(std::string_view what, const std::string& path, int error) {
+  if (IsNoRoomError(error)) throw NoRoomError(std::string(what) + " " + path + ": " + std::strerror(error));
   throw IoError(std::string(what) + " " + path + ": " + std::strerror(error));
 }
 

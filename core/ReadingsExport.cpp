@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "CalendarYear.h"
@@ -236,12 +237,18 @@ class RowChecks {
     const std::int64_t minute = FloorDivide(localMilliseconds, kMillisecondsPerMinute);
     if (hasPrevious_ && minute > previousMinute_ && minute - previousMinute_ <= kMinutesPerDay)
       ++steps_[static_cast<std::size_t>(minute - previousMinute_)];
+    if (!hasPrevious_) firstMilliseconds_ = localMilliseconds;
+    lastMilliseconds_ = localMilliseconds;
     previousMinute_ = minute;
     hasPrevious_ = true;
   }
 
   void Finish(ExportOutcome& outcome) {
     outcome.rainResets = rainResets_;
+    if (hasPrevious_) {
+      outcome.firstMilliseconds = firstMilliseconds_;
+      outcome.lastMilliseconds = lastMilliseconds_;
+    }
     if (rainResets_ > kRainResetsTold)
       Note("The rain total fell " + std::to_string(rainResets_ - kRainResetsTold) + " more times");
     std::int64_t usual = 0;
@@ -278,7 +285,21 @@ class RowChecks {
   std::vector<std::int64_t> steps_;
   std::int64_t previousMinute_ = 0;
   bool hasPrevious_ = false;
+  std::int64_t firstMilliseconds_ = 0;
+  std::int64_t lastMilliseconds_ = 0;
 };
+
+// Whether two outputs would land on one file: the same file now, or, for files not yet there,
+// the same place however it is spelled.
+bool OneFile(FileSystem& files, const std::string& first, const std::string& second) {
+  const auto place = [](const std::string& path) {
+    const std::filesystem::path name(std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return (error ? name : absolute).lexically_normal();
+  };
+  return files.SameFile(first, second) || place(first) == place(second);
+}
 
 template <HistoryFormat kFormat>
 void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportSettings& settings,
@@ -341,8 +362,17 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
   }
   std::unique_ptr<ReplacementFile> config;
   if (!settings.weewxConfigPath.empty()) {
-    if (!options.replaceExisting && files.Exists(settings.weewxConfigPath))
-      throw OutputExists(settings.weewxConfigPath);
+    const std::string& configPath = settings.weewxConfigPath;
+    if (files.SameFile(configPath, sourceName))
+      return Refuse(result, kWeewxConfigFailed, SourceAsOutputRefusal(configPath, sourceName), options);
+    // The one moved into place last would replace the other.
+    if (!settings.stream && OneFile(files, configPath, std::string(outputPath))) {
+      return Refuse(result, kWeewxConfigFailed,
+                    {configPath, 0, "the same file as the export " + std::string(outputPath) + "; each needs a file of its own",
+                     RefusalKind::TwoNamesOneFile},
+                    options);
+    }
+    if (!options.replaceExisting && files.Exists(configPath)) throw OutputExists(configPath);
     Refusal refusal;
     config = CreateOutput(files, settings.weewxConfigPath, options, &refusal);
     if (!config) return Refuse(result, kWeewxConfigFailed, std::move(refusal), options);
@@ -372,6 +402,7 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
     config->Sync();
   }
   writer.Finish(monitor);
+  outcome.bytes = writer.BytesWritten();
   // The configuration follows the export it names; both are complete and synced by now.
   if (config) config->Commit(monitor.replaceExisting());
   result.clear();

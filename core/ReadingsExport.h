@@ -48,6 +48,10 @@ struct ExportOutcome {
   std::int64_t withoutDate = 0;  // 56-byte records whose time is no date: left out
   std::int64_t rainResets = 0;   // rows where the running rain total fell
   std::optional<std::int64_t> usualIntervalMinutes;  // the most common step between rows, up to a day
+  // The local standard times (milliseconds since 1899-12-30) of the first and last row.
+  std::optional<std::int64_t> firstMilliseconds;
+  std::optional<std::int64_t> lastMilliseconds;
+  std::int64_t bytes = 0;  // written to the output
 };
 
 inline constexpr std::string_view kWeewxConfigFailed = "Error: Could not open the weewx configuration for output";

@@ -2,13 +2,14 @@
 
 #include "DateTimeMilliseconds.h"
 #include "DateTimeText.h"
+#include "GroupedNumber.h"
 #include "UnixTime.h"
 
 namespace orvandel {
 namespace {
 
 std::string Records(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
+  return GroupedNumber(count) + (count == 1 ? " record" : " records");
 }
 
 // "2024-03-01 10:00:00, 2024-03-01 10:05:00, ..." for times; "5, 9" for record numbers.
@@ -52,7 +53,7 @@ std::string SpanText(const DayCluster& run) {
 }
 
 std::string TrailerText(const TrailerFields& before, const TrailerFields& after) {
-  return "Trailer rebuilt: count " + std::to_string(before.count) + " -> " + std::to_string(after.count) +
+  return "Trailer rebuilt: count " + GroupedNumber(before.count) + " -> " + GroupedNumber(after.count) +
          ", first " + StampText(before.first) + " -> " + StampText(after.first) + ", last " +
          StampText(before.last) + " -> " + StampText(after.last);
 }
@@ -61,7 +62,7 @@ std::string TrailerText(const TrailerFields& before, const TrailerFields& after)
 
 std::vector<std::string> RepairSummaryLines(const RepairReport& report, const RepairOptions& options) {
   std::vector<std::string> lines{"Read " + Records(report.recordsRead) + ", kept " +
-                                 std::to_string(report.recordsWritten)};
+                                 GroupedNumber(report.recordsWritten)};
   if (!report.Changed()) {
     lines.push_back(
         std::string("Nothing to repair: every record has a date and stands in order, each minute once") +
@@ -82,7 +83,7 @@ std::vector<std::string> RepairSummaryLines(const RepairReport& report, const Re
     lines.push_back("  " + SpanText(run) + ": " + Records(run.records) + ", more than a year from the rest");
   if (report.outOfOrder.count > 0)
     AddChange(lines,
-              "Out of order, put in order from " + std::to_string(report.ascendingRuns) + " ascending runs",
+              "Out of order, put in order from " + GroupedNumber(report.ascendingRuns) + " ascending runs",
               report.outOfOrder);
   AddChange(lines, "Dropped, same minute as a record kept", report.sameMinute);
   if (report.TrailerRebuilt()) lines.push_back(TrailerText(*report.trailerBefore, *report.trailerAfter));

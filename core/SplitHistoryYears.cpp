@@ -60,8 +60,10 @@ class YearOutputs {
     if (files_.SameFile(source_, path)) throw OutputNotCreated{SourceAsOutputRefusal(path, source_)};
     for (const auto& [year, other] : outputs_) {
       if (files_.SameFile(other.path, path))
-        throw OutputNotCreated{{path, 0, "the same file as " + other.path + ", the file of " +
-                                             std::to_string(year) + "; each year needs a file of its own"}};
+        throw OutputNotCreated{{path, 0,
+                                "the same file as " + other.path + ", the file of " + std::to_string(year) +
+                                    "; each year needs a file of its own",
+                                RefusalKind::TwoNamesOneFile}};
     }
   }
 
@@ -157,7 +159,7 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   const OperationOptions& operation = options.operation;
   Refusal refusal;
   std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, std::move(refusal), operation);
+  if (!source) return Refuse(result, messages::kSourceOpenFailed, SourceRefusal(std::move(refusal)), operation);
   const std::int64_t size = source->Size();
   if (size < kSmallestHistoryFile)
     return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), operation);

@@ -27,6 +27,10 @@ std::string ErrorText(DWORD error);
 
 std::string SystemErrorText(long code) { return ErrorText(static_cast<DWORD>(code)); }
 
+bool IsNoRoomError(long code) {
+  return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL || code == ERROR_FILE_TOO_LARGE;
+}
+
 namespace {
 
 // The system's own wording of an error code, in one line.
@@ -43,6 +47,8 @@ std::string ErrorText(DWORD error) {
 }
 
 [[noreturn]] void ThrowIoError(std::string_view what, const std::string& path, DWORD error) {
+  if (IsNoRoomError(static_cast<long>(error)))
+    throw NoRoomError(std::string(what) + " " + path + ": " + ErrorText(error));
   throw IoError(std::string(what) + " " + path + ": " + ErrorText(error));
 }
 

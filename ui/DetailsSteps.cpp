@@ -45,13 +45,13 @@ std::string NotHistoryText(NotHistory why) {
 
 std::string Occurred(const Occurrences& what) {
   if (what.count == 0) return "none";
-  return GroupedDigits(what.count) + ", the first at record " + GroupedDigits(what.first->number);
+  return GroupedNumber(what.count) + ", the first at record " + GroupedNumber(what.first->number);
 }
 
 std::string PerYear(const HistoryReport& report) {
   std::string years;
   for (const auto& [year, count] : report.recordsPerYear)
-    years += (years.empty() ? "" : ", ") + std::to_string(year) + ": " + GroupedDigits(count);
+    years += (years.empty() ? "" : ", ") + std::to_string(year) + ": " + GroupedNumber(count);
   return years.empty() ? "none" : years;
 }
 
@@ -67,7 +67,7 @@ void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report) {
     rows.push_back({"Gaps", "none longer than " + limit});
     return;
   }
-  rows.push_back({"Gaps", GroupedDigits(report.gapCount) + " longer than " + limit});
+  rows.push_back({"Gaps", GroupedNumber(report.gapCount) + " longer than " + limit});
   for (const CoverageGap& gap : report.largestGaps) {
     rows.push_back({"", DurationText(gap.Minutes() * kMillisecondsPerMinute) + " from " +
                             TimeText(gap.lastMinute * kMillisecondsPerMinute) + " to " +
@@ -95,8 +95,8 @@ std::string DurationText(std::int64_t milliseconds) {
 std::vector<ReportRow> ReportRows(const HistoryReport& report) {
   if (!report.IsHistory()) return {{"Kind", NotHistoryText(report.notHistory)}};
   std::vector<ReportRow> rows{{"Kind", KindText(report.format)},
-                              {"Size", GroupedDigits(report.size) + " bytes"},
-                              {"Records", GroupedDigits(report.recordCount)}};
+                              {"Size", GroupedNumber(report.size) + " bytes"},
+                              {"Records", GroupedNumber(report.recordCount)}};
   if (report.first) rows.push_back({"First record", TimeText(report.first->milliseconds)});
   if (report.last) rows.push_back({"Last record", TimeText(report.last->milliseconds)});
   rows.push_back({"Per year", PerYear(report)});

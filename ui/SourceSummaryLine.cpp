@@ -46,15 +46,6 @@ std::string FittedSummary(std::string_view summary, std::string_view tail, int r
   return cut(boundaries.empty() ? 0 : boundaries[low]);
 }
 
-std::string GroupedDigits(std::int64_t number) {
-  const bool negative = number < 0;
-  std::string digits = std::to_string(number);
-  if (negative) digits.erase(0, 1);
-  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return negative ? "-" + digits : digits;
-}
-
 std::string SourceSummaryLine(const std::string& path, FileSystem& fileSystem) {
   HistorySummary summary;
   try {
@@ -64,7 +55,7 @@ std::string SourceSummaryLine(const std::string& path, FileSystem& fileSystem) {
   }
   if (summary.format == HistoryFormat::Unrecognised) return "Not a history file / Keine Verlaufsdatei";
   const std::string kind = summary.format == HistoryFormat::Records36 ? "36-byte records" : "56-byte records";
-  return kind + ": " + GroupedDigits(summary.recordCount) + " from " + DayText(summary.firstMilliseconds) +
+  return kind + ": " + GroupedNumber(summary.recordCount) + " from " + DayText(summary.firstMilliseconds) +
          " to " + DayText(summary.lastMilliseconds);
 }
 

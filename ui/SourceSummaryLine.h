@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "FileSystem.h"
+#include "GroupedNumber.h"
 
 namespace orvandel::ui {
 
@@ -21,8 +22,5 @@ std::string SourceSummaryLine(const std::string& path, FileSystem& fileSystem);
 // whole. `width` measures a UTF-8 text in the window's font.
 std::string FittedSummary(std::string_view summary, std::string_view tail, int room,
                           const std::function<int(std::string_view)>& width);
-
-// 4166666 as "4,166,666": the window's captions are English.
-std::string GroupedDigits(std::int64_t number);
 
 }  // namespace orvandel::ui

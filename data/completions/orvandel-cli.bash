@@ -36,7 +36,7 @@ _orvandel_cli() {
     split) options='-f --force -q --quiet --dry-run --json --utc-offset -o --output-dir -h --help' ;;
     concat) options='-f --force -q --quiet --dry-run --json -o --output --plot -h --help' ;;
     export)
-      options='-f --force -q --quiet --format --units -y --year --from --to --utc-offset --pressure-offset'
+      options='-f --force -q --quiet --json --format --units -y --year --from --to --utc-offset --pressure-offset'
       options+=' --weewx-config -o --output -h --help'
       ;;
     repair)

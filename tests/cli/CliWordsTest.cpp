@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Suggestion.h"
 #include "TextOutput.h"
+#include "support/WeatherRecords.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -108,6 +109,7 @@ TEST_F(CliWords, HelpAndVersionWorkAsEveryWayOfAsking) {
   } cases[] = {
       {{"help"}, help},
       {{"-h"}, help},
+      {{"help", "--help"}, help},
       {{"help", "extract"}, extractHelp},
       {{"extract", "-h"}, extractHelp},
       {{"extract", "-y", "2024", "--help"}, extractHelp},
@@ -119,6 +121,14 @@ TEST_F(CliWords, HelpAndVersionWorkAsEveryWayOfAsking) {
     EXPECT_EQ(run.status, 0) << ::testing::PrintToString(c.call);
     EXPECT_EQ(run.out, c.said) << ::testing::PrintToString(c.call);
     EXPECT_EQ(run.err, "");
+  }
+  // Every verb alike: "help VERB" is its --help, and --version works after it.
+  for (const char* verb : {"info", "extract", "split", "concat", "export", "repair"}) {
+    const CliRun own = RunCli({verb, "--help"});
+    EXPECT_EQ(own.status, 0) << verb;
+    EXPECT_NE(own.out.find(std::string("orvandel-cli ") + verb), std::string::npos) << own.out;
+    EXPECT_EQ(RunCli({"help", verb}).out, own.out) << verb;
+    EXPECT_EQ(RunCli({verb, "--version"}).out, version) << verb;
   }
 }
 
@@ -171,6 +181,28 @@ TEST_F(CliWords, SplitEndsWithOneSummaryAndQuietKeepsOnlyTheSuccessLines) {
   for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("SUCCESS: ")) << line;
   const CliRun dry = RunCli({"split", "-f", "--dry-run", "-o", years, source});
   EXPECT_EQ(Lines(dry.out).back(), "3 files would be written, 4 records, in " + years);
+}
+
+// -q keeps the result of the run and nothing else: the success line of every writing verb, with
+// no progress, counts or summary, and nothing on stderr.
+TEST_F(CliWords, QuietKeepsTheSuccessLineAlone) {
+  // Records with the usual flag, of which export would otherwise give a note.
+  WriteFile(source, File36({Weather36(Stamp(2024, 6, 1)), Weather36(Stamp(2024, 6, 1, 0, 5))}));
+  const struct {
+    std::vector<std::string> call;
+    std::string written;
+  } cases[] = {
+      {{"extract", "-q", "-y", "2024", "-o", dir.Path("2024.dat"), source}, dir.Path("2024.dat")},
+      {{"concat", "--quiet", "-o", dir.Path("joined.dat"), source, source}, dir.Path("joined.dat")},
+      {{"export", "-q", "-o", dir.Path("rows.csv"), source}, dir.Path("rows.csv")},
+      {{"repair", "-q", "-o", dir.Path("repaired.dat"), source}, dir.Path("repaired.dat")},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.call);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(c.call) << run.err;
+    EXPECT_EQ(run.out, messages::SuccessText(c.written) + "\n");
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 // --json on every writing verb: one document on stdout whatever the outcome, the exit status as
@@ -247,6 +279,32 @@ TEST_F(CliWords, InfoQuietAnswersWithTheExitStatusAlone) {
   }
 }
 
+// People read grouped counts on every writing verb; scripts read plain numbers in JSON.
+TEST_F(CliWords, CountsAreGroupedForPeopleAndPlainInJson) {
+  std::vector<Bytes> records;
+  for (std::uint32_t minute = 0; minute < 1500; ++minute) records.push_back(Record36(Stamp(2024, 7, 1) + 60 * minute));
+  WriteFile(source, File36(records));
+  const struct {
+    std::vector<std::string> call;
+    std::string shown;
+  } cases[] = {
+      {{"extract", "-y", "2024", "-o", dir.Path("2024.dat"), source}, "1,500 records read, 1,500 kept"},
+      {{"concat", "-o", dir.Path("joined.dat"), source, source}, "1,500 records read, 1,500 kept"},
+      {{"export", "-o", dir.Path("rows.csv"), source}, "Rows          1,500 of 1,500 records"},
+      {{"repair", "-o", dir.Path("repaired.dat"), source}, "Read 1,500 records, kept 1,500"},
+      {{"split", "-o", dir.Path("."), source}, "1 file written, 1,500 records"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    std::vector<std::string> json = c.call;
+    json.insert(json.begin() + 1, {"--json", "-f"});
+    const CliRun document = RunCli(json);
+    EXPECT_EQ(nlohmann::json::parse(document.out)["outputs"][0]["records"], 1500) << document.out;
+  }
+}
+
 TEST(CliWordsText, CountsAreGroupedBySizesInBinaryUnitsToo) {
   const struct {
     std::int64_t number;
@@ -289,6 +347,8 @@ TEST_F(CliWords, TheTimeZoneIsNamedAsGivenOrRefusedWhenUnknown) {
       {"Foo/Bar", {"info", source}, 2, unknown},
       {"Foo/Bar", {"extract", "-y", "2024", "-o", output, source}, 2, unknown},
       {"Foo/Bar", {"split", "--dry-run", source}, 2, unknown},
+      {"Foo/Bar", {"export", "-o", "-", source}, 2, unknown},
+      {"Foo/Bar", {"repair", "--dry-run", "-o", output, source}, 2, unknown},
       {"Foo", {"info", source}, 2, "the time zone 'Foo' that TZ names"},
       {"Foo/Bar", {"info", "--utc-offset", "+01:00", source}, 1, "UTC+01:00, given with --utc-offset"},
       {"Foo/Bar", {"concat", "--dry-run", "-o", output, source, source}, 0, unknown + ": record times are shown in UTC"},

@@ -88,7 +88,7 @@ TEST_F(CliExport, AFileIsWrittenLikeEveryOutputAndNeverOverItsSource) {
   for (const std::string& target : {source, dir.Path("link.dat")}) {
     run = RunCli({"export", "-f", "-o", target, source});
     EXPECT_EQ(run.status, 1) << target;
-    EXPECT_NE(run.err.find("is the source"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the same file as the source"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(source), original);
   }
 }
@@ -157,7 +157,7 @@ TEST_F(CliExport, TheWeewxConfigurationNamesTheCsvByItsAbsolutePath) {
   EXPECT_FALSE(std::filesystem::exists(FsPath(dir.Path("third.csv"))));
   run = RunCli({"export", "-f", "--weewx-config", source, "-o", dir.Path("fourth.csv"), source});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("is the source"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the same file as the source"), std::string::npos) << run.err;
 }
 
 TEST_F(CliExport, OddFlagsAndAFallingRainTotalAreToldOnStderr) {

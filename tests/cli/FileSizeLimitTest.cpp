@@ -25,7 +25,7 @@ using namespace testing;
 
 // Runs the command line with a file size limit, as a shell's `ulimit -f` would set it; the
 // signal for crossing it keeps its default action, which ends a program that does not ignore it.
-int RunCliWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t limit,
+int RunCliWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t limit, const std::string& outPath,
                             const std::string& errPath) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
@@ -35,7 +35,9 @@ int RunCliWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t li
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     ::signal(SIGXFSZ, SIG_DFL);
     const rlimit fileSize{limit, limit};
@@ -61,13 +63,19 @@ TEST(CliFileSizeLimit, IsReportedAndLeavesNoTrace) {
   const auto entries = dir.Entries();
 
   const int status = RunCliWithFileSizeLimit(
-      {"extract", "--force", "--year", "2024", "--output", dir.Path("out.dat"), dir.Path("history.dat")},
-      1 << 20, io.Path("err"));
+      {"extract", "--json", "--force", "--year", "2024", "--output", dir.Path("out.dat"), dir.Path("history.dat")},
+      1 << 20, io.Path("out"), io.Path("err"));
   EXPECT_EQ(status, 1);
   std::ifstream err(io.Path("err"));
   std::stringstream text;
   text << err.rdbuf();
   EXPECT_NE(text.str().find("File too large"), std::string::npos) << text.str();
+  // For a script, the limit is a want of room like a full disk.
+  std::ifstream out(io.Path("out"));
+  std::stringstream document;
+  document << out.rdbuf();
+  EXPECT_NE(document.str().find("\"result\": \"failed\""), std::string::npos) << document.str();
+  EXPECT_NE(document.str().find("\"code\": \"no_room\""), std::string::npos) << document.str();
   EXPECT_EQ(dir.Entries(), entries);
   EXPECT_EQ(ReadFile(dir.Path("out.dat")), oldOutput);
   EXPECT_EQ(ReadFile(dir.Path("history.dat")), source);

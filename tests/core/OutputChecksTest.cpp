@@ -44,6 +44,7 @@ TEST(CheckReplacement, NoRoomForTheOutput) {
   NativeFileSystem files;
   const Refusal refusal = files.CheckReplacement(dir.Path("x.dat"), std::numeric_limits<std::int64_t>::max() / 2);
   EXPECT_EQ(refusal.code, ENOSPC);
+  EXPECT_EQ(refusal.kind, RefusalKind::NoRoom);
   EXPECT_EQ(refusal.path, dir.Path("x.dat"));
 
   // The dry run's output fails to save as the real one's write would.
@@ -69,6 +70,7 @@ TEST(Refusal, ComesOutBesideTheResultText) {
   EXPECT_EQ(refusal.path, dir.Path("none.dat"));
   EXPECT_EQ(refusal.code, ENOENT);
   EXPECT_FALSE(refusal.reason.empty());
+  EXPECT_EQ(refusal.kind, RefusalKind::SourceUnreadable);
 }
 
 }  // namespace

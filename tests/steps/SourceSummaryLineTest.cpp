@@ -30,7 +30,7 @@ TEST(SourceSummaryLine, SaysTheKindTheGroupedCountAndTheDays) {
 TEST(SourceSummaryLine, GroupsDigitsInThrees) {
   const std::pair<std::int64_t, const char*> cases[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {4166666, "4,166,666"}, {-1234567, "-1,234,567"}};
-  for (const auto& [number, text] : cases) EXPECT_EQ(GroupedDigits(number), text);
+  for (const auto& [number, text] : cases) EXPECT_EQ(GroupedNumber(number), text);
 }
 
 struct FitCase {

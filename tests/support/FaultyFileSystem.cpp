@@ -62,7 +62,7 @@ class FaultyReplacement final : public ReplacementFile {
         inner_->WriteAll(bytes.first(room));  // what fits lands in the file, as on a real disk
         written_ += static_cast<std::int64_t>(room);
         owner_.Strike();
-        throw IoError("Could not write output: No space left on device");
+        throw NoRoomError("Could not write output: No space left on device");
       }
     }
     inner_->WriteAll(bytes);
@@ -143,7 +143,7 @@ void FaultyFileSystem::TakeScratchRoom(std::size_t bytes) {
   scratchWritten_ += static_cast<std::int64_t>(bytes);
   if (faults_.scratchWriteFailsAfter && scratchWritten_ > *faults_.scratchWriteFailsAfter) {
     Strike();
-    throw IoError("Could not write a temporary file: No space left on device");
+    throw NoRoomError("Could not write a temporary file: No space left on device");
   }
 }
 
