@@ -196,6 +196,36 @@ TEST_F(DetailsDialogTest, ButtonsFitTheirCaptionsAtEveryScaleAndFont) {
   }
 }
 
+TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOnIt) {
+  orvandel::ui::Details details = DetailsWithActions();
+  details.picture->height = 4000;  // some thirty years
+  details.picture->shapes.push_back(orvandel::plot::Rectangle{10, 3980, 20, 12, {0, 0, 200}, std::nullopt, ""});
+  const DetailsDialog dialog(nullptr, details);
+  MONITORINFO monitor{sizeof monitor};
+  GetMonitorInfoW(MonitorFromWindow(dialog.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT frame{};
+  GetWindowRect(dialog.Handle(), &frame);
+  EXPECT_GE(frame.top, monitor.rcWork.top);
+  EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+  const HWND picture = GetDlgItem(dialog.Handle(), DetailsDialog::kPicture);
+  RECT shown{};
+  GetClientRect(picture, &shown);
+  EXPECT_EQ(shown.right, 300);  // the scroll bar beside the calendar, not over it
+  SCROLLINFO range{sizeof range, SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(picture, SB_VERT, &range));
+  EXPECT_EQ(range.nMax + 1, 4000);
+  EXPECT_EQ(static_cast<int>(range.nPage), shown.bottom);
+  SendMessageW(picture, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
+  SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_LT(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
+  SendMessageW(picture, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 0);
+  // A calendar that fits has no bar.
+  const DetailsDialog small(nullptr, DetailsWithActions());
+  EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(small.Handle(), DetailsDialog::kPicture), GWL_STYLE) & WS_VSCROLL);
+}
+
 // What the test saw from inside an action: who owned what, and how often it was entered.
 struct NestedRun {
   std::atomic<int> entered{0};

@@ -24,6 +24,8 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonPadding = 8;  // a button's frame and the room around its caption, each side
 constexpr int kButtonGap = 6;
+constexpr int kLeastPictureHeight = 120;  // a year of the calendar, on however small a screen
+constexpr int kScrollLine = 24;           // two rows of tiles
 
 void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -72,15 +74,19 @@ DetailsDialog::DetailsDialog(HWND owner, Details details, FormServices::DetailsH
   SetWindowLongPtrW(dialog_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   CreateChildren();
   UseSystemFont();
-  // Centred on its owner, or on the screen without one; never above or left of the screen.
-  RECT ownerPlace{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  // Centred on its owner, or on the screen without one, and whole on the owner's screen.
+  MONITORINFO monitor{sizeof monitor};
+  GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT ownerPlace = monitor.rcWork;
   if (owner) GetWindowRect(owner, &ownerPlace);
   RECT frame{};
   GetWindowRect(dialog_, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(dialog_, nullptr, std::max<int>(0, (ownerPlace.left + ownerPlace.right - width) / 2),
-               std::max<int>(0, (ownerPlace.top + ownerPlace.bottom - height) / 2), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto within = [](long centred, long low, long high) { return static_cast<int>(std::max(low, std::min(centred, high))); };
+  SetWindowPos(dialog_, nullptr,
+               within((ownerPlace.left + ownerPlace.right - width) / 2, monitor.rcWork.left, monitor.rcWork.right - width),
+               within((ownerPlace.top + ownerPlace.bottom - height) / 2, monitor.rcWork.top, monitor.rcWork.bottom - height),
+               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 DetailsDialog::~DetailsDialog() {
@@ -96,7 +102,10 @@ void DetailsDialog::CreateChildren() {
   };
   FillReport(child(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kReport,
                    WS_EX_CLIENTEDGE));
-  if (details_.picture) SetWindowLongPtrW(child(kPictureClass, L"", 0, kPicture), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // A calendar of many years may be taller than the screen: it scrolls then (the bar shows only
+  // when needed).
+  if (details_.picture)
+    SetWindowLongPtrW(child(kPictureClass, L"", WS_VSCROLL, kPicture), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // BS_NOTIFY: a button that takes the focus says so, and becomes the one Enter presses.
   for (std::size_t i = 0; i < details_.buttons.size(); ++i) {
     child(WC_BUTTONW, Widen(details_.buttons[i].caption), WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
@@ -175,17 +184,22 @@ void DetailsDialog::Layout() {
   const int rows = static_cast<int>(details_.rows.size());
   const int reportHeight = rowHeight * rows + border + Scaled(4);
 
-  const int pictureWidth = details_.picture ? Scaled(static_cast<int>(std::ceil(details_.picture->width))) : 0;
-  const int pictureHeight = details_.picture ? Scaled(static_cast<int>(std::ceil(details_.picture->height))) : 0;
-  const int inner =
-      std::max({Scaled(kReportWidth), labelWidth + valueWidth + scrollBar + border, pictureWidth, rowWidth});
+  const int buttonsHeight = margin + buttonHeight + margin;
+  const PictureView view = PictureViewFor(margin + reportHeight + margin + buttonsHeight);
+  const int inner = std::max({Scaled(kReportWidth), labelWidth + valueWidth + scrollBar + border, view.width, rowWidth});
 
   MoveWindow(list, margin, margin, inner, reportHeight, TRUE);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, inner - labelWidth - scrollBar - border);
   int top = margin + reportHeight + margin;
   if (details_.picture) {
-    MoveWindow(GetDlgItem(dialog_, kPicture), margin, top, pictureWidth, pictureHeight, TRUE);
-    top += pictureHeight + margin;
+    const HWND picture = GetDlgItem(dialog_, kPicture);
+    MoveWindow(picture, margin, top, view.width, view.height, TRUE);
+    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS};
+    range.nMax = view.fullHeight - 1;
+    range.nPage = static_cast<UINT>(view.height);
+    range.nPos = std::min<int>(GetScrollPos(picture, SB_VERT), view.fullHeight - view.height);
+    SetScrollInfo(picture, SB_VERT, &range, TRUE);
+    top += view.height + margin;
   }
   int left = margin + inner - rowWidth;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -197,6 +211,23 @@ void DetailsDialog::Layout() {
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
   SetWindowPos(dialog_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The calendar at its size, as much of its height as the screen leaves beside `others` (the rest
+// of the dialog), with a scroll bar for the remainder.
+DetailsDialog::PictureView DetailsDialog::PictureViewFor(int others) const {
+  if (!details_.picture) return {};
+  PictureView view;
+  view.width = Scaled(static_cast<int>(std::ceil(details_.picture->width)));
+  view.fullHeight = Scaled(static_cast<int>(std::ceil(details_.picture->height)));
+  MONITORINFO monitor{sizeof monitor};
+  GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
+  const int room = (monitor.rcWork.bottom - monitor.rcWork.top) - (frame.bottom - frame.top) - others;
+  view.height = std::min(view.fullHeight, std::max(Scaled(kLeastPictureHeight), room));
+  if (view.height < view.fullHeight) view.width += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
+  return view;
 }
 
 // The action buttons in their order, then Close.
@@ -255,6 +286,9 @@ LRESULT DetailsDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFONT:
       UseFont(wParam ? reinterpret_cast<HFONT>(wParam) : systemFont_.get());
+      return 0;
+    case WM_MOUSEWHEEL:  // from a button with the focus: the calendar is what scrolls
+      if (const HWND picture = GetDlgItem(dialog_, kPicture)) SendMessageW(picture, WM_MOUSEWHEEL, wParam, lParam);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
@@ -315,14 +349,47 @@ void DetailsDialog::KeepFocus(bool active) {
 
 LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<DetailsDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_PAINT && dialog && dialog->details_.picture) {
-    PAINTSTRUCT paint;
-    const HDC context = BeginPaint(window, &paint);
-    PaintPicture(context, *dialog->details_.picture, {0, 0}, static_cast<double>(dialog->dpi_) / USER_DEFAULT_SCREEN_DPI);
-    EndPaint(window, &paint);
-    return 0;
+  if (!dialog || !dialog->details_.picture) return DefWindowProcW(window, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC context = BeginPaint(window, &paint);
+      PaintPicture(context, *dialog->details_.picture, {0, -GetScrollPos(window, SB_VERT)},
+                   static_cast<double>(dialog->dpi_) / USER_DEFAULT_SCREEN_DPI);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_VSCROLL:
+      dialog->ScrollPicture(window, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      dialog->ScrollPicture(window, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Scrolls the calendar as the scroll bar's part or the wheel asks.
+void DetailsDialog::ScrollPicture(HWND picture, int request) const {
+  SCROLLINFO place{sizeof place, SIF_ALL};
+  GetScrollInfo(picture, SB_VERT, &place);
+  const int last = place.nMax - static_cast<int>(place.nPage) + 1;
+  int position = place.nPos;
+  switch (request) {
+    case SB_LINEUP: position -= Scaled(kScrollLine); break;
+    case SB_LINEDOWN: position += Scaled(kScrollLine); break;
+    case SB_PAGEUP: position -= static_cast<int>(place.nPage); break;
+    case SB_PAGEDOWN: position += static_cast<int>(place.nPage); break;
+    case SB_THUMBTRACK: position = place.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = last; break;
+    default: return;
+  }
+  position = std::clamp(position, 0, std::max(0, last));
+  if (position == place.nPos) return;
+  SetScrollPos(picture, SB_VERT, position, TRUE);
+  InvalidateRect(picture, nullptr, FALSE);
 }
 
 }  // namespace orvandel::ui

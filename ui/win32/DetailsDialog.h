@@ -43,6 +43,11 @@ class DetailsDialog {
   void UseSystemFont();
   void UseFont(HFONT font);
   void Layout();
+  struct PictureView {
+    int width = 0, height = 0, fullHeight = 0;
+  };
+  PictureView PictureViewFor(int others) const;
+  void ScrollPicture(HWND picture, int request) const;
   int Scaled(int pixels) const;
   void OnCommand(int id, int notification);
   void MakeDefault(int id);
