@@ -40,7 +40,8 @@ RECT PlaceOf(HWND control) {
 // What a caption takes in its control's own font.
 SIZE CaptionSize(HWND control) {
   const HDC context = GetDC(control);
-  const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   const std::wstring caption = Text(control);
   SIZE size{};
   GetTextExtentPoint32W(context, caption.c_str(), static_cast<int>(caption.size()), &size);
@@ -68,7 +69,8 @@ orvandel::ui::Details DetailsWithActions() {
           {{"Kind", "36-byte records"}, {"Records", "1,234"}},
           SmallPicture(),
           {{DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"},
-           {DetailsAction::ExportReadings, "Export Readings / Messwerte exportieren...", "ExportReadingsButton"}}};
+           {DetailsAction::ExportReadings, "Export Readings / Messwerte exportieren...",
+            "ExportReadingsButton"}}};
 }
 
 class DetailsDialogTest : public ::testing::Test {
@@ -103,7 +105,9 @@ TEST_F(DetailsDialogTest, ShowsAButtonPerActionInARowEndingWithClose) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     EXPECT_EQ(PlaceOf(row[i]).top, PlaceOf(close).top) << i;
     EXPECT_GE(PlaceOf(row[i]).top, PlaceOf(picture).bottom) << i;
-    if (i > 0) EXPECT_GT(PlaceOf(row[i]).left, PlaceOf(row[i - 1]).right) << i;
+    if (i > 0) {
+      EXPECT_GT(PlaceOf(row[i]).left, PlaceOf(row[i - 1]).right) << i;
+    }
     EXPECT_EQ(GetNextDlgTabItem(dialog.Handle(), previous, FALSE), row[i]) << i;
     previous = row[i];
   }
@@ -117,7 +121,8 @@ TEST_F(DetailsDialogTest, ShowsAButtonPerActionInARowEndingWithClose) {
 
 TEST_F(DetailsDialogTest, EachButtonCallsTheHandlerWithItsActionFromTheMouseAndTheKeyboard) {
   std::vector<DetailsAction> acted;
-  const DetailsDialog dialog(nullptr, DetailsWithActions(), [&](DetailsAction action) { acted.push_back(action); });
+  const DetailsDialog dialog(nullptr, DetailsWithActions(),
+                             [&](DetailsAction action) { acted.push_back(action); });
   ShowWindow(dialog.Handle(), SW_SHOWNOACTIVATE);
   const HWND save = dialog.ButtonNamed("SavePictureButton");
   const HWND exportReadings = dialog.ButtonNamed("ExportReadingsButton");
@@ -147,14 +152,17 @@ struct Setting {
   bool wideFont;
 };
 constexpr Setting kSettings[] = {
-    {"96 DPI", 96, false}, {"120 DPI", 120, false}, {"144 DPI", 144, false},
-    {"192 DPI", 192, false}, {"a wide font at 96 DPI", 96, true},
+    {"96 DPI", 96, false},
+    {"120 DPI", 120, false},
+    {"144 DPI", 144, false},
+    {"192 DPI", 192, false},
+    {"a wide font at 96 DPI", 96, true},
 };
 
 TEST_F(DetailsDialogTest, ButtonsFitTheirCaptionsAtEveryScaleAndFont) {
-  const orvandel::ui::GdiObject<HFONT> wide(CreateFontW(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                                        DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
+  const orvandel::ui::GdiObject<HFONT> wide(
+      CreateFontW(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
   int designedWidth = 0;
   for (const Setting& setting : kSettings) {
     const orvandel::ui::Details details = DetailsWithActions();
@@ -165,7 +173,8 @@ TEST_F(DetailsDialogTest, ButtonsFitTheirCaptionsAtEveryScaleAndFont) {
       SendMessageW(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(setting.dpi, setting.dpi),
                    reinterpret_cast<LPARAM>(&suggested));
     }
-    if (setting.wideFont) SendMessageW(dialog.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(wide.get()), TRUE);
+    if (setting.wideFont)
+      SendMessageW(dialog.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(wide.get()), TRUE);
     RECT client{};
     GetClientRect(dialog.Handle(), &client);
     std::vector<HWND> row;
@@ -180,10 +189,15 @@ TEST_F(DetailsDialogTest, ButtonsFitTheirCaptionsAtEveryScaleAndFont) {
       EXPECT_GE(place.bottom - place.top, caption.cy + 4) << setting.name << ", button " << i;
       EXPECT_LE(place.right, client.right) << setting.name << ", button " << i;
       EXPECT_LE(place.bottom, client.bottom) << setting.name << ", button " << i;
-      if (i > 0) EXPECT_GT(place.left, PlaceOf(row[i - 1]).right) << setting.name << ", button " << i;
+      if (i > 0) {
+        EXPECT_GT(place.left, PlaceOf(row[i - 1]).right) << setting.name << ", button " << i;
+      }
     }
-    if (setting.dpi == USER_DEFAULT_SCREEN_DPI && !setting.wideFont) designedWidth = PlaceOf(row[1]).right - PlaceOf(row[1]).left;
-    if (setting.wideFont) EXPECT_GT(PlaceOf(row[1]).right - PlaceOf(row[1]).left, designedWidth);  // it widened
+    if (setting.dpi == USER_DEFAULT_SCREEN_DPI && !setting.wideFont)
+      designedWidth = PlaceOf(row[1]).right - PlaceOf(row[1]).left;
+    if (setting.wideFont) {
+      EXPECT_GT(PlaceOf(row[1]).right - PlaceOf(row[1]).left, designedWidth);  // it widened
+    }
     // The report and the calendar stay whole above them.
     for (const int id : {DetailsDialog::kReport, DetailsDialog::kPicture}) {
       const RECT place = PlaceOf(GetDlgItem(dialog.Handle(), id));
@@ -199,9 +213,11 @@ TEST_F(DetailsDialogTest, ButtonsFitTheirCaptionsAtEveryScaleAndFont) {
 TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOnIt) {
   orvandel::ui::Details details = DetailsWithActions();
   details.picture->height = 4000;  // some thirty years
-  details.picture->shapes.push_back(orvandel::plot::Rectangle{10, 3980, 20, 12, {0, 0, 200}, std::nullopt, ""});
+  details.picture->shapes.push_back(
+      orvandel::plot::Rectangle{10, 3980, 20, 12, {0, 0, 200}, std::nullopt, ""});
   const DetailsDialog dialog(nullptr, details);
-  MONITORINFO monitor{sizeof monitor};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(dialog.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
   RECT frame{};
   GetWindowRect(dialog.Handle(), &frame);
@@ -211,7 +227,9 @@ TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOn
   RECT shown{};
   GetClientRect(picture, &shown);
   EXPECT_EQ(shown.right, 300);  // the scroll bar beside the calendar, not over it
-  SCROLLINFO range{sizeof range, SIF_ALL};
+  SCROLLINFO range{};
+  range.cbSize = sizeof range;
+  range.fMask = SIF_ALL;
   ASSERT_TRUE(GetScrollInfo(picture, SB_VERT, &range));
   EXPECT_EQ(range.nMax + 1, 4000);
   EXPECT_EQ(static_cast<int>(range.nPage), shown.bottom);
@@ -223,7 +241,8 @@ TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOn
   EXPECT_EQ(GetScrollPos(picture, SB_VERT), 0);
   // A calendar that fits has no bar.
   const DetailsDialog small(nullptr, DetailsWithActions());
-  EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(small.Handle(), DetailsDialog::kPicture), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(small.Handle(), DetailsDialog::kPicture), GWL_STYLE) &
+               WS_VSCROLL);
 }
 
 // What the test saw from inside an action: who owned what, and how often it was entered.
@@ -245,8 +264,8 @@ BOOL CALLBACK FindOwnedVisible(HWND window, LPARAM parameter) {
 }
 
 TEST_F(DetailsDialogTest, DialogsAndRunsStartedFromItBelongToItAndHoldItsInput) {
-  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
+  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(main);
   orvandel::ui::Win32OperationRunner runner;
   runner.SetWindow(main);
@@ -263,7 +282,8 @@ TEST_F(DetailsDialogTest, DialogsAndRunsStartedFromItBelongToItAndHoldItsInput) 
     // details, whose action would otherwise start a second run inside the first.
     runner.Run(
         [&](const orvandel::OperationOptions&) {
-          std::this_thread::sleep_for(orvandel::ui::Win32OperationRunner::kDialogDelay + std::chrono::milliseconds(300));
+          std::this_thread::sleep_for(orvandel::ui::Win32OperationRunner::kDialogDelay +
+                                      std::chrono::milliseconds(300));
           std::pair<HWND, HWND> found{dialog, nullptr};
           EnumThreadWindows(guiThread, &FindOwnedVisible, reinterpret_cast<LPARAM>(&found));
           seen.progressOwner = found.second ? GetWindow(found.second, GW_OWNER) : nullptr;
@@ -299,8 +319,8 @@ TEST_F(DetailsDialogTest, DialogsAndRunsStartedFromItBelongToItAndHoldItsInput) 
 }
 
 TEST_F(DetailsDialogTest, ClosesWhenItsOwnerGoes) {
-  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
+  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
   DetailsDialog dialog(main, DetailsWithActions(), [&](DetailsAction) { DestroyWindow(main); });
   PostMessageW(dialog.ButtonNamed("SavePictureButton"), BM_CLICK, 0, 0);
   dialog.RunModal();  // returns: the window it belonged to is gone, and so is the dialog

@@ -2,9 +2,9 @@
 // picture's shapes.
 #include <windows.h>
 // After windows.h, which they need.
+#include <gtest/gtest.h>
 #include <wincodec.h>
 #include <wrl/client.h>
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -54,19 +54,20 @@ Decoded Decode(const std::vector<std::byte>& png) {
     ComPtr<IWICBitmapFrameDecode> frame;
     ComPtr<IWICBitmapSource> pixels;
     auto* data = reinterpret_cast<BYTE*>(const_cast<std::byte*>(png.data()));
-    const bool read =
-        SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
-        SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromMemory(data, static_cast<DWORD>(png.size()))) &&
-        SUCCEEDED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) &&
-        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
-        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), &pixels)) &&
-        SUCCEEDED(pixels->GetSize(&decoded.width, &decoded.height));
+    const bool read = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                                 IID_PPV_ARGS(&factory))) &&
+                      SUCCEEDED(factory->CreateStream(&stream)) &&
+                      SUCCEEDED(stream->InitializeFromMemory(data, static_cast<DWORD>(png.size()))) &&
+                      SUCCEEDED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                                 WICDecodeMetadataCacheOnDemand, &decoder)) &&
+                      SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+                      SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), &pixels)) &&
+                      SUCCEEDED(pixels->GetSize(&decoded.width, &decoded.height));
     EXPECT_TRUE(read);
     if (read) {
       decoded.bgra.resize(static_cast<std::size_t>(decoded.width) * decoded.height * 4);
-      EXPECT_TRUE(SUCCEEDED(pixels->CopyPixels(nullptr, decoded.width * 4, static_cast<UINT>(decoded.bgra.size()),
-                                               decoded.bgra.data())));
+      EXPECT_TRUE(SUCCEEDED(pixels->CopyPixels(nullptr, decoded.width * 4,
+                                               static_cast<UINT>(decoded.bgra.size()), decoded.bgra.data())));
     }
   }
   CoUninitialize();
@@ -80,7 +81,8 @@ TEST(PicturePng, IsAPngOfThePicturesSizeShowingItsShapes) {
     // The signature and the header's size, read as the format lays them out.
     constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     ASSERT_GT(png->size(), 24u);
-    for (std::size_t i = 0; i < kSignature.size(); ++i) EXPECT_EQ(std::to_integer<std::uint8_t>((*png)[i]), kSignature[i]);
+    for (std::size_t i = 0; i < kSignature.size(); ++i)
+      EXPECT_EQ(std::to_integer<std::uint8_t>((*png)[i]), kSignature[i]);
     EXPECT_EQ(BigEndian32(*png, 12), 0x49484452u);  // "IHDR"
     EXPECT_EQ(BigEndian32(*png, 16), static_cast<std::uint32_t>(120 * scale));
     EXPECT_EQ(BigEndian32(*png, 20), static_cast<std::uint32_t>(60 * scale));
@@ -88,17 +90,27 @@ TEST(PicturePng, IsAPngOfThePicturesSizeShowingItsShapes) {
     const Decoded decoded = Decode(*png);
     ASSERT_EQ(decoded.width, static_cast<UINT>(120 * scale));
     ASSERT_EQ(decoded.height, static_cast<UINT>(60 * scale));
-    const auto at = [&](int x, int y) { return decoded.At(static_cast<UINT>(x * scale), static_cast<UINT>(y * scale)); };
+    const auto at = [&](int x, int y) {
+      return decoded.At(static_cast<UINT>(x * scale), static_cast<UINT>(y * scale));
+    };
     using Rgb = std::array<std::uint8_t, 3>;
-    EXPECT_EQ(at(20, 16), (Rgb{200, 0, 0})) << scale;      // the tile
-    EXPECT_EQ(at(10, 10), (Rgb{0, 0, 200})) << scale;      // its outline
-    EXPECT_EQ(at(40, 15), (Rgb{0, 160, 0})) << scale;      // the line
+    EXPECT_EQ(at(20, 16), (Rgb{200, 0, 0})) << scale;       // the tile
+    EXPECT_EQ(at(10, 10), (Rgb{0, 0, 200})) << scale;       // its outline
+    EXPECT_EQ(at(40, 15), (Rgb{0, 160, 0})) << scale;       // the line
     EXPECT_EQ(at(100, 10), (Rgb{250, 250, 240})) << scale;  // the background, to the edge
     EXPECT_EQ(at(119, 59), (Rgb{250, 250, 240})) << scale;
-    int dark = 0;  // the word
-    for (int y = 38; y < 52; ++y)
-      for (int x = 45; x < 75; ++x) dark += at(x, y)[0] < 100 ? 1 : 0;
+    // The word, its edges smoothed in grey: no red or blue fringes of a screen's subpixels, which
+    // would show on any other screen (on this background red and green stay equal).
+    int dark = 0, fringed = 0;
+    for (int y = 38; y < 52; ++y) {
+      for (int x = 45; x < 75; ++x) {
+        const Rgb pixel = at(x, y);
+        dark += pixel[0] < 100 ? 1 : 0;
+        fringed += pixel[0] != pixel[1] ? 1 : 0;
+      }
+    }
     EXPECT_GT(dark, 10) << scale;
+    EXPECT_EQ(fringed, 0) << scale;
   }
 }
 

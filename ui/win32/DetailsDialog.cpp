@@ -69,23 +69,28 @@ DetailsDialog::DetailsDialog(HWND owner, Details details, FormServices::DetailsH
   RegisterClassOnce(kPictureClass, &DetailsDialog::PictureProcedure, COLOR_WINDOW);
   dpi_ = owner ? GetDpiForWindow(owner) : USER_DEFAULT_SCREEN_DPI;
   if (dpi_ == 0) dpi_ = USER_DEFAULT_SCREEN_DPI;
-  dialog_ = CreateWindowExW(kExtendedStyle, kWindowClass, Widen(details_.title).c_str(), kStyle, 0, 0, 0, 0, owner,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  dialog_ = CreateWindowExW(kExtendedStyle, kWindowClass, Widen(details_.title).c_str(), kStyle, 0, 0, 0, 0,
+                            owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(dialog_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   CreateChildren();
   UseSystemFont();
   // Centred on its owner, or on the screen without one, and whole on the owner's screen.
-  MONITORINFO monitor{sizeof monitor};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   RECT ownerPlace = monitor.rcWork;
   if (owner) GetWindowRect(owner, &ownerPlace);
   RECT frame{};
   GetWindowRect(dialog_, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const auto within = [](long centred, long low, long high) { return static_cast<int>(std::max(low, std::min(centred, high))); };
+  const auto within = [](long centred, long low, long high) {
+    return static_cast<int>(std::max(low, std::min(centred, high)));
+  };
   SetWindowPos(dialog_, nullptr,
-               within((ownerPlace.left + ownerPlace.right - width) / 2, monitor.rcWork.left, monitor.rcWork.right - width),
-               within((ownerPlace.top + ownerPlace.bottom - height) / 2, monitor.rcWork.top, monitor.rcWork.bottom - height),
+               within((ownerPlace.left + ownerPlace.right - width) / 2, monitor.rcWork.left,
+                      monitor.rcWork.right - width),
+               within((ownerPlace.top + ownerPlace.bottom - height) / 2, monitor.rcWork.top,
+                      monitor.rcWork.bottom - height),
                0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -96,7 +101,8 @@ DetailsDialog::~DetailsDialog() {
 // In tab order: the report, each action, Close. Places and sizes come with the font (Layout).
 void DetailsDialog::CreateChildren() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id, DWORD extended = 0) {
+  const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id,
+                         DWORD extended = 0) {
     return CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
@@ -105,13 +111,15 @@ void DetailsDialog::CreateChildren() {
   // A calendar of many years may be taller than the screen: it scrolls then (the bar shows only
   // when needed).
   if (details_.picture)
-    SetWindowLongPtrW(child(kPictureClass, L"", WS_VSCROLL, kPicture), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(child(kPictureClass, L"", WS_VSCROLL, kPicture), GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(this));
   // BS_NOTIFY: a button that takes the focus says so, and becomes the one Enter presses.
   for (std::size_t i = 0; i < details_.buttons.size(); ++i) {
     child(WC_BUTTONW, Widen(details_.buttons[i].caption), WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
           kFirstAction + static_cast<int>(i));
   }
-  child(WC_BUTTONW, SystemButtonCaption(IDCLOSE, L"Close"), WS_TABSTOP | BS_DEFPUSHBUTTON | BS_NOTIFY, IDCANCEL);
+  child(WC_BUTTONW, SystemButtonCaption(IDCLOSE, L"Close"), WS_TABSTOP | BS_DEFPUSHBUTTON | BS_NOTIFY,
+        IDCANCEL);
 }
 
 void DetailsDialog::FillReport(HWND list) const {
@@ -153,7 +161,9 @@ void DetailsDialog::UseFont(HFONT font) {
   InvalidateRect(dialog_, nullptr, TRUE);
 }
 
-int DetailsDialog::Scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI); }
+int DetailsDialog::Scaled(int pixels) const {
+  return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
 
 // The report as wide as its longest row, the calendar at its size, the buttons right-aligned
 // below, each as wide as its caption needs; the dialog as large as all of them.
@@ -168,7 +178,8 @@ void DetailsDialog::Layout() {
   int rowWidth = 0;
   for (const HWND button : buttons) {
     buttonWidths.push_back(
-        std::max(Scaled(kButtonWidth), static_cast<int>(TextSize(button, font_, TextOf(button)).cx) + 2 * Scaled(kButtonPadding)));
+        std::max(Scaled(kButtonWidth),
+                 static_cast<int>(TextSize(button, font_, TextOf(button)).cx) + 2 * Scaled(kButtonPadding)));
     rowWidth += buttonWidths.back() + (rowWidth > 0 ? Scaled(kButtonGap) : 0);
   }
 
@@ -186,7 +197,8 @@ void DetailsDialog::Layout() {
 
   const int buttonsHeight = margin + buttonHeight + margin;
   const PictureView view = PictureViewFor(margin + reportHeight + margin + buttonsHeight);
-  const int inner = std::max({Scaled(kReportWidth), labelWidth + valueWidth + scrollBar + border, view.width, rowWidth});
+  const int inner =
+      std::max({Scaled(kReportWidth), labelWidth + valueWidth + scrollBar + border, view.width, rowWidth});
 
   MoveWindow(list, margin, margin, inner, reportHeight, TRUE);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, inner - labelWidth - scrollBar - border);
@@ -194,7 +206,9 @@ void DetailsDialog::Layout() {
   if (details_.picture) {
     const HWND picture = GetDlgItem(dialog_, kPicture);
     MoveWindow(picture, margin, top, view.width, view.height, TRUE);
-    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS};
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     range.nMax = view.fullHeight - 1;
     range.nPage = static_cast<UINT>(view.height);
     range.nPos = std::min<int>(GetScrollPos(picture, SB_VERT), view.fullHeight - view.height);
@@ -220,7 +234,8 @@ DetailsDialog::PictureView DetailsDialog::PictureViewFor(int others) const {
   PictureView view;
   view.width = Scaled(static_cast<int>(std::ceil(details_.picture->width)));
   view.fullHeight = Scaled(static_cast<int>(std::ceil(details_.picture->height)));
-  MONITORINFO monitor{sizeof monitor};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
@@ -288,14 +303,16 @@ LRESULT DetailsDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       UseFont(wParam ? reinterpret_cast<HFONT>(wParam) : systemFont_.get());
       return 0;
     case WM_MOUSEWHEEL:  // from a button with the focus: the calendar is what scrolls
-      if (const HWND picture = GetDlgItem(dialog_, kPicture)) SendMessageW(picture, WM_MOUSEWHEEL, wParam, lParam);
+      if (const HWND picture = GetDlgItem(dialog_, kPicture))
+        SendMessageW(picture, WM_MOUSEWHEEL, wParam, lParam);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(dialog_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(dialog_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       UseSystemFont();
       return 0;
     }
@@ -321,7 +338,8 @@ void DetailsDialog::OnCommand(int id, int notification) {
     return;
   }
   const int index = id - kFirstAction;
-  if (index >= 0 && index < static_cast<int>(details_.buttons.size()) && act_) act_(details_.buttons[index].action);
+  if (index >= 0 && index < static_cast<int>(details_.buttons.size()) && act_)
+    act_(details_.buttons[index].action);
 }
 
 // The focused button is the one Enter presses, and looks it; elsewhere Close is.
@@ -342,8 +360,9 @@ void DetailsDialog::KeepFocus(bool active) {
     if (focus && IsChild(dialog_, focus)) lastFocus_ = focus;
     return;
   }
-  const HWND focus = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_
-                                                                                       : GetDlgItem(dialog_, IDCANCEL);
+  const HWND focus = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_)
+                         ? lastFocus_
+                         : GetDlgItem(dialog_, IDCANCEL);
   SetFocus(focus);
 }
 
@@ -372,19 +391,36 @@ LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPAR
 
 // Scrolls the calendar as the scroll bar's part or the wheel asks.
 void DetailsDialog::ScrollPicture(HWND picture, int request) const {
-  SCROLLINFO place{sizeof place, SIF_ALL};
+  SCROLLINFO place{};
+  place.cbSize = sizeof place;
+  place.fMask = SIF_ALL;
   GetScrollInfo(picture, SB_VERT, &place);
   const int last = place.nMax - static_cast<int>(place.nPage) + 1;
   int position = place.nPos;
   switch (request) {
-    case SB_LINEUP: position -= Scaled(kScrollLine); break;
-    case SB_LINEDOWN: position += Scaled(kScrollLine); break;
-    case SB_PAGEUP: position -= static_cast<int>(place.nPage); break;
-    case SB_PAGEDOWN: position += static_cast<int>(place.nPage); break;
-    case SB_THUMBTRACK: position = place.nTrackPos; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = last; break;
-    default: return;
+    case SB_LINEUP:
+      position -= Scaled(kScrollLine);
+      break;
+    case SB_LINEDOWN:
+      position += Scaled(kScrollLine);
+      break;
+    case SB_PAGEUP:
+      position -= static_cast<int>(place.nPage);
+      break;
+    case SB_PAGEDOWN:
+      position += static_cast<int>(place.nPage);
+      break;
+    case SB_THUMBTRACK:
+      position = place.nTrackPos;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = last;
+      break;
+    default:
+      return;
   }
   position = std::clamp(position, 0, std::max(0, last));
   if (position == place.nPos) return;

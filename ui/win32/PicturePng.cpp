@@ -44,7 +44,8 @@ struct DcDeleter {
 using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
 
 // The picture drawn top-down into 32-bit pixels, `width` by `height`.
-std::optional<std::vector<std::uint8_t>> Drawn(const plot::Picture& picture, double scale, int width, int height) {
+std::optional<std::vector<std::uint8_t>> Drawn(const plot::Picture& picture, double scale, int width,
+                                               int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -58,7 +59,7 @@ std::optional<std::vector<std::uint8_t>> Drawn(const plot::Picture& picture, dou
   if (!bitmap || !bits || !context) return std::nullopt;
   {
     const SelectedObject selected(context.get(), bitmap.get());
-    PaintPicture(context.get(), picture, {0, 0}, scale);
+    PaintPicture(context.get(), picture, {0, 0}, scale, TextSmoothing::ForAnImage);
     GdiFlush();  // GDI may batch; the pixels must be there before they are read
   }
   const auto* first = static_cast<const std::uint8_t*>(bits);
@@ -89,7 +90,8 @@ std::optional<std::vector<std::byte>> EncodedPng(std::vector<std::uint8_t>& pixe
   // The encoder may pick another format than the one asked for; WriteSource converts to it.
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
   const bool encoded =
-      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+      SUCCEEDED(
+          CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
       SUCCEEDED(factory->CreateBitmapFromMemory(static_cast<UINT>(width), static_cast<UINT>(height),
                                                 GUID_WICPixelFormat32bppBGR, stride,
                                                 static_cast<UINT>(pixels.size()), pixels.data(), &source)) &&
