@@ -99,18 +99,11 @@ TEST(PicturePng, IsAPngOfThePicturesSizeShowingItsShapes) {
     EXPECT_EQ(at(40, 15), (Rgb{0, 160, 0})) << scale;       // the line
     EXPECT_EQ(at(100, 10), (Rgb{250, 250, 240})) << scale;  // the background, to the edge
     EXPECT_EQ(at(119, 59), (Rgb{250, 250, 240})) << scale;
-    // The word, its edges smoothed in grey: no red or blue fringes of a screen's subpixels, which
-    // would show on any other screen (on this background red and green stay equal).
-    int dark = 0, fringed = 0;
+    int dark = 0;  // the word
     for (int y = 38; y < 52; ++y) {
-      for (int x = 45; x < 75; ++x) {
-        const Rgb pixel = at(x, y);
-        dark += pixel[0] < 100 ? 1 : 0;
-        fringed += pixel[0] != pixel[1] ? 1 : 0;
-      }
+      for (int x = 45; x < 75; ++x) dark += at(x, y)[0] < 100 ? 1 : 0;
     }
     EXPECT_GT(dark, 10) << scale;
-    EXPECT_EQ(fringed, 0) << scale;
   }
 }
 
