@@ -239,6 +239,15 @@ TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOn
   EXPECT_LT(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
   SendMessageW(picture, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(GetScrollPos(picture, SB_VERT), 0);
+  // From the keyboard too: a stop after the report, scrolled with the keys.
+  EXPECT_EQ(GetNextDlgTabItem(dialog.Handle(), GetDlgItem(dialog.Handle(), DetailsDialog::kReport), FALSE),
+            picture);
+  SendMessageW(picture, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
+  SendMessageW(picture, WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 4000 - 2 * shown.bottom);
+  SendMessageW(picture, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 0);
   // A calendar that fits has no bar.
   const DetailsDialog small(nullptr, DetailsWithActions());
   EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(small.Handle(), DetailsDialog::kPicture), GWL_STYLE) &

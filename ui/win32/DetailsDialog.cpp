@@ -61,6 +61,26 @@ SIZE TextSize(HWND window, HFONT font, const std::wstring& text) {
   return size;
 }
 
+// The scroll bar's part a key stands for; -1 for a key that does not scroll.
+int ScrollRequestOf(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+      return SB_LINEUP;
+    case VK_DOWN:
+      return SB_LINEDOWN;
+    case VK_PRIOR:
+      return SB_PAGEUP;
+    case VK_NEXT:
+      return SB_PAGEDOWN;
+    case VK_HOME:
+      return SB_TOP;
+    case VK_END:
+      return SB_BOTTOM;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 DetailsDialog::DetailsDialog(HWND owner, Details details, FormServices::DetailsHandler act)
@@ -213,6 +233,10 @@ void DetailsDialog::Layout() {
     range.nPage = static_cast<UINT>(view.height);
     range.nPos = std::min<int>(GetScrollPos(picture, SB_VERT), view.fullHeight - view.height);
     SetScrollInfo(picture, SB_VERT, &range, TRUE);
+    // Reached with Tab, and scrolled with the keys, only where there is something to scroll.
+    const LONG_PTR style = GetWindowLongPtrW(picture, GWL_STYLE);
+    SetWindowLongPtrW(picture, GWL_STYLE,
+                      view.height < view.fullHeight ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     top += view.height + margin;
   }
   int left = margin + inner - rowWidth;
@@ -375,6 +399,11 @@ LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPAR
       const HDC context = BeginPaint(window, &paint);
       PaintPicture(context, *dialog->details_.picture, {0, -GetScrollPos(window, SB_VERT)},
                    static_cast<double>(dialog->dpi_) / USER_DEFAULT_SCREEN_DPI);
+      if (GetFocus() == window) {
+        RECT shown{};
+        GetClientRect(window, &shown);
+        DrawFocusRect(context, &shown);
+      }
       EndPaint(window, &paint);
       return 0;
     }
@@ -383,6 +412,21 @@ LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPAR
       return 0;
     case WM_MOUSEWHEEL:
       dialog->ScrollPicture(window, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      dialog->ScrollPicture(window, ScrollRequestOf(wParam));
+      return 0;
+    case WM_SETFOCUS:
+      dialog->MakeDefault(IDCANCEL);
+      InvalidateRect(window, nullptr, FALSE);  // its focus frame
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP) SetFocus(window);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

@@ -22,7 +22,8 @@ class DetailsDialog {
   static constexpr int kPicture = 12;
   static constexpr int kFirstAction = 20;  // the action buttons, in the order the details offer them
 
-  // Made hidden, centred on `owner`, in the system's dialog font at the owner's DPI.
+  // Made hidden, centred on `owner`, in the system's dialog font at the owner's DPI. It follows
+  // WM_DPICHANGED and takes another font with WM_SETFONT, its buttons as wide as their captions.
   DetailsDialog(HWND owner, Details details, FormServices::DetailsHandler act = {});
   ~DetailsDialog();
   DetailsDialog(const DetailsDialog&) = delete;
