@@ -18,6 +18,7 @@
 #include "ModalOwner.h"
 #include "Wide.h"
 #include "Win32OperationRunner.h"
+#include "Win32Services.h"
 
 namespace {
 
@@ -324,6 +325,58 @@ TEST_F(DetailsDialogTest, DialogsAndRunsStartedFromItBelongToItAndHoldItsInput) 
   EXPECT_TRUE(seen.focusCameBack);
   EXPECT_TRUE(IsWindowEnabled(main));  // given back once the dialog closed
   EXPECT_EQ(orvandel::ui::ModalTop(main), main);
+  DestroyWindow(main);
+}
+
+// The message box the test answers: found among the thread's windows, its owner noted, then
+// confirmed, from a timer that runs inside the box's own message loop.
+HWND boxOwner = nullptr;
+
+BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
+  wchar_t kind[16] = L"";
+  GetClassNameW(window, kind, 16);
+  if (!IsWindowVisible(window) || wcscmp(kind, L"#32770") != 0) return TRUE;
+  boxOwner = GetWindow(window, GW_OWNER);
+  SendMessageW(window, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK AnswerWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), &AnswerMessageBox, 0);
+  if (boxOwner) KillTimer(nullptr, timer);
+}
+
+TEST_F(DetailsDialogTest, AMessageFromAnActionBelongsToTheDialogAndLeavesTheWindowDisabled) {
+  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  orvandel::ui::Win32Services services;
+  services.SetOwner(main);
+  HWND details = nullptr;
+  bool mainEnabledAfterTheBox = true;
+  boxOwner = nullptr;
+  const auto act = [&](DetailsAction) {
+    details = orvandel::ui::ModalTop(main);
+    SetTimer(nullptr, 0, 100, &AnswerWhenShown);
+    EXPECT_EQ(services.ShowMessage({orvandel::ui::Message::Icon::None, "Orvandel", "Saved.",
+                                    orvandel::ui::Message::Buttons::Ok, orvandel::ui::Answer::Ok}),
+              orvandel::ui::Answer::Ok);
+    mainEnabledAfterTheBox = IsWindowEnabled(main);
+    PostMessageW(details, WM_CLOSE, 0, 0);
+  };
+  // The action is pressed once the dialog serves its messages.
+  const auto press = [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const HWND dialog = FindWindowW(L"TDetailsDialog", L"Details: history.dat");
+    PostMessageW(GetDlgItem(dialog, DetailsDialog::kFirstAction), BM_CLICK, 0, 0);
+  };
+  SetTimer(nullptr, 0, 50, press);
+  services.ShowDetails(DetailsWithActions(), act);
+
+  ASSERT_TRUE(details);
+  EXPECT_NE(details, main);
+  EXPECT_EQ(boxOwner, details);
+  EXPECT_FALSE(mainEnabledAfterTheBox);  // the details dialog still holds the window
+  EXPECT_TRUE(IsWindowEnabled(main));
   DestroyWindow(main);
 }
 
