@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "GdiPicturePainter.h"
 #include "ProgressDialog.h"
@@ -15,11 +16,16 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TDetailsDialog";
 constexpr wchar_t kPictureClass[] = L"TCoveragePicture";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr int kMargin = 12;        // at 96 DPI
-constexpr int kReportWidth = 520;  // at 96 DPI
-constexpr int kRowHeight = 20;     // at 96 DPI, a list row with its spacing
+constexpr DWORD kExtendedStyle = WS_EX_DLGMODALFRAME;
+// At 96 DPI, as the main window's buttons: designed 75 by 25, wider where a caption needs it.
+constexpr int kMargin = 12;
+constexpr int kReportWidth = 520;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
+constexpr int kButtonPadding = 8;  // a button's frame and the room around its caption, each side
+constexpr int kButtonGap = 6;
+constexpr int kLeastPictureHeight = 120;  // a year of the calendar, on however small a screen
+constexpr int kScrollLine = 24;           // two rows of tiles
 
 void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -34,77 +40,113 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
   RegisterClassExW(&windowClass);
 }
 
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The width of `text` and the height of a line in `font`, in pixels.
+SIZE TextSize(HWND window, HFONT font, const std::wstring& text) {
+  const HDC context = GetDC(window);
+  SIZE size{};
+  {
+    const SelectedObject selected(context, font);
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    size.cy = metrics.tmHeight;
+  }
+  ReleaseDC(window, context);
+  return size;
+}
+
+// The scroll bar's part a key stands for; -1 for a key that does not scroll.
+int ScrollRequestOf(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+      return SB_LINEUP;
+    case VK_DOWN:
+      return SB_LINEDOWN;
+    case VK_PRIOR:
+      return SB_PAGEUP;
+    case VK_NEXT:
+      return SB_PAGEDOWN;
+    case VK_HOME:
+      return SB_TOP;
+    case VK_END:
+      return SB_BOTTOM;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
-DetailsDialog::DetailsDialog(HWND owner, Details details) : owner_(owner), details_(std::move(details)) {
+DetailsDialog::DetailsDialog(HWND owner, Details details, FormServices::DetailsHandler act)
+    : owner_(owner), details_(std::move(details)), act_(std::move(act)) {
   RegisterClassOnce(kWindowClass, &DetailsDialog::WindowProcedure, COLOR_BTNFACE);
   RegisterClassOnce(kPictureClass, &DetailsDialog::PictureProcedure, COLOR_WINDOW);
   dpi_ = owner ? GetDpiForWindow(owner) : USER_DEFAULT_SCREEN_DPI;
   if (dpi_ == 0) dpi_ = USER_DEFAULT_SCREEN_DPI;
-  const auto scaled = [this](double pixels) {
-    return static_cast<int>(std::lround(pixels * dpi_ / USER_DEFAULT_SCREEN_DPI));
-  };
-  const int rows = static_cast<int>(details_.rows.size());
-  const int reportHeight = scaled(kRowHeight) * rows + scaled(8);
-  const int pictureWidth = details_.picture ? scaled(details_.picture->width) : 0;
-  const int pictureHeight = details_.picture ? scaled(details_.picture->height) + scaled(kMargin) : 0;
-  const int width = std::max(scaled(kReportWidth), pictureWidth) + 2 * scaled(kMargin);
-  const int height = scaled(kMargin) + reportHeight + pictureHeight + scaled(kMargin) + scaled(kButtonHeight) +
-                     scaled(kMargin);
-
-  RECT frame{0, 0, width, height};
-  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME, dpi_);
-  RECT ownerPlace{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (owner) GetWindowRect(owner, &ownerPlace);
-  const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  dialog_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, Widen(details_.title).c_str(), kStyle,
-                            std::max<int>(0, (ownerPlace.left + ownerPlace.right - frameWidth) / 2),
-                            std::max<int>(0, (ownerPlace.top + ownerPlace.bottom - frameHeight) / 2), frameWidth,
-                            frameHeight, owner, nullptr, instance, nullptr);
+  dialog_ = CreateWindowExW(kExtendedStyle, kWindowClass, Widen(details_.title).c_str(), kStyle, 0, 0, 0, 0,
+                            owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(dialog_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_);
-  font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-  const auto child = [&](const wchar_t* kind, const wchar_t* text, DWORD style, int id, RECT place,
-                         DWORD extended = 0) {
-    const HWND control = CreateWindowExW(extended, kind, text,
-                                         WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.right,
-                                         place.bottom, dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                         instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return control;
+  CreateChildren();
+  UseSystemFont();
+  // Centred on its owner, or on the screen without one, and whole on the owner's screen.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT ownerPlace = monitor.rcWork;
+  if (owner) GetWindowRect(owner, &ownerPlace);
+  RECT frame{};
+  GetWindowRect(dialog_, &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const auto within = [](long centred, long low, long high) {
+    return static_cast<int>(std::max(low, std::min(centred, high)));
   };
-  const int inner = width - 2 * scaled(kMargin);
-  const HWND list = child(WC_LISTVIEWW, nullptr, WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kReport,
-                          {scaled(kMargin), scaled(kMargin), inner, reportHeight}, WS_EX_CLIENTEDGE);
-  FillReport(list, inner);
-  int top = scaled(kMargin) + reportHeight + scaled(kMargin);
-  if (details_.picture) {
-    const HWND picture = child(kPictureClass, nullptr, 0, kPicture, {scaled(kMargin), top, pictureWidth, pictureHeight - scaled(kMargin)});
-    SetWindowLongPtrW(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    top += pictureHeight;
-  }
-  // A file's actions get their buttons here once the window carries out their steps.
-  child(WC_BUTTONW, SystemButtonCaption(IDCLOSE, L"Close").c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL,
-        {width - scaled(kMargin) - scaled(kButtonWidth), top, scaled(kButtonWidth), scaled(kButtonHeight)});
+  SetWindowPos(dialog_, nullptr,
+               within((ownerPlace.left + ownerPlace.right - width) / 2, monitor.rcWork.left,
+                      monitor.rcWork.right - width),
+               within((ownerPlace.top + ownerPlace.bottom - height) / 2, monitor.rcWork.top,
+                      monitor.rcWork.bottom - height),
+               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 DetailsDialog::~DetailsDialog() {
   if (dialog_) DestroyWindow(dialog_);
-  if (font_) DeleteObject(font_);
 }
 
-void DetailsDialog::FillReport(HWND list, int width) const {
+// In tab order: the report, each action, Close. Places and sizes come with the font (Layout).
+void DetailsDialog::CreateChildren() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id,
+                         DWORD extended = 0) {
+    return CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  };
+  FillReport(child(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kReport,
+                   WS_EX_CLIENTEDGE));
+  // A calendar of many years may be taller than the screen: it scrolls then (the bar shows only
+  // when needed).
+  if (details_.picture)
+    SetWindowLongPtrW(child(kPictureClass, L"", WS_VSCROLL, kPicture), GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(this));
+  // BS_NOTIFY: a button that takes the focus says so, and becomes the one Enter presses.
+  for (std::size_t i = 0; i < details_.buttons.size(); ++i) {
+    child(WC_BUTTONW, Widen(details_.buttons[i].caption), WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
+          kFirstAction + static_cast<int>(i));
+  }
+  child(WC_BUTTONW, SystemButtonCaption(IDCLOSE, L"Close"), WS_TABSTOP | BS_DEFPUSHBUTTON | BS_NOTIFY,
+        IDCANCEL);
+}
+
+void DetailsDialog::FillReport(HWND list) const {
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  const int labelWidth = width / 4;
   LVCOLUMNW column{};
-  column.mask = LVCF_WIDTH | LVCF_SUBITEM;
-  column.cx = labelWidth;
+  column.mask = LVCF_SUBITEM;
   SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-  column.cx = width - labelWidth - GetSystemMetrics(SM_CXVSCROLL);
   column.iSubItem = 1;
   SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
   for (std::size_t row = 0; row < details_.rows.size(); ++row) {
@@ -121,11 +163,132 @@ void DetailsDialog::FillReport(HWND list, int width) const {
   }
 }
 
+// The system's dialog font at the dialog's DPI, as its message boxes use.
+void DetailsDialog::UseSystemFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_);
+  GdiObject<HFONT> previous = std::move(systemFont_);  // deleted once no child uses it
+  systemFont_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+  UseFont(systemFont_.get());
+}
+
+void DetailsDialog::UseFont(HFONT font) {
+  font_ = font;
+  for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  Layout();
+  InvalidateRect(dialog_, nullptr, TRUE);
+}
+
+int DetailsDialog::Scaled(int pixels) const {
+  return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
+
+// The report as wide as its longest row, the calendar at its size, the buttons right-aligned
+// below, each as wide as its caption needs; the dialog as large as all of them.
+void DetailsDialog::Layout() {
+  const HWND list = GetDlgItem(dialog_, kReport);
+  const int margin = Scaled(kMargin);
+  const int textHeight = TextSize(dialog_, font_, L"Ag").cy;
+
+  const std::vector<HWND> buttons = Buttons();
+  const int buttonHeight = std::max(Scaled(kButtonHeight), textHeight + Scaled(kButtonPadding));
+  std::vector<int> buttonWidths;
+  int rowWidth = 0;
+  for (const HWND button : buttons) {
+    buttonWidths.push_back(
+        std::max(Scaled(kButtonWidth),
+                 static_cast<int>(TextSize(button, font_, TextOf(button)).cx) + 2 * Scaled(kButtonPadding)));
+    rowWidth += buttonWidths.back() + (rowWidth > 0 ? Scaled(kButtonGap) : 0);
+  }
+
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
+  const int labelWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+  const int valueWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+  const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
+  const int border = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  const bool hasRows = SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) != 0;
+  const int rowHeight = hasRows ? static_cast<int>(row.bottom - row.top) : textHeight;
+  const int rows = static_cast<int>(details_.rows.size());
+  const int reportHeight = rowHeight * rows + border + Scaled(4);
+
+  const int buttonsHeight = margin + buttonHeight + margin;
+  const PictureView view = PictureViewFor(margin + reportHeight + margin + buttonsHeight);
+  const int inner =
+      std::max({Scaled(kReportWidth), labelWidth + valueWidth + scrollBar + border, view.width, rowWidth});
+
+  MoveWindow(list, margin, margin, inner, reportHeight, TRUE);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, inner - labelWidth - scrollBar - border);
+  int top = margin + reportHeight + margin;
+  if (details_.picture) {
+    const HWND picture = GetDlgItem(dialog_, kPicture);
+    MoveWindow(picture, margin, top, view.width, view.height, TRUE);
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    range.nMax = view.fullHeight - 1;
+    range.nPage = static_cast<UINT>(view.height);
+    range.nPos = std::min<int>(GetScrollPos(picture, SB_VERT), view.fullHeight - view.height);
+    SetScrollInfo(picture, SB_VERT, &range, TRUE);
+    // Reached with Tab, and scrolled with the keys, only where there is something to scroll.
+    const LONG_PTR style = GetWindowLongPtrW(picture, GWL_STYLE);
+    SetWindowLongPtrW(picture, GWL_STYLE,
+                      view.height < view.fullHeight ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    top += view.height + margin;
+  }
+  int left = margin + inner - rowWidth;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    MoveWindow(buttons[i], left, top, buttonWidths[i], buttonHeight, TRUE);
+    left += buttonWidths[i] + Scaled(kButtonGap);
+  }
+
+  RECT frame{0, 0, inner + 2 * margin, top + buttonHeight + margin};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
+  SetWindowPos(dialog_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The calendar at its size, as much of its height as the screen leaves beside `others` (the rest
+// of the dialog), with a scroll bar for the remainder.
+DetailsDialog::PictureView DetailsDialog::PictureViewFor(int others) const {
+  if (!details_.picture) return {};
+  PictureView view;
+  view.width = Scaled(static_cast<int>(std::ceil(details_.picture->width)));
+  view.fullHeight = Scaled(static_cast<int>(std::ceil(details_.picture->height)));
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
+  const int room = (monitor.rcWork.bottom - monitor.rcWork.top) - (frame.bottom - frame.top) - others;
+  view.height = std::min(view.fullHeight, std::max(Scaled(kLeastPictureHeight), room));
+  if (view.height < view.fullHeight) view.width += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
+  return view;
+}
+
+// The action buttons in their order, then Close.
+std::vector<HWND> DetailsDialog::Buttons() const {
+  std::vector<HWND> buttons;
+  for (std::size_t i = 0; i < details_.buttons.size(); ++i)
+    buttons.push_back(GetDlgItem(dialog_, kFirstAction + static_cast<int>(i)));
+  buttons.push_back(GetDlgItem(dialog_, IDCANCEL));
+  return buttons;
+}
+
+HWND DetailsDialog::ButtonNamed(std::string_view name) const {
+  for (std::size_t i = 0; i < details_.buttons.size(); ++i)
+    if (details_.buttons[i].name == name) return GetDlgItem(dialog_, kFirstAction + static_cast<int>(i));
+  return nullptr;
+}
+
 void DetailsDialog::RunModal() {
   if (owner_) EnableWindow(owner_, FALSE);
   ShowWindow(dialog_, SW_SHOWNORMAL);
   SetFocus(GetDlgItem(dialog_, IDCANCEL));
-  MSG message;
+  MSG message{};
   while (!closed_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (IsDialogMessageW(dialog_, &message)) continue;
     TranslateMessage(&message);
@@ -134,30 +297,179 @@ void DetailsDialog::RunModal() {
   if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));  // passed on
   // The owner first, so that the activation goes back to it, not to another program.
   if (owner_) EnableWindow(owner_, TRUE);
-  ShowWindow(dialog_, SW_HIDE);
+  if (dialog_) ShowWindow(dialog_, SW_HIDE);
 }
 
 LRESULT CALLBACK DetailsDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<DetailsDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  const bool closing = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE;
-  if (dialog && closing) {
-    dialog->closed_ = true;
-    PostMessageW(window, WM_NULL, 0, 0);  // wakes the loop to see it
-    return 0;
+  return dialog ? dialog->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT DetailsDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      // The report takes the focus: Enter closes again.
+      if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_SETFOCUS) MakeDefault(IDCANCEL);
+      return 0;
+    case DM_GETDEFID:
+      return MAKELRESULT(defaultId_, DC_HASDEFID);
+    case WM_CLOSE:
+      closed_ = true;
+      PostMessageW(dialog_, WM_NULL, 0, 0);  // wakes the loop to see it
+      return 0;
+    case WM_ACTIVATE:
+      KeepFocus(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_SETFONT:
+      UseFont(wParam ? reinterpret_cast<HFONT>(wParam) : systemFont_.get());
+      return 0;
+    case WM_MOUSEWHEEL:  // from a button with the focus: the calendar is what scrolls
+      if (const HWND picture = GetDlgItem(dialog_, kPicture))
+        SendMessageW(picture, WM_MOUSEWHEEL, wParam, lParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(dialog_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      UseSystemFont();
+      return 0;
+    }
+    case WM_DESTROY:
+      // Gone with its owner: the loop ends, and nothing is destroyed twice.
+      closed_ = true;
+      SetWindowLongPtrW(dialog_, GWLP_USERDATA, 0);
+      dialog_ = nullptr;
+      return 0;
+    default:
+      return DefWindowProcW(dialog_, message, wParam, lParam);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void DetailsDialog::OnCommand(int id, int notification) {
+  if (notification == BN_SETFOCUS) {
+    MakeDefault(id);
+    return;
+  }
+  if (notification != BN_CLICKED) return;
+  if (id == IDCANCEL) {
+    SendMessageW(dialog_, WM_CLOSE, 0, 0);
+    return;
+  }
+  const int index = id - kFirstAction;
+  if (index >= 0 && index < static_cast<int>(details_.buttons.size()) && act_)
+    act_(details_.buttons[index].action);
+}
+
+// The focused button is the one Enter presses, and looks it; elsewhere Close is.
+void DetailsDialog::MakeDefault(int id) {
+  if (id == defaultId_) return;
+  for (const HWND button : Buttons()) {
+    const bool isDefault = GetDlgCtrlID(button) == id;
+    SendMessageW(button, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+  defaultId_ = id;
+}
+
+// A nested dialog (file dialog, message box, progress) takes the activation; when it gives it
+// back, the focus returns to the control that had it, as in the system's own dialogs.
+void DetailsDialog::KeepFocus(bool active) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(dialog_, focus)) lastFocus_ = focus;
+    return;
+  }
+  const HWND focus = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_)
+                         ? lastFocus_
+                         : GetDlgItem(dialog_, IDCANCEL);
+  SetFocus(focus);
 }
 
 LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<DetailsDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_PAINT && dialog && dialog->details_.picture) {
-    PAINTSTRUCT paint;
-    const HDC context = BeginPaint(window, &paint);
-    PaintPicture(context, *dialog->details_.picture, {0, 0}, static_cast<double>(dialog->dpi_) / USER_DEFAULT_SCREEN_DPI);
-    EndPaint(window, &paint);
-    return 0;
+  if (!dialog || !dialog->details_.picture) return DefWindowProcW(window, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC context = BeginPaint(window, &paint);
+      PaintPicture(context, *dialog->details_.picture, {0, -GetScrollPos(window, SB_VERT)},
+                   static_cast<double>(dialog->dpi_) / USER_DEFAULT_SCREEN_DPI);
+      if (GetFocus() == window) {
+        RECT shown{};
+        GetClientRect(window, &shown);
+        DrawFocusRect(context, &shown);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_VSCROLL:
+      dialog->ScrollPicture(window, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      dialog->ScrollPicture(window, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      dialog->ScrollPicture(window, ScrollRequestOf(wParam));
+      return 0;
+    case WM_SETFOCUS:
+      dialog->MakeDefault(IDCANCEL);
+      InvalidateRect(window, nullptr, FALSE);  // its focus frame
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP) SetFocus(window);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Scrolls the calendar as the scroll bar's part or the wheel asks.
+void DetailsDialog::ScrollPicture(HWND picture, int request) const {
+  SCROLLINFO place{};
+  place.cbSize = sizeof place;
+  place.fMask = SIF_ALL;
+  GetScrollInfo(picture, SB_VERT, &place);
+  const int last = place.nMax - static_cast<int>(place.nPage) + 1;
+  int position = place.nPos;
+  switch (request) {
+    case SB_LINEUP:
+      position -= Scaled(kScrollLine);
+      break;
+    case SB_LINEDOWN:
+      position += Scaled(kScrollLine);
+      break;
+    case SB_PAGEUP:
+      position -= static_cast<int>(place.nPage);
+      break;
+    case SB_PAGEDOWN:
+      position += static_cast<int>(place.nPage);
+      break;
+    case SB_THUMBTRACK:
+      position = place.nTrackPos;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = last;
+      break;
+    default:
+      return;
+  }
+  position = std::clamp(position, 0, std::max(0, last));
+  if (position == place.nPos) return;
+  SetScrollPos(picture, SB_VERT, position, TRUE);
+  InvalidateRect(picture, nullptr, FALSE);
 }
 
 }  // namespace orvandel::ui

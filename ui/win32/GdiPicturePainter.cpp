@@ -15,6 +15,7 @@ COLORREF ColourOf(const plot::Colour& colour) { return RGB(colour.red, colour.gr
 struct Placement {
   POINT origin;
   double scale;
+  DWORD textQuality;
   int X(double x) const { return origin.x + static_cast<int>(std::lround(x * scale)); }
   int Y(double y) const { return origin.y + static_cast<int>(std::lround(y * scale)); }
   int Length(double length) const { return std::max(1, static_cast<int>(std::lround(length * scale))); }
@@ -57,9 +58,9 @@ UINT AlignmentOf(plot::Anchor anchor) {
 }
 
 void Draw(HDC context, const Placement& at, const plot::Text& text) {
-  const GdiObject<HFONT> font(CreateFontW(-at.Length(text.size), 0, 0, 0, text.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                          FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                          CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
+  const GdiObject<HFONT> font(CreateFontW(
+      -at.Length(text.size), 0, 0, 0, text.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, at.textQuality, DEFAULT_PITCH | FF_SWISS, L"Arial"));
   const SelectedObject selected(context, font.get());
   SetTextColor(context, ColourOf(text.colour));
   SetBkMode(context, TRANSPARENT);
@@ -70,11 +71,16 @@ void Draw(HDC context, const Placement& at, const plot::Text& text) {
 
 }  // namespace
 
-void PaintPicture(HDC context, const plot::Picture& picture, POINT origin, double scale) {
-  const Placement at{origin, scale};
+void PaintPicture(HDC context, const plot::Picture& picture, POINT origin, double scale,
+                  TextSmoothing smoothing) {
+  const Placement at{
+      origin, scale,
+      static_cast<DWORD>(smoothing == TextSmoothing::ForAnImage ? ANTIALIASED_QUALITY : CLEARTYPE_QUALITY)};
   const int savedState = SaveDC(context);
-  Fill(context, RECT{at.X(0), at.Y(0), at.X(picture.width), at.Y(picture.height)}, ColourOf(picture.background));
-  for (const plot::Shape& shape : picture.shapes) std::visit([&](const auto& each) { Draw(context, at, each); }, shape);
+  Fill(context, RECT{at.X(0), at.Y(0), at.X(picture.width), at.Y(picture.height)},
+       ColourOf(picture.background));
+  for (const plot::Shape& shape : picture.shapes)
+    std::visit([&](const auto& each) { Draw(context, at, each); }, shape);
   RestoreDC(context, savedState);
 }
 

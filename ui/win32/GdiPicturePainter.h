@@ -8,8 +8,13 @@
 
 namespace orvandel::ui {
 
+// How its texts are smoothed: for the screen it is drawn on (ClearType's coloured edges), or
+// grey for an image that may be shown anywhere.
+enum class TextSmoothing { ForThisScreen, ForAnImage };
+
 // Draws `picture` at `origin` of `context`, `scale` device pixels to each of its pixels (the
 // monitor's DPI over 96).
-void PaintPicture(HDC context, const plot::Picture& picture, POINT origin = {0, 0}, double scale = 1);
+void PaintPicture(HDC context, const plot::Picture& picture, POINT origin = {0, 0}, double scale = 1,
+                  TextSmoothing smoothing = TextSmoothing::ForThisScreen);
 
 }  // namespace orvandel::ui

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ModalOwner.h"
 #include "ProgressDialog.h"
 
 namespace orvandel::ui {
@@ -9,12 +10,13 @@ namespace {
 
 constexpr UINT_PTR kDelayTimer = 1;
 
-// Input meant for the window or its controls while a run lasts; the frame's own (title bar,
-// close box) is not input of this kind.
-bool IsHeldInput(const MSG& message, HWND window) {
+// Input meant for any of our windows but the progress dialog while a run lasts: the window and
+// a dialog the run was started from (the details) alike. The frame's own (title bar, close box)
+// is not input of this kind.
+bool IsHeldInput(const MSG& message, HWND progressDialog) {
   const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
                      (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
-  return input && (message.hwnd == window || IsChild(window, message.hwnd));
+  return input && message.hwnd != progressDialog && !IsChild(progressDialog, message.hwnd);
 }
 
 }  // namespace
@@ -23,7 +25,8 @@ bool IsHeldInput(const MSG& message, HWND window) {
 Win32OperationRunner::Win32OperationRunner() : work_([this] { PostMessageW(window_, WM_NULL, 0, 0); }) {}
 
 void Win32OperationRunner::Run(const Work& work, OperationOptions options, const RunDescription& description) {
-  const ProgressDialog progress(window_, description, [this] { Cancel(); });
+  // Over the dialog the run was started from, if any, so that closing it gives that one back.
+  const ProgressDialog progress(ModalTop(window_), description, [this] { Cancel(); });
   SetTimer(progress.Handle(), kDelayTimer, static_cast<UINT>(kDialogDelay.count()), nullptr);
   const HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
   work_.Start(work, std::move(options));
@@ -52,7 +55,7 @@ void Win32OperationRunner::ServeUntilDone(HWND progressDialog) {
         if (!work_.CancelRequested()) ShowWindow(progressDialog, SW_SHOWNORMAL);
         continue;
       }
-      if (IsHeldInput(message, window_)) continue;
+      if (IsHeldInput(message, progressDialog)) continue;
       if (IsDialogMessageW(progressDialog, &message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);

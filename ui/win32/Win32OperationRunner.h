@@ -1,7 +1,8 @@
 #pragma once
 // Runs the window's operations on BackgroundWork while the GUI thread goes on serving the window.
-// Input to the window is held back meanwhile (its title bar stays live, so that closing it can
-// ask first); after a moment a progress dialog shows, whose Cancel stops the run.
+// Input to the window and to a dialog of its own above it is held back meanwhile (title bars stay
+// live, so that closing the window can ask first); after a moment a progress dialog shows, over
+// the dialog the run came from, whose Cancel stops the run.
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@ class Win32OperationRunner final : public OperationRunner {
 
   Win32OperationRunner();
 
-  // The window whose input is held and that owns the progress dialog.
+  // The window whose input is held and that owns the progress dialog (or its modal dialog does).
   void SetWindow(HWND window) { window_ = window; }
 
   void Run(const Work& work, OperationOptions options, const RunDescription& description) override;

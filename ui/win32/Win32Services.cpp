@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "DetailsDialog.h"
+#include "ModalOwner.h"
+#include "PicturePng.h"
 #include "Wide.h"
 
 namespace orvandel::ui {
@@ -92,7 +94,7 @@ std::optional<std::string> Win32Services::ChooseFile(const FileChoice& choice) {
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner_;
+  dialog.hwndOwner = ModalTop(owner_);
   dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
@@ -108,19 +110,23 @@ std::optional<std::string> Win32Services::ChooseFile(const FileChoice& choice) {
 }
 
 Answer Win32Services::ShowMessage(const Message& message) {
-  return FromResult(MessageBoxW(owner_, Widen(message.text).c_str(), Widen(message.title).c_str(),
+  return FromResult(MessageBoxW(ModalTop(owner_), Widen(message.text).c_str(), Widen(message.title).c_str(),
                                 MessageBoxFlags(message)));
 }
 
 bool Win32Services::OpenUrl(const std::string& address) {
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(owner_, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
+      ShellExecuteW(ModalTop(owner_), L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
   return result > 32;  // the shell's way of saying it worked
 }
 
-void Win32Services::ShowDetails(const Details& details, const DetailsHandler&) {
-  DetailsDialog dialog(owner_, details);
+void Win32Services::ShowDetails(const Details& details, const DetailsHandler& act) {
+  DetailsDialog dialog(ModalTop(owner_), details, act);
   dialog.RunModal();
+}
+
+std::optional<std::vector<std::byte>> Win32Services::MakePng(const plot::Picture& picture) {
+  return PictureAsPng(picture);
 }
 
 std::string Win32Services::ApplicationTitle() { return "Orvandel"; }

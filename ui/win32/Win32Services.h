@@ -3,20 +3,24 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "FormServices.h"
 
 namespace orvandel::ui {
 
 class Win32Services final : public FormServices {
  public:
-  // The window the dialogs and message boxes belong to.
+  // The window the dialogs and message boxes belong to (or the modal dialog of ours above it).
   void SetOwner(HWND owner) { owner_ = owner; }
 
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   Answer ShowMessage(const Message& message) override;
   bool OpenUrl(const std::string& address) override;
-  // The Win32 dialog has no action buttons yet: `act` goes unused there.
   void ShowDetails(const Details& details, const DetailsHandler& act) override;
+  // Save Picture's PNG: drawn by the window's own painter at the picture's size (PicturePng).
+  bool CanMakePng() { return true; }
+  std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture);
   std::string ApplicationTitle() override;
   std::string ConfirmationTitle() override;
 

@@ -1,0 +1,392 @@
+// The Windows details dialog's buttons: one per action the details offer, in a row with Close,
+// each calling the handler; sized for their captions at every DPI and font the window meets;
+// and dialogs or runs started from them belong to the dialog. Needs a display (under Wine, an
+// X server).
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DetailsDialog.h"
+#include "GdiObjects.h"
+#include "ModalOwner.h"
+#include "Wide.h"
+#include "Win32OperationRunner.h"
+#include "Win32Services.h"
+
+namespace {
+
+using orvandel::ui::DetailsAction;
+using orvandel::ui::DetailsDialog;
+
+std::wstring Text(HWND control) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(control, text, 256);
+  return text;
+}
+
+RECT PlaceOf(HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// What a caption takes in its control's own font.
+SIZE CaptionSize(HWND control) {
+  const HDC context = GetDC(control);
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const std::wstring caption = Text(control);
+  SIZE size{};
+  GetTextExtentPoint32W(context, caption.c_str(), static_cast<int>(caption.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context, &metrics);
+  size.cy = metrics.tmHeight;
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return size;
+}
+
+orvandel::plot::Picture SmallPicture() {
+  orvandel::plot::Picture picture;
+  picture.width = 300;
+  picture.height = 80;
+  picture.shapes.push_back(orvandel::plot::Rectangle{10, 10, 20, 12, {200, 0, 0}, std::nullopt, ""});
+  return picture;
+}
+
+// The details as ui/ makes them for a file with a picture, its actions named as in both windows;
+// one caption long enough to need more than the designed width.
+orvandel::ui::Details DetailsWithActions() {
+  return {"Details: history.dat",
+          "C:\\history.dat",
+          {{"Kind", "36-byte records"}, {"Records", "1,234"}},
+          SmallPicture(),
+          {{DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"},
+           {DetailsAction::ExportReadings, "Export Readings / Messwerte exportieren...",
+            "ExportReadingsButton"}}};
+}
+
+class DetailsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!GetDC(nullptr)) GTEST_SKIP() << "no display to draw the dialog on";
+  }
+  void TearDown() override {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+};
+
+TEST_F(DetailsDialogTest, ShowsAButtonPerActionInARowEndingWithClose) {
+  const orvandel::ui::Details details = DetailsWithActions();
+  const DetailsDialog dialog(nullptr, details);
+  const HWND close = GetDlgItem(dialog.Handle(), IDCANCEL);
+  std::vector<HWND> row;
+  for (std::size_t i = 0; i < details.buttons.size(); ++i) {
+    const HWND button = dialog.ButtonNamed(details.buttons[i].name);
+    ASSERT_TRUE(button) << details.buttons[i].name;
+    EXPECT_EQ(GetDlgCtrlID(button), DetailsDialog::kFirstAction + static_cast<int>(i));
+    EXPECT_EQ(Text(button), orvandel::ui::Widen(details.buttons[i].caption));
+    row.push_back(button);
+  }
+  EXPECT_FALSE(dialog.ButtonNamed("NoSuchButton"));
+  row.push_back(close);
+  // Left to right in the order offered, on one line, below the calendar; Tab visits them so.
+  const HWND picture = GetDlgItem(dialog.Handle(), DetailsDialog::kPicture);
+  HWND previous = GetDlgItem(dialog.Handle(), DetailsDialog::kReport);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    EXPECT_EQ(PlaceOf(row[i]).top, PlaceOf(close).top) << i;
+    EXPECT_GE(PlaceOf(row[i]).top, PlaceOf(picture).bottom) << i;
+    if (i > 0) {
+      EXPECT_GT(PlaceOf(row[i]).left, PlaceOf(row[i - 1]).right) << i;
+    }
+    EXPECT_EQ(GetNextDlgTabItem(dialog.Handle(), previous, FALSE), row[i]) << i;
+    previous = row[i];
+  }
+  // Without actions: Close alone, as before.
+  orvandel::ui::Details plain = details;
+  plain.buttons.clear();
+  const DetailsDialog alone(nullptr, plain);
+  EXPECT_FALSE(GetDlgItem(alone.Handle(), DetailsDialog::kFirstAction));
+  EXPECT_TRUE(GetDlgItem(alone.Handle(), IDCANCEL));
+}
+
+TEST_F(DetailsDialogTest, EachButtonCallsTheHandlerWithItsActionFromTheMouseAndTheKeyboard) {
+  std::vector<DetailsAction> acted;
+  const DetailsDialog dialog(nullptr, DetailsWithActions(),
+                             [&](DetailsAction action) { acted.push_back(action); });
+  ShowWindow(dialog.Handle(), SW_SHOWNOACTIVATE);
+  const HWND save = dialog.ButtonNamed("SavePictureButton");
+  const HWND exportReadings = dialog.ButtonNamed("ExportReadingsButton");
+  SendMessageW(exportReadings, BM_CLICK, 0, 0);
+  SendMessageW(save, BM_CLICK, 0, 0);
+  EXPECT_EQ(acted, (std::vector{DetailsAction::ExportReadings, DetailsAction::SavePicture}));
+
+  // The focused button is the one Enter presses; Close is no longer the default meanwhile.
+  SetFocus(exportReadings);
+  ASSERT_EQ(GetFocus(), exportReadings);
+  EXPECT_TRUE(SendMessageW(exportReadings, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+  EXPECT_FALSE(SendMessageW(GetDlgItem(dialog.Handle(), IDCANCEL), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+  MSG enter{exportReadings, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(dialog.Handle(), &enter));
+  ASSERT_EQ(acted.size(), 3u);
+  EXPECT_EQ(acted.back(), DetailsAction::ExportReadings);
+  // Back on the report, Enter closes the dialog again.
+  SetFocus(GetDlgItem(dialog.Handle(), DetailsDialog::kReport));
+  EXPECT_TRUE(SendMessageW(GetDlgItem(dialog.Handle(), IDCANCEL), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+}
+
+// Where the dialog is drawn: the designed scale, three larger ones, and a wider font at the
+// designed scale.
+struct Setting {
+  const char* name;
+  UINT dpi;
+  bool wideFont;
+};
+constexpr Setting kSettings[] = {
+    {"96 DPI", 96, false},
+    {"120 DPI", 120, false},
+    {"144 DPI", 144, false},
+    {"192 DPI", 192, false},
+    {"a wide font at 96 DPI", 96, true},
+};
+
+TEST_F(DetailsDialogTest, ButtonsFitTheirCaptionsAtEveryScaleAndFont) {
+  const orvandel::ui::GdiObject<HFONT> wide(
+      CreateFontW(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
+  int designedWidth = 0;
+  for (const Setting& setting : kSettings) {
+    const orvandel::ui::Details details = DetailsWithActions();
+    const DetailsDialog dialog(nullptr, details);
+    if (setting.dpi != USER_DEFAULT_SCREEN_DPI) {
+      RECT suggested{};
+      GetWindowRect(dialog.Handle(), &suggested);
+      SendMessageW(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(setting.dpi, setting.dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    }
+    if (setting.wideFont)
+      SendMessageW(dialog.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(wide.get()), TRUE);
+    RECT client{};
+    GetClientRect(dialog.Handle(), &client);
+    std::vector<HWND> row;
+    for (const auto& button : details.buttons) row.push_back(dialog.ButtonNamed(button.name));
+    row.push_back(GetDlgItem(dialog.Handle(), IDCANCEL));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const RECT place = PlaceOf(row[i]);
+      const SIZE caption = CaptionSize(row[i]);
+      // The caption with room for the button's frame each side, never narrower than designed.
+      EXPECT_GE(place.right - place.left, caption.cx + 8) << setting.name << ", button " << i;
+      EXPECT_GE(place.right - place.left, MulDiv(75, static_cast<int>(setting.dpi), 96)) << setting.name;
+      EXPECT_GE(place.bottom - place.top, caption.cy + 4) << setting.name << ", button " << i;
+      EXPECT_LE(place.right, client.right) << setting.name << ", button " << i;
+      EXPECT_LE(place.bottom, client.bottom) << setting.name << ", button " << i;
+      if (i > 0) {
+        EXPECT_GT(place.left, PlaceOf(row[i - 1]).right) << setting.name << ", button " << i;
+      }
+    }
+    if (setting.dpi == USER_DEFAULT_SCREEN_DPI && !setting.wideFont)
+      designedWidth = PlaceOf(row[1]).right - PlaceOf(row[1]).left;
+    if (setting.wideFont) {
+      EXPECT_GT(PlaceOf(row[1]).right - PlaceOf(row[1]).left, designedWidth);  // it widened
+    }
+    // The report and the calendar stay whole above them.
+    for (const int id : {DetailsDialog::kReport, DetailsDialog::kPicture}) {
+      const RECT place = PlaceOf(GetDlgItem(dialog.Handle(), id));
+      EXPECT_LE(place.right, client.right) << setting.name << ", " << id;
+      EXPECT_LE(place.bottom, PlaceOf(row[0]).top) << setting.name << ", " << id;
+    }
+    RECT picture{};
+    GetClientRect(GetDlgItem(dialog.Handle(), DetailsDialog::kPicture), &picture);
+    EXPECT_EQ(picture.right, MulDiv(300, static_cast<int>(setting.dpi), 96)) << setting.name;
+  }
+}
+
+TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOnIt) {
+  orvandel::ui::Details details = DetailsWithActions();
+  details.picture->height = 4000;  // some thirty years
+  details.picture->shapes.push_back(
+      orvandel::plot::Rectangle{10, 3980, 20, 12, {0, 0, 200}, std::nullopt, ""});
+  const DetailsDialog dialog(nullptr, details);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(dialog.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT frame{};
+  GetWindowRect(dialog.Handle(), &frame);
+  EXPECT_GE(frame.top, monitor.rcWork.top);
+  EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+  const HWND picture = GetDlgItem(dialog.Handle(), DetailsDialog::kPicture);
+  RECT shown{};
+  GetClientRect(picture, &shown);
+  EXPECT_EQ(shown.right, 300);  // the scroll bar beside the calendar, not over it
+  SCROLLINFO range{};
+  range.cbSize = sizeof range;
+  range.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(picture, SB_VERT, &range));
+  EXPECT_EQ(range.nMax + 1, 4000);
+  EXPECT_EQ(static_cast<int>(range.nPage), shown.bottom);
+  SendMessageW(picture, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
+  SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_LT(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
+  SendMessageW(picture, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 0);
+  // From the keyboard too: a stop after the report, scrolled with the keys.
+  EXPECT_EQ(GetNextDlgTabItem(dialog.Handle(), GetDlgItem(dialog.Handle(), DetailsDialog::kReport), FALSE),
+            picture);
+  SendMessageW(picture, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 4000 - shown.bottom);
+  SendMessageW(picture, WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 4000 - 2 * shown.bottom);
+  SendMessageW(picture, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(picture, SB_VERT), 0);
+  // A calendar that fits has no bar.
+  const DetailsDialog small(nullptr, DetailsWithActions());
+  EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(small.Handle(), DetailsDialog::kPicture), GWL_STYLE) &
+               WS_VSCROLL);
+}
+
+// What the test saw from inside an action: who owned what, and how often it was entered.
+struct NestedRun {
+  std::atomic<int> entered{0};
+  std::atomic<HWND> progressOwner{nullptr};
+  HWND modalTop = nullptr;
+  bool ownerEnabled = true;
+  bool focusCameBack = false;
+};
+
+BOOL CALLBACK FindOwnedVisible(HWND window, LPARAM parameter) {
+  auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(parameter);
+  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == found->first) {
+    found->second = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST_F(DetailsDialogTest, DialogsAndRunsStartedFromItBelongToItAndHoldItsInput) {
+  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(main);
+  orvandel::ui::Win32OperationRunner runner;
+  runner.SetWindow(main);
+  const DWORD guiThread = GetCurrentThreadId();
+  NestedRun seen;
+  DetailsDialog* shown = nullptr;
+  const auto act = [&](DetailsAction) {
+    ++seen.entered;
+    seen.modalTop = orvandel::ui::ModalTop(main);
+    seen.ownerEnabled = IsWindowEnabled(main);
+    const HWND dialog = shown->Handle();
+    const HWND button = shown->ButtonNamed("ExportReadingsButton");
+    // A run long enough for its progress dialog; a click and a key meanwhile must not reach the
+    // details, whose action would otherwise start a second run inside the first.
+    runner.Run(
+        [&](const orvandel::OperationOptions&) {
+          std::this_thread::sleep_for(orvandel::ui::Win32OperationRunner::kDialogDelay +
+                                      std::chrono::milliseconds(300));
+          std::pair<HWND, HWND> found{dialog, nullptr};
+          EnumThreadWindows(guiThread, &FindOwnedVisible, reinterpret_cast<LPARAM>(&found));
+          seen.progressOwner = found.second ? GetWindow(found.second, GW_OWNER) : nullptr;
+          PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+          PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+          PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0);
+          PostMessageW(button, WM_KEYUP, VK_SPACE, 0);
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        },
+        {}, {"Exporting...", "C:\\history.csv"});
+    // A dialog opened over this one and closed again: the activation, and with it the focus,
+    // comes back to the button the user pressed.
+    orvandel::ui::Details nestedDetails{"nested", "", {}, std::nullopt, {}};
+    DetailsDialog nested(orvandel::ui::ModalTop(main), nestedDetails);
+    PostMessageW(nested.Handle(), WM_CLOSE, 0, 0);
+    nested.RunModal();
+    seen.focusCameBack = GetFocus() == button;
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+  };
+  DetailsDialog dialog(main, DetailsWithActions(), act);
+  shown = &dialog;
+  PostMessageW(dialog.ButtonNamed("ExportReadingsButton"), BM_CLICK, 0, 0);
+  dialog.RunModal();
+
+  EXPECT_EQ(seen.entered, 1);
+  EXPECT_EQ(seen.modalTop, dialog.Handle());
+  EXPECT_FALSE(seen.ownerEnabled);
+  EXPECT_EQ(seen.progressOwner.load(), dialog.Handle());
+  EXPECT_TRUE(seen.focusCameBack);
+  EXPECT_TRUE(IsWindowEnabled(main));  // given back once the dialog closed
+  EXPECT_EQ(orvandel::ui::ModalTop(main), main);
+  DestroyWindow(main);
+}
+
+// The message box the test answers: found among the thread's windows, its owner noted, then
+// confirmed, from a timer that runs inside the box's own message loop.
+HWND boxOwner = nullptr;
+
+BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
+  wchar_t kind[16] = L"";
+  GetClassNameW(window, kind, 16);
+  if (!IsWindowVisible(window) || wcscmp(kind, L"#32770") != 0) return TRUE;
+  boxOwner = GetWindow(window, GW_OWNER);
+  SendMessageW(window, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK AnswerWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), &AnswerMessageBox, 0);
+  if (boxOwner) KillTimer(nullptr, timer);
+}
+
+TEST_F(DetailsDialogTest, AMessageFromAnActionBelongsToTheDialogAndLeavesTheWindowDisabled) {
+  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  orvandel::ui::Win32Services services;
+  services.SetOwner(main);
+  HWND details = nullptr;
+  bool mainEnabledAfterTheBox = true;
+  boxOwner = nullptr;
+  const auto act = [&](DetailsAction) {
+    details = orvandel::ui::ModalTop(main);
+    SetTimer(nullptr, 0, 100, &AnswerWhenShown);
+    EXPECT_EQ(services.ShowMessage({orvandel::ui::Message::Icon::None, "Orvandel", "Saved.",
+                                    orvandel::ui::Message::Buttons::Ok, orvandel::ui::Answer::Ok}),
+              orvandel::ui::Answer::Ok);
+    mainEnabledAfterTheBox = IsWindowEnabled(main);
+    PostMessageW(details, WM_CLOSE, 0, 0);
+  };
+  // The action is pressed once the dialog serves its messages.
+  const auto press = [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const HWND dialog = FindWindowW(L"TDetailsDialog", L"Details: history.dat");
+    PostMessageW(GetDlgItem(dialog, DetailsDialog::kFirstAction), BM_CLICK, 0, 0);
+  };
+  SetTimer(nullptr, 0, 50, press);
+  services.ShowDetails(DetailsWithActions(), act);
+
+  ASSERT_TRUE(details);
+  EXPECT_NE(details, main);
+  EXPECT_EQ(boxOwner, details);
+  EXPECT_FALSE(mainEnabledAfterTheBox);  // the details dialog still holds the window
+  EXPECT_TRUE(IsWindowEnabled(main));
+  DestroyWindow(main);
+}
+
+TEST_F(DetailsDialogTest, ClosesWhenItsOwnerGoes) {
+  const HWND main = CreateWindowExW(0, WC_STATICW, L"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  DetailsDialog dialog(main, DetailsWithActions(), [&](DetailsAction) { DestroyWindow(main); });
+  PostMessageW(dialog.ButtonNamed("SavePictureButton"), BM_CLICK, 0, 0);
+  dialog.RunModal();  // returns: the window it belonged to is gone, and so is the dialog
+  EXPECT_FALSE(dialog.Handle());
+}
+
+}  // namespace
