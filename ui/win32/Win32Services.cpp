@@ -21,6 +21,8 @@ UINT ButtonFlags(Message::Buttons buttons) {
       return MB_YESNO;
     case Message::Buttons::YesNoCancel:
       return MB_YESNOCANCEL;
+    case Message::Buttons::OkCancel:
+      return MB_OKCANCEL;
     case Message::Buttons::Ok:
       break;
   }
@@ -41,13 +43,13 @@ UINT IconFlags(Message::Icon icon) {
   return 0;
 }
 
-// The default button by its place among the box's buttons: Yes, No, Cancel.
-UINT DefaultFlags(Answer answer) {
+// The default button by its place among the box's buttons: Yes, No, Cancel, or OK, Cancel.
+UINT DefaultFlags(Answer answer, Message::Buttons buttons) {
   switch (answer) {
     case Answer::No:
       return MB_DEFBUTTON2;
     case Answer::Cancel:
-      return MB_DEFBUTTON3;
+      return buttons == Message::Buttons::OkCancel ? MB_DEFBUTTON2 : MB_DEFBUTTON3;
     default:
       return MB_DEFBUTTON1;
   }
@@ -71,7 +73,7 @@ Answer FromResult(int result) {
 }  // namespace
 
 UINT MessageBoxFlags(const Message& message) {
-  return ButtonFlags(message.buttons) | IconFlags(message.icon) | DefaultFlags(message.defaultButton);
+  return ButtonFlags(message.buttons) | IconFlags(message.icon) | DefaultFlags(message.defaultButton, message.buttons);
 }
 
 std::wstring DialogFilter(const FileChoice& choice) {

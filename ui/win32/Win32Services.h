@@ -19,8 +19,8 @@ class Win32Services final : public FormServices {
   bool OpenUrl(const std::string& address) override;
   void ShowDetails(const Details& details, const DetailsHandler& act) override;
   // Save Picture's PNG: drawn by the window's own painter at the picture's size (PicturePng).
-  bool CanMakePng() { return true; }
-  std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture);
+  bool CanMakePng() override { return true; }
+  std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture) override;
   std::string ApplicationTitle() override;
   std::string ConfirmationTitle() override;
 
