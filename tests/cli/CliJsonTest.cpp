@@ -14,14 +14,6 @@ namespace {
 
 using namespace testing;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
 class CliJson : public ::testing::Test {
  protected:
   CliJson() {

@@ -21,4 +21,13 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, const std::strin
   return RunProgram(words, tz, interruptAfter);
 }
 
+// The lines of a program's output, each without its newline; an unfinished last line is left out.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 }  // namespace orvandel::testing

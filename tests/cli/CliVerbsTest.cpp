@@ -22,14 +22,6 @@ std::size_t Count(const std::string& text, std::string_view what) {
   return count;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
 class CliVerbs : public ::testing::Test {
  protected:
   TempDir dir;

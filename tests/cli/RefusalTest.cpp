@@ -16,7 +16,7 @@ using namespace testing;
 namespace fs = std::filesystem;
 
 // The lines on standard error, each without the program's name that starts it.
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> UnprefixedLines(const std::string& text) {
   constexpr std::string_view kProgram = "orvandel-cli: ";
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -51,7 +51,7 @@ class CliRefusals : public ::testing::Test {
       const auto before = dir.Entries();
       const CliRun run = RunCli(words);
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(Lines(run.err), (std::vector<std::string>{std::string(first), second})) << run.err;
+      EXPECT_EQ(UnprefixedLines(run.err), (std::vector<std::string>{std::string(first), second})) << run.err;
       EXPECT_EQ(dir.Entries(), before);
       EXPECT_EQ(ReadFile(source), sourceBytes);
     }
@@ -116,7 +116,7 @@ TEST_F(CliRefusals, RunningOutOfFileDescriptors) {
                                  "split", "-o", dir.Path("out"), source},
                                 "CET-1");
   EXPECT_EQ(run.status, 1);
-  const auto lines = Lines(run.err);
+  const auto lines = UnprefixedLines(run.err);
   ASSERT_EQ(lines.size(), 2u) << run.err;
   EXPECT_EQ(lines[0], messages::kExtractOutputFailed);
   EXPECT_TRUE(lines[1].starts_with(dir.Path("out/history20"))) << lines[1];

@@ -12,16 +12,14 @@
 
 #include "ReadingStatistics.h"
 #include "support/HistoryFixtures.h"
+#include "support/WeatherRecords.h"
 
 namespace orvandel {
 namespace {
 
 using testing::Bytes;
-
-void PutU32(Bytes& record, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[offset + i] = std::byte(value >> (8 * i));
-}
-void PutF32(Bytes& record, std::size_t offset, float value) { PutU32(record, offset, std::bit_cast<std::uint32_t>(value)); }
+using testing::PutF32;
+using testing::PutU32;
 
 // Values that make ties, signed zeros, no-data values, NaN and readings no sensor gives common.
 float Pick(std::mt19937& random) {

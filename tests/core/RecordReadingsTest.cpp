@@ -10,16 +10,14 @@
 #include "ExportColumns.h"
 #include "RecordReadings.h"
 #include "support/HistoryFixtures.h"
+#include "support/WeatherRecords.h"
 
 namespace orvandel {
 namespace {
 
 using testing::Bytes;
-
-void PutU32(Bytes& record, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[offset + i] = std::byte(value >> (8 * i));
-}
-void PutF32(Bytes& record, std::size_t offset, float value) { PutU32(record, offset, std::bit_cast<std::uint32_t>(value)); }
+using testing::PutF32;
+using testing::PutU32;
 
 struct Fields36 {
   std::uint32_t flag = 1;

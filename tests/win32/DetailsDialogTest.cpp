@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ControlsSeen.h"
 #include "DetailsDialog.h"
 #include "GdiObjects.h"
 #include "ModalOwner.h"
@@ -25,18 +26,8 @@ namespace {
 using orvandel::ui::DetailsAction;
 using orvandel::ui::DetailsDialog;
 
-std::wstring Text(HWND control) {
-  wchar_t text[256] = L"";
-  GetWindowTextW(control, text, 256);
-  return text;
-}
-
-RECT PlaceOf(HWND control) {
-  RECT place{};
-  GetWindowRect(control, &place);
-  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-  return place;
-}
+using orvandel::testing::PlaceOf;
+using orvandel::testing::Text;
 
 // What a caption takes in its control's own font.
 SIZE CaptionSize(HWND control) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ControlIds.h"
+#include "ControlsSeen.h"
 #include "DetailsDialog.h"
 #include "FormSteps.h"
 #include "GdiObjects.h"
@@ -36,19 +37,8 @@ namespace fixtures = orvandel::testing;
 
 namespace {
 
-std::wstring Text(HWND control) {
-  wchar_t text[1024] = L"";
-  GetWindowTextW(control, text, 1024);
-  return text;
-}
-
-// A control's place in the form's client area.
-RECT PlaceOf(HWND control) {
-  RECT place{};
-  GetWindowRect(control, &place);
-  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-  return place;
-}
+using orvandel::testing::PlaceOf;
+using orvandel::testing::Text;
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
