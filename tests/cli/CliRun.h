@@ -1,5 +1,8 @@
 #pragma once
-// Runs the orvandel-cli binary with a chosen TZ and collects its exit status and output.
+// Runs the orvandel-cli binary with a chosen TZ and collects its exit status and output; the
+// folder most command-line tests work in.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -20,6 +23,20 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, const std::strin
   words.insert(words.end(), arguments.begin(), arguments.end());
   return RunProgram(words, tz, interruptAfter);
 }
+
+// A folder with a source and an output name in it, and the three years most command-line tests
+// split, extract and merge: 2023 to 2025 in Central European time, a record a day around New Year.
+class CliFolder : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string source = dir.Path("history.dat");
+  std::string output = dir.Path("out.dat");
+
+  void WriteThreeYears() {
+    WriteFile(source, File36({Record36(Stamp(2023, 12, 30), 1), Record36(Stamp(2023, 12, 31, 23, 30), 2),
+                              Record36(Stamp(2024, 6, 1), 3), Record36(Stamp(2025, 1, 1, 12), 4)}));
+  }
+};
 
 // The lines of a program's output, each without its newline; an unfinished last line is left out.
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -22,18 +22,7 @@ std::size_t Count(const std::string& text, std::string_view what) {
   return count;
 }
 
-class CliVerbs : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string source = dir.Path("history.dat");
-  std::string output = dir.Path("out.dat");
-
-  // Three years, 2023 to 2025, a record a day around New Year.
-  void WriteThreeYears() {
-    WriteFile(source, File36({Record36(Stamp(2023, 12, 30), 1), Record36(Stamp(2023, 12, 31, 23, 30), 2),
-                              Record36(Stamp(2024, 6, 1), 3), Record36(Stamp(2025, 1, 1, 12), 4)}));
-  }
-};
+using CliVerbs = CliFolder;
 
 // Each verb's help gives its own usage line and no other verb's, and every help fits an
 // 80-column terminal.

@@ -12,10 +12,6 @@
 #include "support/WeatherRecords.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "support/PseudoTerminal.h"
 #endif
 
@@ -24,18 +20,7 @@ namespace {
 
 using namespace testing;
 
-class CliWords : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string source = dir.Path("history.dat");
-  std::string output = dir.Path("out.dat");
-
-  // Three years, 2023 to 2025 in Central European time.
-  void WriteThreeYears() {
-    WriteFile(source, File36({Record36(Stamp(2023, 12, 30), 1), Record36(Stamp(2023, 12, 31, 23, 30), 2),
-                              Record36(Stamp(2024, 6, 1), 3), Record36(Stamp(2025, 1, 1, 12), 4)}));
-  }
-};
+using CliWords = CliFolder;
 
 // Every mistake is one line of the program's own, naming the word as typed and the operand as
 // the help names it, with the nearest known word where one is close, and the help to read.
@@ -358,33 +343,12 @@ TEST_F(CliWords, TheTimeZoneIsNamedAsGivenOrRefusedWhenUnknown) {
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
-// Runs orvandel-cli in `folder` with standard input from `input`, stdout and stderr on a terminal
-// `columns` wide; returns what it wrote there.
+// What orvandel-cli wrote on a terminal `columns` wide, run in `folder`.
 std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::string& folder,
                           unsigned short columns, const std::string& input = "/dev/null") {
-  PseudoTerminal terminal(columns);
   std::vector<std::string> words = {ORVANDEL_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string tz = "TZ=UTC0";
-  char* envp[] = {tz.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 1);
-  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " ORVANDEL_CLI_PATH);
-  terminal.CloseTerminal();
-  const std::string bytes = terminal.ReadAll();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return bytes;
+  return testing::RunOnTerminal(words, columns, folder, input).bytes;
 }
 
 // info's lines and the help fit the terminal; grouped counts show there.

@@ -1,9 +1,6 @@
 // The progress line on a terminal: what it says, that it fits the terminal's width, that it says
 // "writing to disk" during the last phase, and that it is gone before any result is printed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -118,28 +115,11 @@ TEST(TerminalProgress, IsGoneBeforeAnyOutcomeIsPrinted) {
 // The program itself on a terminal: one run shows its last phase, one with --quiet shows nothing
 // but its result.
 std::string RunCliOnTerminal(const std::vector<std::string>& arguments) {
-  PseudoTerminal terminal(kColumns);
   std::vector<std::string> words = {ORVANDEL_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string tz = "TZ=UTC0";
-  char* envp[] = {tz.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 1);
-  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " ORVANDEL_CLI_PATH);
-  const std::string bytes = terminal.ReadAll();  // until the program has closed the terminal
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << bytes;
-  return bytes;
+  const TerminalRun run = RunOnTerminal(words, kColumns);
+  EXPECT_EQ(run.status, 0) << run.bytes;
+  return run.bytes;
 }
 
 TEST(TerminalProgress, TheProgramShowsItsLastPhaseAndThenOnlyItsResult) {

@@ -1,6 +1,8 @@
 #include "PseudoTerminal.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -77,6 +79,32 @@ std::vector<std::string> ShownOnTerminal(std::string_view bytes, std::size_t col
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+TerminalRun RunOnTerminal(const std::vector<std::string>& words, unsigned short columns, const std::string& folder,
+                          const std::string& input) {
+  PseudoTerminal terminal(columns);
+  std::vector<std::string> arguments = words;
+  std::vector<char*> argv;
+  for (std::string& word : arguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string tz = "TZ=UTC0";
+  char* envp[] = {tz.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 1);
+  posix_spawn_file_actions_adddup2(&actions, terminal.terminal(), 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "cannot start " + words.at(0));
+  TerminalRun run{terminal.ReadAll()};  // until the program has closed the terminal
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
 }
 
 }  // namespace orvandel::testing

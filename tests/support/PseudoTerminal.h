@@ -34,4 +34,14 @@ class PseudoTerminal {
 // and "\n": nothing here should be drawing with escape sequences.
 std::vector<std::string> ShownOnTerminal(std::string_view bytes, std::size_t columns);
 
+struct TerminalRun {
+  std::string bytes;  // everything the program wrote on the terminal
+  int status = -1;    // its exit status, or -1 where it did not exit
+};
+
+// Runs `words` (a program and its arguments) with TZ=UTC0 in `folder`, standard input from
+// `input`, and stdout and stderr on a terminal `columns` wide.
+TerminalRun RunOnTerminal(const std::vector<std::string>& words, unsigned short columns,
+                          const std::string& folder = ".", const std::string& input = "/dev/null");
+
 }  // namespace orvandel::testing
