@@ -42,8 +42,7 @@ OutputWriter::OutputWriter(ReplacementFile& file)
 void OutputWriter::WriteLarge(std::span<const std::byte> bytes) {
   Flush();
   if (bytes.size() >= kDirectBytes) {
-    KeepEnds(bytes);
-    file_.WriteAll(bytes);
+    Send(bytes);
     return;
   }
   std::memcpy(buffer_.get(), bytes.data(), bytes.size());
@@ -52,9 +51,17 @@ void OutputWriter::WriteLarge(std::span<const std::byte> bytes) {
 
 void OutputWriter::Flush() {
   if (used_ == 0) return;
-  KeepEnds(std::span(buffer_.get(), used_));
-  file_.WriteAll(std::span(buffer_.get(), used_));
+  Send(std::span(buffer_.get(), used_));
   used_ = 0;
+}
+
+void OutputWriter::Send(std::span<const std::byte> bytes) {
+  KeepEnds(bytes);
+  file_.WriteAll(bytes);
+  if (flushed_ >= nextWriteback_) {
+    file_.StartSync();
+    nextWriteback_ = flushed_ + kWritebackBytes;
+  }
 }
 
 void OutputWriter::KeepEnds(std::span<const std::byte> bytes) {

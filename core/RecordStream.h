@@ -114,8 +114,12 @@ class OutputWriter {
  private:
   static constexpr std::size_t kDirectBytes = kBlockBytes / 2;
   static constexpr std::size_t kKeptBytes = 56;
+  static constexpr std::int64_t kWritebackBytes = std::int64_t{8} << 20;
 
   void WriteLarge(std::span<const std::byte> bytes);
+  // Hands bytes to the file, and every few megabytes has the disk start on them: a large output
+  // is then mostly on the disk by the end, and the final sync waits for the last few only.
+  void Send(std::span<const std::byte> bytes);
   // Keeps the ends of what goes to the file, so that they can be told after it left the buffer.
   void KeepEnds(std::span<const std::byte> bytes);
 
@@ -124,6 +128,7 @@ class OutputWriter {
   std::unique_ptr<std::byte[]> buffer_;
   std::size_t used_ = 0;
   std::int64_t flushed_ = 0;
+  std::int64_t nextWriteback_ = kWritebackBytes;
   std::array<std::byte, kKeptBytes> head_{};
   std::array<std::byte, kKeptBytes> tail_{};
   std::size_t tailSize_ = 0;

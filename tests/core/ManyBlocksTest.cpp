@@ -2,7 +2,9 @@
 // however runs of selected records, merged pairs and the trailer fall across block boundaries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <vector>
 
 #include "CalendarYear.h"
 #include "FileIO.h"
@@ -136,6 +138,32 @@ TEST_P(ManyBlocks, ConcatGivesWhatTheRulesGive) {
   ConcatenateHistoryFiles(dir.Path("b.dat"), dir.Path("a.dat"), dir.Path("out.dat"), result);
   ASSERT_EQ(result, "");
   EXPECT_EQ(ReadFile(dir.Path("out.dat")), ExpectedMerge(source2, source1));
+}
+
+// A large output goes to the disk while it is written, not all at the final sync: the writer has
+// the file start writing out every few megabytes. Records of 36 bytes do not divide a megabyte, so
+// the starts fall where the count crosses each step, wherever a flush ends.
+TEST(OutputWriterTest, LargeOutputStartsGoingToDiskWhileWritten) {
+  class RecordingFile final : public ReplacementFile {
+   public:
+    void WriteAll(std::span<const std::byte> bytes) override { written += static_cast<std::int64_t>(bytes.size()); }
+    void StartSync() override { startedAt.push_back(written); }
+    void Sync() override { synced = true; }
+    void Commit(bool) override {}
+    std::int64_t written = 0;
+    std::vector<std::int64_t> startedAt;
+    bool synced = false;
+  } file;
+  constexpr std::int64_t kMiB = 1 << 20;
+  OutputWriter writer(file);
+  const std::array<std::byte, 36> record{};
+  for (std::int64_t i = 0; i < 20 * kMiB / 36; ++i) writer.Write(std::span(record));
+  writer.Flush();
+  ASSERT_EQ(file.startedAt.size(), 2U);
+  EXPECT_GE(file.startedAt[0], 8 * kMiB);
+  EXPECT_LT(file.startedAt[0], 8 * kMiB + static_cast<std::int64_t>(kBlockBytes));
+  EXPECT_GE(file.startedAt[1] - file.startedAt[0], 8 * kMiB);
+  EXPECT_FALSE(file.synced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ManyBlocks,
