@@ -42,7 +42,7 @@ nlohmann::ordered_json RepairReportJson(const RepairReport& report, const Repair
   shifted["spans"] = nlohmann::ordered_json::array();
   for (const TimeShift& shift : options.shifts)
     shifted["spans"].push_back({{"from", DateTimeText(shift.fromMilliseconds)},
-                                {"to", DateTimeText(shift.toMilliseconds)},
+                                {"to", DateTimeText(shift.LastSecondMilliseconds())},
                                 {"minutes", shift.minutes}});
   json["shifted"] = shifted;
   json["notADate"] = ChangeJson(report.notADate, false);

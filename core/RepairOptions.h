@@ -21,6 +21,8 @@ struct TimeShift {
   std::int64_t fromMilliseconds = 0;
   std::int64_t toMilliseconds = 0;  // exclusive
   std::int64_t minutes = 0;
+  // The span's last second, as its TO was written ("11:59" is 11:59:59): what reports show.
+  std::int64_t LastSecondMilliseconds() const { return toMilliseconds - 1000; }
 };
 
 // A further reason to drop a record, asked of every record that has a date and is inside the span

@@ -39,7 +39,7 @@ std::string ShiftsText(const RepairOptions& options) {
   std::string text;
   for (const TimeShift& shift : options.shifts) {
     if (!text.empty()) text += "; ";
-    text += DateTimeText(shift.fromMilliseconds) + " to " + DateTimeText(shift.toMilliseconds) + " by " +
+    text += DateTimeText(shift.fromMilliseconds) + " to " + DateTimeText(shift.LastSecondMilliseconds()) + " by " +
             (shift.minutes < 0 ? "" : "+") + std::to_string(shift.minutes) + " min";
   }
   return text;
