@@ -26,8 +26,8 @@ std::string Examples(const ChangeCount& change, bool times) {
 void AddChange(std::vector<std::string>& lines, const std::string& what, const ChangeCount& change,
                bool times = true) {
   if (change.count == 0) return;
-  lines.push_back(what + ": " + Records(change.count) + " (" + (times ? "first: " : "records ") +
-                  Examples(change, times) + ")");
+  const char* examples = times ? "first: " : (change.count == 1 ? "record " : "records ");
+  lines.push_back(what + ": " + Records(change.count) + " (" + examples + Examples(change, times) + ")");
 }
 
 std::string StampText(std::uint32_t stamp) {

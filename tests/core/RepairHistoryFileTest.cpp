@@ -1,6 +1,7 @@
 // Repair: records in minute order, first of each minute, no record without a date, the trailer
 // rebuilt; shifts and spans; the two roads (runs merged from the source, chunks through scratch
 // files) giving the same bytes; and no scratch file outliving a run, whatever stops it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "Errors.h"
 #include "HistoryReport.h"
 #include "RepairHistoryFile.h"
+#include "RepairSummary.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"
@@ -406,6 +408,11 @@ TEST_F(RepairRecordsTest, Records56DropsTimesThatAreNoDate) {
   EXPECT_EQ(ReadFile(outputPath), Concat({records[0], records[4]}));
   EXPECT_EQ(report.notADate.count, 3);
   EXPECT_EQ(report.notADate.first, (std::vector<std::int64_t>{2, 3, 4}));
+  EXPECT_THAT(RepairSummaryLines(report, repair), ::testing::Contains("Dropped, time is no date: 3 records (records 2, 3, 4)"));
+
+  RepairReport one;
+  one.notADate.Note(201);
+  EXPECT_THAT(RepairSummaryLines(one, repair), ::testing::Contains("Dropped, time is no date: 1 record (record 201)"));
 }
 
 TEST_F(RepairRecordsTest, Records36RebuildsTheTrailerFromTheRecordsWritten) {
