@@ -104,7 +104,9 @@ class CalendarPainter {
       return span + Grouped(day.DistinctMinutes()) + " of " + Grouped(kMinutesPerDay / Interval()) +
              " expected minutes hold records, " + Grouped(day.records) + (day.records == 1 ? " record" : " records");
     }
-    return span + std::string(kShareScale[static_cast<std::size_t>(state)].label) + " of the expected minutes";
+    if (state == static_cast<int>(kShareSteps) - 1) return span + "every expected minute holds a record";
+    return span + std::string(kShareScale[static_cast<std::size_t>(state)].label) +
+           " of the expected minutes hold records";
   }
 
   void DrawLabels(const YearRow& row) {

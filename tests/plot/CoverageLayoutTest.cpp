@@ -91,6 +91,7 @@ TEST_F(TwoWeeks, EachDayIsATileOfItsShare) {
   EXPECT_EQ(half->fill, kShareScale[3].colour);
   EXPECT_EQ(half->title, "2024-03-08: 144 of 288 expected minutes hold records, 144 records");
   EXPECT_EQ(tileOf(monday)->fill, kShareScale.back().colour);
+  EXPECT_EQ(tileOf(monday)->title, "2024-03-04 to 2024-03-05: every expected minute holds a record");
 
   // The marked day keeps its colour and carries a mark of the colour that shows on it.
   const auto mark = tileOf(markedDay);
