@@ -1,9 +1,9 @@
 // Repair: records in minute order, first of each minute, no record without a date, the trailer
 // rebuilt; shifts and spans; the two roads (runs merged from the source, chunks through scratch
 // files) giving the same bytes; and no scratch file outliving a run, whatever stops it.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -408,11 +408,14 @@ TEST_F(RepairRecordsTest, Records56DropsTimesThatAreNoDate) {
   EXPECT_EQ(ReadFile(outputPath), Concat({records[0], records[4]}));
   EXPECT_EQ(report.notADate.count, 3);
   EXPECT_EQ(report.notADate.first, (std::vector<std::int64_t>{2, 3, 4}));
-  EXPECT_THAT(RepairSummaryLines(report, repair), ::testing::Contains("Dropped, time is no date: 3 records (records 2, 3, 4)"));
-
+  const auto says = [&](const RepairReport& repaired, const std::string& line) {
+    const std::vector<std::string> lines = RepairSummaryLines(repaired, repair);
+    EXPECT_NE(std::ranges::find(lines, line), lines.end()) << ::testing::PrintToString(lines);
+  };
+  says(report, "Dropped, time is no date: 3 records (records 2, 3, 4)");
   RepairReport one;
   one.notADate.Note(201);
-  EXPECT_THAT(RepairSummaryLines(one, repair), ::testing::Contains("Dropped, time is no date: 1 record (record 201)"));
+  says(one, "Dropped, time is no date: 1 record (record 201)");
 }
 
 TEST_F(RepairRecordsTest, Records36RebuildsTheTrailerFromTheRecordsWritten) {
