@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "HandMadePicture.h"
 #include "PicturePng.h"
 
 namespace {
@@ -21,18 +22,8 @@ std::uint32_t BigEndian32(const std::vector<std::byte>& bytes, std::size_t at) {
   return value;
 }
 
-// A tile, a line and a word on a light background.
-orvandel::plot::Picture HandMadePicture() {
-  namespace plot = orvandel::plot;
-  plot::Picture picture;
-  picture.width = 120;
-  picture.height = 60;
-  picture.background = {250, 250, 240};
-  picture.shapes.push_back(plot::Rectangle{10, 10, 20, 12, {200, 0, 0}, plot::Colour{0, 0, 200}, ""});
-  picture.shapes.push_back(plot::Line{40, 5, 40, 25, {0, 160, 0}, 2});
-  picture.shapes.push_back(plot::Text{60, 50, "2024", 16, {0, 0, 0}, plot::Anchor::Middle, true});
-  return picture;
-}
+// The hand-made picture on a light background, so that the background shows apart from white.
+orvandel::plot::Picture HandMadePicture() { return orvandel::testing::HandMadePicture({250, 250, 240}); }
 
 struct Decoded {
   UINT width = 0, height = 0;

@@ -20,6 +20,7 @@
 #include "FormSteps.h"
 #include "GdiObjects.h"
 #include "GdiPicturePainter.h"
+#include "HandMadePicture.h"
 #include "ProgressDialog.h"
 #include "support/FaultyFileSystem.h"
 #include "ScriptedDesktop.h"
@@ -37,6 +38,7 @@ namespace fixtures = orvandel::testing;
 
 namespace {
 
+using orvandel::testing::HandMadePicture;
 using orvandel::testing::PlaceOf;
 using orvandel::testing::Text;
 
@@ -59,8 +61,6 @@ HGLOBAL DroppedFiles(POINT point, const std::vector<std::wstring>& paths) {
   GlobalUnlock(memory);
   return memory;
 }
-
-orvandel::plot::Picture HandMadePicture();
 
 POINT CentreOf(const RECT& place) { return {(place.left + place.right) / 2, (place.top + place.bottom) / 2}; }
 
@@ -452,19 +452,6 @@ TEST(ProgressDialog, SaysWhatRunsOnWhichFileWithTheSystemsCancel) {
   const std::wstring cancel = Text(GetDlgItem(dialog.Handle(), IDCANCEL));
   EXPECT_EQ(cancel, orvandel::ui::SystemCancelCaption());
   EXPECT_FALSE(cancel.empty());
-}
-
-// A small picture made by hand: a red tile with a blue outline, a green line, and a word.
-orvandel::plot::Picture HandMadePicture() {
-  namespace plot = orvandel::plot;  // windows.h has a Rectangle of its own
-  plot::Picture picture;
-  picture.width = 120;
-  picture.height = 60;
-  picture.background = {255, 255, 255};
-  picture.shapes.push_back(plot::Rectangle{10, 10, 20, 12, {200, 0, 0}, plot::Colour{0, 0, 200}, "2024-01-01"});
-  picture.shapes.push_back(plot::Line{40, 5, 40, 25, {0, 160, 0}, 2});
-  picture.shapes.push_back(plot::Text{60, 50, "2024", 16, {0, 0, 0}, plot::Anchor::Middle, true});
-  return picture;
 }
 
 TEST(GdiPicturePainter, PaintsAPictureAsItsShapesSay) {
