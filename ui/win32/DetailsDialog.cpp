@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "ControlText.h"
 #include "GdiPicturePainter.h"
 #include "ProgressDialog.h"
 #include "Wide.h"
@@ -38,27 +39,6 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
   windowClass.hbrBackground = GetSysColorBrush(background);
   windowClass.lpszClassName = name;
   RegisterClassExW(&windowClass);
-}
-
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// The width of `text` and the height of a line in `font`, in pixels.
-SIZE TextSize(HWND window, HFONT font, const std::wstring& text) {
-  const HDC context = GetDC(window);
-  SIZE size{};
-  {
-    const SelectedObject selected(context, font);
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(context, &metrics);
-    size.cy = metrics.tmHeight;
-  }
-  ReleaseDC(window, context);
-  return size;
 }
 
 // The scroll bar's part a key stands for; -1 for a key that does not scroll.
@@ -190,7 +170,7 @@ int DetailsDialog::Scaled(int pixels) const {
 void DetailsDialog::Layout() {
   const HWND list = GetDlgItem(dialog_, kReport);
   const int margin = Scaled(kMargin);
-  const int textHeight = TextSize(dialog_, font_, L"Ag").cy;
+  const int textHeight = TextExtent(dialog_, font_, L"Ag").cy;
 
   const std::vector<HWND> buttons = Buttons();
   const int buttonHeight = std::max(Scaled(kButtonHeight), textHeight + Scaled(kButtonPadding));
@@ -199,7 +179,7 @@ void DetailsDialog::Layout() {
   for (const HWND button : buttons) {
     buttonWidths.push_back(
         std::max(Scaled(kButtonWidth),
-                 static_cast<int>(TextSize(button, font_, TextOf(button)).cx) + 2 * Scaled(kButtonPadding)));
+                 static_cast<int>(TextExtent(button, font_, TextOf(button)).cx) + 2 * Scaled(kButtonPadding)));
     rowWidth += buttonWidths.back() + (rowWidth > 0 ? Scaled(kButtonGap) : 0);
   }
 

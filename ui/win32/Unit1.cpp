@@ -9,6 +9,7 @@
 
 #include "CentredEdit.h"
 #include "ControlIds.h"
+#include "ControlText.h"
 #include "ControlPlaces.h"
 #include "LinkControl.h"
 #include "SourceSummaryLine.h"
@@ -17,6 +18,8 @@
 namespace win32 = orvandel::ui::win32;
 using orvandel::ui::Control;
 using orvandel::ui::Narrow;
+using orvandel::ui::TextExtent;
+using orvandel::ui::TextOf;
 using orvandel::ui::Widen;
 
 // What the design says of each control; named here for the form's own helpers.
@@ -89,26 +92,6 @@ int IdOf(Control control) {
       return win32::Button4;
   }
   return 0;
-}
-
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// The size a text takes in `font`, in pixels.
-SIZE TextExtent(HWND control, HFONT font, const std::wstring& text) {
-  HDC context = GetDC(control);
-  const HGDIOBJ previous = SelectObject(context, font);
-  SIZE extent{};
-  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(context, &metrics);
-  extent.cy = metrics.tmHeight;
-  SelectObject(context, previous);
-  ReleaseDC(control, context);
-  return extent;
 }
 
 // The width a caption takes in the control's font, in pixels.
