@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "Unit1.h"
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 #include "Win32Services.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int showCommand) {
@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
 #include "QtTranslation.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 
 namespace {
 

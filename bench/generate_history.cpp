@@ -37,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Calendar.h"
+#include "core/time/Calendar.h"
 
 namespace {
 

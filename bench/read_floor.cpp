@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "FileIO.h"
-#include "RecordStream.h"
-#include "RunMonitor.h"
+#include "core/operations/FileIO.h"
+#include "core/files/RecordStream.h"
+#include "core/files/RunMonitor.h"
 
 namespace {
 

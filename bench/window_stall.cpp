@@ -15,7 +15,7 @@
 #include <deque>
 #include <string>
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "PlatformServices.h"
 #include "Unit1.h"
 

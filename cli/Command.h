@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ReadingsExport.h"
+#include "core/readings/ReadingsExport.h"
 #include "TimeBasis.h"
 
 namespace orvandel::cli {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "OperationCounts.h"
+#include "core/files/OperationCounts.h"
 
 namespace orvandel::cli {
 

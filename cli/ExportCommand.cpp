@@ -1,11 +1,11 @@
 #include <charconv>
 #include <filesystem>
 
-#include "CalendarYear.h"
+#include "core/time/CalendarYear.h"
 #include "Command.h"
-#include "DateTimeMilliseconds.h"
+#include "core/time/DateTimeMilliseconds.h"
 #include "Operation.h"
-#include "ReadingsExport.h"
+#include "core/readings/ReadingsExport.h"
 #include "RefusalReason.h"
 #include "StandardOutputFile.h"
 #include "TextOutput.h"

@@ -3,7 +3,7 @@
 
 #include "Command.h"
 #include "CountsText.h"
-#include "HistoryFormat.h"
+#include "core/format/HistoryFormat.h"
 #include "Operation.h"
 #include "TextOutput.h"
 #include "UsageError.h"

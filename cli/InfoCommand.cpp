@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
-#include "CalendarYear.h"
-#include "DateTimeMilliseconds.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
-#include "HistoryReport.h"
-#include "Errors.h"
+#include "core/report/HistoryReport.h"
+#include "core/Errors.h"
 #include "JsonReport.h"
 #include "Operation.h"
 #include "PictureFile.h"

@@ -1,6 +1,6 @@
 #include "JsonReport.h"
 
-#include "Errors.h"
+#include "core/Errors.h"
 #include "ReasonCode.h"
 #include "TextOutput.h"
 #include "TimeBasis.h"

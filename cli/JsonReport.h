@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Messages.h"
-#include "OperationCounts.h"
-#include "Refusal.h"
+#include "core/operations/Messages.h"
+#include "core/files/OperationCounts.h"
+#include "core/files/Refusal.h"
 
 namespace orvandel::cli {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Command.h"
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "JsonReport.h"
 
 namespace orvandel::cli {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HistoryReport.h"
+#include "core/report/HistoryReport.h"
 #include "Shapes.h"
 
 namespace orvandel::cli {

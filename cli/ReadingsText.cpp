@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "ExportColumns.h"
+#include "core/readings/ExportColumns.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "HistoryReport.h"
+#include "core/report/HistoryReport.h"
 
 namespace orvandel::cli {
 

@@ -1,6 +1,6 @@
 #include "ReasonCode.h"
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace orvandel::cli {
 

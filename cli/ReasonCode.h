@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
-#include "HistoryReport.h"
-#include "Refusal.h"
+#include "core/report/HistoryReport.h"
+#include "core/files/Refusal.h"
 
 namespace orvandel::cli {
 

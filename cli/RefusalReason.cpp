@@ -1,6 +1,6 @@
 #include "RefusalReason.h"
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 
 namespace orvandel::cli {
 

@@ -3,7 +3,7 @@
 #include "JsonReport.h"
 #include "Operation.h"
 #include "RefusalReason.h"
-#include "RepairHistoryFile.h"
+#include "core/repair/RepairHistoryFile.h"
 #include "RepairReportText.h"
 #include "TextOutput.h"
 #include "TimeSpanText.h"

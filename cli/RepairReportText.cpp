@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DateTimeMilliseconds.h"
-#include "RepairSummary.h"
+#include "core/time/DateTimeMilliseconds.h"
+#include "core/repair/RepairSummary.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {

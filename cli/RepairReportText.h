@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "RepairOptions.h"
-#include "RepairReport.h"
+#include "core/repair/RepairOptions.h"
+#include "core/repair/RepairReport.h"
 
 namespace orvandel::cli {
 

@@ -3,8 +3,8 @@
 #include "Command.h"
 #include "CountsText.h"
 #include "Operation.h"
-#include "OutputNames.h"
-#include "SplitHistoryYears.h"
+#include "core/files/OutputNames.h"
+#include "core/operations/SplitHistoryYears.h"
 #include "TextOutput.h"
 #include "UsageError.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Errors.h"
+#include "core/Errors.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>

@@ -2,7 +2,7 @@
 // Standard output as the destination of an export (`-o -`): written as it comes, in binary so that
 // Windows does not turn the CSV's line ends into three bytes, and never replaced or committed.
 
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 
 namespace orvandel::cli {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "OperationOptions.h"
+#include "core/files/OperationOptions.h"
 
 namespace orvandel::cli {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "CalendarYear.h"
+#include "core/time/CalendarYear.h"
 #include "Console.h"
-#include "MinuteKey.h"
+#include "core/time/MinuteKey.h"
 #include "TerminalProgress.h"
 #include "TimeBasis.h"
 

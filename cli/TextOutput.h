@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "DateTimeText.h"
-#include "GroupedNumber.h"
+#include "core/words/DateTimeText.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel::cli {
 

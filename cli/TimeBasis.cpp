@@ -6,7 +6,7 @@
 #include <ctime>
 #include <regex>
 
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 #include "UsageError.h"
 
 namespace orvandel::cli {

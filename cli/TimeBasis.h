@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "TimeZoneBias.h"
+#include "core/time/TimeZoneBias.h"
 
 namespace orvandel::cli {
 

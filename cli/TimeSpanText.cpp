@@ -3,8 +3,8 @@
 #include <charconv>
 #include <regex>
 
-#include "CalendarYear.h"
-#include "DateTimeMilliseconds.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
 
 namespace orvandel::cli {
 namespace {

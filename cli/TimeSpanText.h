@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "RepairOptions.h"
+#include "core/repair/RepairOptions.h"
 
 namespace orvandel::cli {
 

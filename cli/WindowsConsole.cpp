@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "Console.h"
-#include "WindowsText.h"
+#include "core/WindowsText.h"
 
 namespace orvandel::cli {
 namespace {

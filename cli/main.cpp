@@ -19,7 +19,7 @@
 #include "TextOutput.h"
 #include "UsageError.h"
 #ifdef _WIN32
-#include "WindowsText.h"
+#include "core/WindowsText.h"
 #endif
 
 // Parsed with CLI11: it knows subcommands, gives each its own --help, bundles short flags (-fq) and

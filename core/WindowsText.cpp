@@ -1,6 +1,6 @@
-#include "WindowsText.h"
+#include "core/WindowsText.h"
 
-#include "Wtf8.h"
+#include "core/Wtf8.h"
 
 namespace orvandel {
 namespace {

@@ -1,4 +1,4 @@
-#include "Wtf8.h"
+#include "core/Wtf8.h"
 
 #include <cstdint>
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ConcatenateHistoryFiles.h"
+#include "core/operations/ConcatenateHistoryFiles.h"
 #include "FuzzInput.h"
-#include "Messages.h"
+#include "core/operations/Messages.h"
 #include "Oracle.h"
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 #include "Workspace.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ConcatenateHistoryFiles.h"
+#include "core/operations/ConcatenateHistoryFiles.h"
 #include "FuzzInput.h"
 #include "Oracle.h"
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 #include "Workspace.h"
 
 namespace {

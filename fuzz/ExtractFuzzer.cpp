@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ExtractHistoryYear.h"
+#include "core/operations/ExtractHistoryYear.h"
 #include "FuzzInput.h"
-#include "Messages.h"
+#include "core/operations/Messages.h"
 #include "Oracle.h"
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 #include "Workspace.h"
 
 namespace {

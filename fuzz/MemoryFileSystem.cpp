@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Check.h"
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace orvandel::fuzz {
 namespace {

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 #include "FuzzInput.h"
 
 namespace orvandel::fuzz {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "Check.h"
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace orvandel::fuzz {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "Messages.h"
-#include "OperationOptions.h"
+#include "core/operations/Messages.h"
+#include "core/files/OperationOptions.h"
 #include "Workspace.h"
 #include "support/Reference.h"
 

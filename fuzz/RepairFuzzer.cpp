@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "HistoryReport.h"
+#include "core/report/HistoryReport.h"
 #include "FuzzInput.h"
 #include "Oracle.h"
-#include "RepairHistoryFile.h"
-#include "UnixTime.h"
+#include "core/repair/RepairHistoryFile.h"
+#include "core/time/UnixTime.h"
 #include "Workspace.h"
 #include "Check.h"
 #include "support/ReferenceRepair.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Check.h"
-#include "Errors.h"
+#include "core/Errors.h"
 #include "FuzzInput.h"
 #include "MemoryFileSystem.h"
 #include "Oracle.h"
-#include "SplitHistoryYears.h"
-#include "UnixTime.h"
+#include "core/operations/SplitHistoryYears.h"
+#include "core/time/UnixTime.h"
 #include "Workspace.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "CalendarYear.h"
+#include "core/time/CalendarYear.h"
 
 namespace orvandel::plot {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CalendarGrid.h"
-#include "Coverage.h"
+#include "core/report/Coverage.h"
 #include "Shapes.h"
 
 namespace orvandel::plot {

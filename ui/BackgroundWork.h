@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "OperationOptions.h"
+#include "core/files/OperationOptions.h"
 
 namespace orvandel::ui {
 

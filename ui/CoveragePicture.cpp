@@ -2,7 +2,7 @@
 
 #include "DetailsSteps.h"
 #include "FileCalendar.h"
-#include "TimeZoneBias.h"
+#include "core/time/TimeZoneBias.h"
 
 namespace orvandel::ui {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "CalendarYear.h"
-#include "MinuteKey.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/MinuteKey.h"
 #include "SourceSummaryLine.h"
 
 namespace orvandel::ui {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HistoryReport.h"
+#include "core/report/HistoryReport.h"
 #include "plot/Shapes.h"
 
 namespace orvandel::ui {

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "OutputNames.h"
-#include "FileIO.h"
-#include "HistoryReport.h"
-#include "ReadingsExport.h"
+#include "core/files/OutputNames.h"
+#include "core/operations/FileIO.h"
+#include "core/report/HistoryReport.h"
+#include "core/readings/ReadingsExport.h"
 #include "SvgWriter.h"
 
 namespace orvandel::ui {

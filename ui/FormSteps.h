@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 #include "FormServices.h"
 #include "FormView.h"
-#include "RepairReport.h"
+#include "core/repair/RepairReport.h"
 #include "OperationRunner.h"
 
 namespace orvandel::ui {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "OperationOptions.h"
+#include "core/files/OperationOptions.h"
 
 namespace orvandel::ui {
 

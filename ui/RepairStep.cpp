@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "FormSteps.h"
-#include "RepairHistoryFile.h"
-#include "RepairSummary.h"
+#include "core/repair/RepairHistoryFile.h"
+#include "core/repair/RepairSummary.h"
 
 namespace orvandel::ui {
 namespace {

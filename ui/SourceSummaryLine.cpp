@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "CalendarYear.h"
-#include "DateTimeMilliseconds.h"
-#include "Errors.h"
-#include "HistorySummary.h"
-#include "MinuteKey.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
+#include "core/Errors.h"
+#include "core/report/HistorySummary.h"
+#include "core/time/MinuteKey.h"
 
 namespace orvandel::ui {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "FileSystem.h"
-#include "GroupedNumber.h"
+#include "core/files/FileSystem.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel::ui {
 

@@ -3,14 +3,14 @@
 
 #include <cerrno>
 
-#include "Refusal.h"
+#include "core/files/Refusal.h"
 
 #include <chrono>
 #include <limits>
 #include <optional>
 
 #include "CliRun.h"
-#include "Messages.h"
+#include "core/operations/Messages.h"
 #include "support/HistoryFixtures.h"
 #include "support/Programs.h"
 

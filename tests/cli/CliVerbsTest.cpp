@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
-#include "ByteOrder.h"
-#include "Messages.h"
+#include "core/format/ByteOrder.h"
+#include "core/operations/Messages.h"
 #include "TextOutput.h"
 #include "TimeBasis.h"
-#include "Trailer.h"
+#include "core/format/Trailer.h"
 
 namespace orvandel {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
-#include "Messages.h"
+#include "core/operations/Messages.h"
 #include "Suggestion.h"
 #include "TextOutput.h"
 #include "support/WeatherRecords.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
-#include "Messages.h"
+#include "core/operations/Messages.h"
 
 namespace orvandel {
 namespace {

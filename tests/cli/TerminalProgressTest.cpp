@@ -7,7 +7,7 @@
 #include <iostream>
 #include <thread>
 
-#include "Messages.h"
+#include "core/operations/Messages.h"
 #include "Operation.h"
 #include "TerminalProgress.h"
 #include "support/HistoryFixtures.h"

@@ -17,7 +17,7 @@
 #include <windows.h>
 #endif
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

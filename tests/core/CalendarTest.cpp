@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Calendar.h"
+#include "core/time/Calendar.h"
 
 namespace orvandel {
 namespace {

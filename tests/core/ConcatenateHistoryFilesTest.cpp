@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "FileIO.h"
-#include "RecordClock.h"
+#include "core/operations/FileIO.h"
+#include "core/format/RecordClock.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -2,8 +2,8 @@
 // clusters of days that tell strays from the body of a file, and the union a merge would hold.
 #include <gtest/gtest.h>
 
-#include "CalendarYear.h"
-#include "Coverage.h"
+#include "core/time/CalendarYear.h"
+#include "core/report/Coverage.h"
 
 namespace orvandel {
 namespace {

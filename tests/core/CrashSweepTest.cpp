@@ -10,11 +10,11 @@
 #include <map>
 #include <regex>
 
-#include "FileIO.h"
-#include "OutputNames.h"
-#include "ReadingsExport.h"
-#include "RepairHistoryFile.h"
-#include "SplitHistoryYears.h"
+#include "core/operations/FileIO.h"
+#include "core/files/OutputNames.h"
+#include "core/readings/ReadingsExport.h"
+#include "core/repair/RepairHistoryFile.h"
+#include "core/operations/SplitHistoryYears.h"
 #include "fuzz/MemoryFileSystem.h"
 #include "support/HistoryFixtures.h"
 

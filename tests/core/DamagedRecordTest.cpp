@@ -5,8 +5,8 @@
 #include <functional>
 #include <limits>
 
-#include "FileIO.h"
-#include "SplitHistoryYears.h"
+#include "core/operations/FileIO.h"
+#include "core/operations/SplitHistoryYears.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <limits>
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

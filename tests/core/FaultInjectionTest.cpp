@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 

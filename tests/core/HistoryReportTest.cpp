@@ -6,12 +6,12 @@
 #include <optional>
 #include <random>
 
-#include "ByteOrder.h"
-#include "CalendarYear.h"
-#include "Errors.h"
-#include "HistoryReport.h"
-#include "MinuteKey.h"
-#include "Trailer.h"
+#include "core/format/ByteOrder.h"
+#include "core/time/CalendarYear.h"
+#include "core/Errors.h"
+#include "core/report/HistoryReport.h"
+#include "core/time/MinuteKey.h"
+#include "core/format/Trailer.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 

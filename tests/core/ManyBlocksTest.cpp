@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "CalendarYear.h"
-#include "FileIO.h"
-#include "RecordStream.h"
+#include "core/time/CalendarYear.h"
+#include "core/operations/FileIO.h"
+#include "core/files/RecordStream.h"
 #include "support/HistoryFixtures.h"
 #include "support/Reference.h"
 

@@ -5,9 +5,9 @@
 #include <bit>
 #include <random>
 
-#include "ByteOrder.h"
-#include "FileIO.h"
-#include "Trailer.h"
+#include "core/format/ByteOrder.h"
+#include "core/operations/FileIO.h"
+#include "core/format/Trailer.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -10,9 +10,9 @@
 
 #include <atomic>
 
-#include "Errors.h"
-#include "OutputNames.h"
-#include "SplitHistoryYears.h"
+#include "core/Errors.h"
+#include "core/files/OutputNames.h"
+#include "core/operations/SplitHistoryYears.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "FileIO.h"
+#include "core/operations/FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

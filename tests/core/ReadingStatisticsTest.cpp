@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ReadingStatistics.h"
+#include "core/readings/ReadingStatistics.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"
 

@@ -5,10 +5,10 @@
 
 #include <bit>
 
-#include "CalendarYear.h"
-#include "Errors.h"
-#include "ReadingsExport.h"
-#include "WeewxImportConfig.h"
+#include "core/time/CalendarYear.h"
+#include "core/Errors.h"
+#include "core/readings/ReadingsExport.h"
+#include "core/readings/WeewxImportConfig.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ByteOrder.h"
-#include "HistoryFormat.h"
+#include "core/format/ByteOrder.h"
+#include "core/format/HistoryFormat.h"
 
 namespace orvandel {
 namespace {

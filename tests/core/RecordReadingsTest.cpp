@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "ExportColumns.h"
-#include "RecordReadings.h"
+#include "core/readings/ExportColumns.h"
+#include "core/readings/RecordReadings.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"
 

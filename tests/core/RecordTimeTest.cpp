@@ -4,11 +4,11 @@
 #include <limits>
 #include <random>
 
-#include "CalendarYear.h"
-#include "Errors.h"
-#include "MinuteKey.h"
-#include "MinuteOrder.h"
-#include "RecordClock.h"
+#include "core/time/CalendarYear.h"
+#include "core/Errors.h"
+#include "core/time/MinuteKey.h"
+#include "core/time/MinuteOrder.h"
+#include "core/format/RecordClock.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "ByteOrder.h"
-#include "Coverage.h"
-#include "Errors.h"
-#include "HistoryReport.h"
-#include "RepairHistoryFile.h"
-#include "RepairSummary.h"
+#include "core/format/ByteOrder.h"
+#include "core/report/Coverage.h"
+#include "core/Errors.h"
+#include "core/report/HistoryReport.h"
+#include "core/repair/RepairHistoryFile.h"
+#include "core/repair/RepairSummary.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"

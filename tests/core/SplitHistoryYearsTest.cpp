@@ -2,9 +2,9 @@
 // extraction's, and the run writes all of them or none.
 #include <gtest/gtest.h>
 
-#include "FileIO.h"
-#include "OutputNames.h"
-#include "SplitHistoryYears.h"
+#include "core/operations/FileIO.h"
+#include "core/files/OutputNames.h"
+#include "core/operations/SplitHistoryYears.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 

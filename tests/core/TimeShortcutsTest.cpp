@@ -5,12 +5,12 @@
 #include <limits>
 #include <random>
 
-#include "ByteOrder.h"
-#include "Calendar.h"
-#include "RecordClock.h"
-#include "CalendarYear.h"
-#include "MinuteKey.h"
-#include "MinuteOrder.h"
+#include "core/format/ByteOrder.h"
+#include "core/time/Calendar.h"
+#include "core/format/RecordClock.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/MinuteKey.h"
+#include "core/time/MinuteOrder.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

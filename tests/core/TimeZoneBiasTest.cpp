@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "TimeZoneBias.h"
-#include "UnixTime.h"
+#include "core/time/TimeZoneBias.h"
+#include "core/time/UnixTime.h"
 
 namespace orvandel {
 namespace {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "Errors.h"
-#include "ExtractHistoryYear.h"
-#include "WindowsText.h"
+#include "core/Errors.h"
+#include "core/operations/ExtractHistoryYear.h"
+#include "core/WindowsText.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

@@ -2,7 +2,7 @@
 // program's UTF-8; what is neither UTF-8 nor such a surrogate names nothing.
 #include <gtest/gtest.h>
 
-#include "Wtf8.h"
+#include "core/Wtf8.h"
 
 namespace orvandel {
 namespace {

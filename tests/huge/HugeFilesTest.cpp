@@ -12,8 +12,8 @@
 #include <fstream>
 #include <map>
 
-#include "ByteOrder.h"
-#include "FileIO.h"
+#include "core/format/ByteOrder.h"
+#include "core/operations/FileIO.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {

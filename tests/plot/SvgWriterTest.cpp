@@ -2,7 +2,7 @@
 // thirty years of a station's data in well under a megabyte.
 #include <gtest/gtest.h>
 
-#include "CalendarYear.h"
+#include "core/time/CalendarYear.h"
 #include "CoverageLayout.h"
 #include "SvgWriter.h"
 #include "support/HistoryFixtures.h"

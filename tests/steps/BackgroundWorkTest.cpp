@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BackgroundWork.h"
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace orvandel::ui {
 namespace {

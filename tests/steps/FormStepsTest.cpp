@@ -9,10 +9,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "Errors.h"
+#include "core/Errors.h"
 #include "FormSteps.h"
-#include "HistoryReport.h"
-#include "Messages.h"
+#include "core/report/HistoryReport.h"
+#include "core/operations/Messages.h"
 #include "ScriptedDesktop.h"
 #include "support/HistoryFixtures.h"
 

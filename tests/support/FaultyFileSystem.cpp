@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace orvandel::testing {
 namespace {

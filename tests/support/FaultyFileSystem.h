@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 
 namespace orvandel::testing {
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "ByteOrder.h"
-#include "Calendar.h"
+#include "core/format/ByteOrder.h"
+#include "core/time/Calendar.h"
 
 namespace orvandel::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HistoryFormat.h"
-#include "UnixTime.h"
+#include "core/format/HistoryFormat.h"
+#include "core/time/UnixTime.h"
 
 namespace orvandel::testing {
 

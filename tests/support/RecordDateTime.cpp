@@ -1,6 +1,6 @@
 #include "RecordDateTime.h"
 
-#include "ByteOrder.h"
+#include "core/format/ByteOrder.h"
 
 namespace orvandel::testing {
 

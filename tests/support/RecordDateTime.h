@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <span>
 
-#include "HistoryFormat.h"
-#include "UnixTime.h"
+#include "core/format/HistoryFormat.h"
+#include "core/time/UnixTime.h"
 
 namespace orvandel::testing {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "CalendarYear.h"
-#include "Errors.h"
-#include "Messages.h"
-#include "MinuteKey.h"
-#include "UnixTime.h"
+#include "core/time/CalendarYear.h"
+#include "core/Errors.h"
+#include "core/operations/Messages.h"
+#include "core/time/MinuteKey.h"
+#include "core/time/UnixTime.h"
 
 namespace orvandel::testing {
 namespace {

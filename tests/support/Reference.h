@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "HistoryFormat.h"
-#include "UnixTime.h"
+#include "core/format/HistoryFormat.h"
+#include "core/time/UnixTime.h"
 
 namespace orvandel::testing {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "DateTimeMilliseconds.h"
-#include "Messages.h"
-#include "MinuteKey.h"
+#include "core/time/DateTimeMilliseconds.h"
+#include "core/operations/Messages.h"
+#include "core/time/MinuteKey.h"
 
 namespace orvandel::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "DetailsDialog.h"
 #include "DetailsSteps.h"
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

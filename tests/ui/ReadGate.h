@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 
 namespace orvandel::test {
 

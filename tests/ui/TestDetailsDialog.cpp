@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "DetailsDialog.h"
-#include "HistoryReport.h"
-#include "UnixTime.h"
+#include "core/report/HistoryReport.h"
+#include "core/time/UnixTime.h"
 #include "WindowSession.h"
 
 using orvandel::test::Click;

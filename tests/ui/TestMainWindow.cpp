@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "DetailsDialog.h"
-#include "FileIO.h"
-#include "UnixTime.h"
+#include "core/operations/FileIO.h"
+#include "core/time/UnixTime.h"
 #include "WindowSession.h"
 
 using orvandel::test::Click;

@@ -6,7 +6,7 @@
 #include "HistoryFixtures.h"
 #include "ScriptedServices.h"
 #include "Unit1.h"
-#include "UnixTime.h"
+#include "core/time/UnixTime.h"
 
 namespace fixtures = orvandel::test;
 

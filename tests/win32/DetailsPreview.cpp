@@ -8,7 +8,7 @@
 
 #include "DetailsDialog.h"
 #include "DetailsSteps.h"
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 #include "Wide.h"
 
 int wmain(int argc, wchar_t** argv) {

@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
-#include "FileSystem.h"
+#include "core/files/FileSystem.h"
 #include "SourceSummaryLine.h"
 
 namespace orvandel::ui {

@@ -1,9 +1,0 @@
-#include "CalendarYear.h"
-
-#include "MinuteKey.h"
-
-namespace orvandel {
-
-std::int64_t YearOf(DateTime t) { return YearOfDay(MinuteOfMilliseconds(DateTimeToMilliseconds(t)).day); }
-
-}  // namespace orvandel

@@ -1,0 +1,226 @@
+#pragma once
+// What the readings of a whole file come to, for the report: each reading's lowest and highest
+// value with where and when, how many records lack it, and the readings no sensor gives.
+// A fixed amount of memory, however long the file.
+
+#include <array>
+#include <limits>
+#include <cstdint>
+#include <optional>
+
+#include "core/time/DateTimeMilliseconds.h"
+#include "core/format/RecordClock.h"
+#include "core/readings/RecordReadings.h"
+
+namespace orvandel {
+
+// A value and the record it was read in: its number (from 1) and local time in milliseconds.
+struct ReadingAt {
+  float value = 0.0f;
+  std::int64_t record = 0;
+  std::int64_t milliseconds = 0;
+};
+
+struct ReadingSummary {
+  std::optional<ReadingAt> lowest;  // the first record of the lowest value
+  std::optional<ReadingAt> highest;
+  std::int64_t missing = 0;
+};
+
+// Records with a reading no sensor gives: how many, and the first (its value is the reading).
+struct ImplausibleReadings {
+  std::int64_t count = 0;
+  std::optional<ReadingAt> first;
+  void Note(const ReadingAt& at) {
+    if (count++ == 0) first = at;
+  }
+};
+
+struct ReadingStatistics {
+  ImplausibleReadings temperatureOutOfRange;  // indoor or outdoor outside -60..+70 °C
+  ImplausibleReadings humidityAbove100;
+  ImplausibleReadings windAbove75;  // speed or gust above 75 m/s
+  ImplausibleReadings rainTotalFalling;
+  ImplausibleReadings otherFlag;  // a flag other than 1 (Records36): readings perhaps in other units
+
+  ReadingSummary operator[](Reading reading) const;
+
+  // The records of one block, numbered from first + 1. Records56 without a usable time have no
+  // time to tell, and are left out.
+  //
+  // A block is folded a reading at a time, without a branch a record: the lowest, highest and
+  // missing of each reading, whether the rain total falls, and whether any reading is implausible.
+  // Only where a block beats an extreme or holds something to note is it looked at again, record
+  // by record, to find the first record that does. A block with a record lacking a usable time
+  // (rare: a damaged file) takes the record-by-record road throughout.
+  template <HistoryFormat kFormat>
+  void AddBlock(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    if constexpr (kFormat == HistoryFormat::Records56) {
+      if (!EveryTimeUsable(block)) [[unlikely]] {
+        AddRecords<kFormat>(block, first, clock);
+        return;
+      }
+    }
+    bool unusual = false;
+    ForEachStoredReading<kFormat>([&]<Reading kReading>() { unusual |= FoldColumn<kFormat, kReading>(block, first, clock); });
+    if constexpr (kFormat == HistoryFormat::Records36) unusual |= AnyOtherFlag(block);
+    if (unusual) [[unlikely]]
+      NoteUnusualRecords<kFormat>(block, first, clock);
+  }
+
+ private:
+  // Lowest and highest so far: plain floats, so that the loop over every record stays short.
+  struct Extremes {
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+    std::int64_t lowRecord = 0, lowMilliseconds = 0, highRecord = 0, highMilliseconds = 0;
+    std::int64_t missing = 0;
+  };
+
+  template <HistoryFormat kFormat>
+  static std::span<const std::byte> RecordAt(std::span<const std::byte> block, std::size_t index) {
+    return block.subspan(index * kRecordLength<kFormat>, kRecordLength<kFormat>);
+  }
+
+  static bool EveryTimeUsable(std::span<const std::byte> block) {
+    bool usable = true;
+    for (std::size_t offset = 0; offset < block.size(); offset += kRecords56Length)
+      usable &= IsUsableDateTime(LoadF64(block, offset + kDateTimeOffset));
+    return usable;
+  }
+  static bool AnyOtherFlag(std::span<const std::byte> block) {
+    bool other = false;
+    for (std::size_t offset = 0; offset < block.size(); offset += kRecords36Length) other |= LoadU32(block, offset) != 1;
+    return other;
+  }
+
+  // One reading of every record of a block: the extremes, the records missing it, and the falls
+  // of the rain total. True when a value is implausible, for the caller to look closer.
+  template <HistoryFormat kFormat, Reading kReading>
+  bool FoldColumn(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    Extremes& e = extremes_[static_cast<std::size_t>(kReading)];
+    float low = e.low, high = e.high, previous = previousRain_;
+    std::int64_t missing = 0, falls = 0;
+    bool implausible = false;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const float value = DecodeReading<kFormat, kReading>(block.subspan(offset, kLength));
+      missing += IsMissing(value);
+      low = value < low ? value : low;  // NaN compares false: a missing value changes neither
+      high = value > high ? value : high;
+      if constexpr (kReading == Reading::RainTotal) {
+        falls += value < previous;
+        previous = IsMissing(value) ? previous : value;
+      }
+      if constexpr (kReading == Reading::TemperatureIn || kReading == Reading::TemperatureOut ||
+                    kReading == Reading::HumidityIn || kReading == Reading::HumidityOut ||
+                    kReading == Reading::WindSpeed || kReading == Reading::WindGust)
+        implausible |= IsImplausible(kReading, value);
+    }
+    e.missing += missing;
+    if (low < e.low) [[unlikely]]
+      NoteFirstEqual<kFormat, kReading>(block, first, clock, low, e.low, e.lowRecord, e.lowMilliseconds);
+    if (high > e.high) [[unlikely]]
+      NoteFirstEqual<kFormat, kReading>(block, first, clock, high, e.high, e.highRecord, e.highMilliseconds);
+    if constexpr (kReading == Reading::RainTotal) {
+      if (falls > 0) [[unlikely]]
+        NoteRainFalls<kFormat>(block, first, clock);
+      previousRain_ = previous;
+    }
+    return implausible;
+  }
+
+  // The first record of a block whose reading equals a new extreme: the one a record-by-record
+  // fold keeps, as later equal values do not replace it.
+  template <HistoryFormat kFormat, Reading kReading>
+  void NoteFirstEqual(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock, float extreme,
+                      float& value, std::int64_t& record, std::int64_t& milliseconds) {
+    for (std::size_t index = 0;; ++index) {
+      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
+      const float candidate = DecodeReading<kFormat, kReading>(at);
+      if (candidate != extreme) continue;
+      value = candidate;
+      record = first + 1 + static_cast<std::int64_t>(index);
+      milliseconds = clock.Milliseconds<kFormat>(at);
+      return;
+    }
+  }
+
+  template <HistoryFormat kFormat>
+  void NoteRainFalls(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    float previous = previousRain_;
+    for (std::size_t index = 0; index < block.size() / kRecordLength<kFormat>; ++index) {
+      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
+      const float rain = DecodeReading<kFormat, Reading::RainTotal>(at);
+      if (rain < previous)
+        rainTotalFalling.Note({rain, first + 1 + static_cast<std::int64_t>(index), clock.Milliseconds<kFormat>(at)});
+      if (!IsMissing(rain)) previous = rain;
+    }
+  }
+
+  template <HistoryFormat kFormat>
+  void NoteUnusualRecords(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    for (std::size_t index = 0; index < block.size() / kRecordLength<kFormat>; ++index) {
+      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
+      const Readings readings = DecodeReadings<kFormat>(at);
+      if (IsUnusual(readings))
+        NoteUnusual(readings, first + 1 + static_cast<std::int64_t>(index), clock.Milliseconds<kFormat>(at));
+    }
+  }
+
+  // The record-by-record road, for blocks holding a record without a usable time.
+  template <HistoryFormat kFormat>
+  void AddRecords(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++first;
+      if constexpr (kFormat == HistoryFormat::Records56) {
+        if (!HasUsableTime(record)) continue;
+      }
+      const Readings readings = DecodeReadings<kFormat>(record);
+      const auto milliseconds = [&] { return clock.Milliseconds<kFormat>(record); };
+      for (std::size_t i = 0; i < kReadingCount; ++i) {
+        if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
+      }
+      const float rain = readings[Reading::RainTotal];
+      if (rain < previousRain_) rainTotalFalling.Note({rain, first, milliseconds()});
+      if (!IsMissing(rain)) previousRain_ = rain;
+      if (IsUnusual(readings)) NoteUnusual(readings, first, milliseconds());
+    }
+  }
+
+  template <typename Milliseconds>
+  void Fold(std::size_t index, float value, std::int64_t record, const Milliseconds& milliseconds) {
+    Extremes& e = extremes_[index];
+    if (IsMissing(value)) {
+      ++e.missing;
+      return;
+    }
+    if (value < e.low) [[unlikely]] {
+      e.low = value;
+      e.lowRecord = record;
+      e.lowMilliseconds = milliseconds();
+    }
+    if (value > e.high) [[unlikely]] {
+      e.high = value;
+      e.highRecord = record;
+      e.highMilliseconds = milliseconds();
+    }
+  }
+
+  // Whether a record needs a closer look: a reading outside the plausible ranges or another flag.
+  // One test of a few comparisons for the usual record.
+  bool IsUnusual(const Readings& r) const {
+    return r.flag != 1 || r[Reading::TemperatureIn] < -60.0f ||
+           r[Reading::TemperatureIn] > 70.0f || r[Reading::TemperatureOut] < -60.0f ||
+           r[Reading::TemperatureOut] > 70.0f || r[Reading::HumidityIn] > 100.0f ||
+           r[Reading::HumidityOut] > 100.0f || r[Reading::WindSpeed] > 75.0f || r[Reading::WindGust] > 75.0f;
+  }
+  void NoteUnusual(const Readings& readings, std::int64_t record, std::int64_t milliseconds);
+
+  std::array<Extremes, kReadingCount> extremes_{};
+  float previousRain_ = kMissing;
+};
+
+}  // namespace orvandel

@@ -1,0 +1,24 @@
+#pragma once
+// A configuration for weewx's CSV importer (weectl import --import-config=FILE) that reads an
+// export as it is: every exported column mapped to its weewx field and unit, the running rain
+// total as cumulative, the file's own logging interval, quality checks and derived fields on.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/readings/ExportColumns.h"
+
+namespace orvandel {
+
+struct WeewxImport {
+  std::string csvAbsolutePath;
+  std::vector<ExportColumn> columns;
+  UnitSystem units = UnitSystem::Metric;
+  std::optional<std::int64_t> intervalMinutes;  // empty: weewx derives it from the rows
+};
+
+std::string WeewxImportConfig(const WeewxImport& import);
+
+}  // namespace orvandel

@@ -1,0 +1,109 @@
+#include "core/report/Coverage.h"
+
+#include <algorithm>
+
+namespace orvandel {
+namespace {
+
+// The minutes of a day that hold records, in order, as minutes counted from day 0.
+template <typename Visit>
+void ForEachMinute(std::int64_t day, const DayCoverage& coverage, Visit visit) {
+  const std::int64_t base = day * kMinutesPerDay;
+  for (std::size_t word = 0; word < DayCoverage::kWords; ++word) {
+    for (std::uint64_t bits = coverage.minutes[word]; bits != 0; bits &= bits - 1) {
+      visit(base + static_cast<std::int64_t>(word * 64) + std::countr_zero(bits));
+    }
+  }
+}
+
+}  // namespace
+
+std::int32_t DayCoverage::DistinctMinutes() const {
+  std::int32_t count = 0;
+  for (const std::uint64_t word : minutes) count += std::popcount(word);
+  return count;
+}
+
+std::int64_t Coverage::Records() const {
+  std::int64_t count = 0;
+  for (const auto& [day, coverage] : days_) count += coverage.records;
+  return count;
+}
+
+std::int64_t Coverage::DistinctMinutes() const {
+  std::int64_t count = 0;
+  for (const auto& [day, coverage] : days_) count += coverage.DistinctMinutes();
+  return count;
+}
+
+std::int64_t Coverage::MarkedDays() const {
+  return std::count_if(days_.begin(), days_.end(), [](const auto& entry) { return entry.second.Marked(); });
+}
+
+void Coverage::ForEachGap(std::int64_t longerThanMinutes,
+                          const std::function<void(const CoverageGap&)>& visit) const {
+  bool started = false;
+  std::int64_t last = 0;
+  for (const auto& [day, coverage] : days_) {
+    // A day without a gap inside skips the walk over its minutes: only its first minute matters.
+    ForEachMinute(day, coverage, [&](std::int64_t minute) {
+      if (started && minute - last > longerThanMinutes) visit({last, minute});
+      started = true;
+      last = minute;
+    });
+  }
+}
+
+Coverage::GapSummary Coverage::LongestGaps(std::int64_t longerThanMinutes, std::size_t keep) const {
+  GapSummary summary;
+  const auto longerFirst = [](const CoverageGap& a, const CoverageGap& b) { return a.Minutes() > b.Minutes(); };
+  ForEachGap(longerThanMinutes, [&](const CoverageGap& gap) {
+    ++summary.count;
+    if (summary.longest.size() == keep && (keep == 0 || gap.Minutes() <= summary.longest.back().Minutes()))
+      return;
+    summary.longest.insert(std::upper_bound(summary.longest.begin(), summary.longest.end(), gap, longerFirst), gap);
+    if (summary.longest.size() > keep) summary.longest.pop_back();
+  });
+  return summary;
+}
+
+std::vector<DayCluster> Coverage::Clusters(std::int64_t separationDays) const {
+  std::vector<DayCluster> clusters;
+  for (const auto& [day, coverage] : days_) {
+    if (clusters.empty() || day - clusters.back().lastDay > separationDays) clusters.push_back({day, day, 0, 0});
+    DayCluster& cluster = clusters.back();
+    cluster.lastDay = day;
+    ++cluster.daysWithData;
+    cluster.records += coverage.records;
+  }
+  return clusters;
+}
+
+void Coverage::Include(const Coverage& other) {
+  for (const auto& [day, theirs] : other.days_) {
+    DayCoverage& ours = days_[day];
+    // A merge keeps the earlier file's record where both hold a minute: only new minutes add one.
+    for (std::size_t word = 0; word < DayCoverage::kWords; ++word) {
+      const std::uint64_t added = theirs.minutes[word] & ~ours.minutes[word];
+      ours.records += std::popcount(added);
+      ours.minutes[word] |= added;
+    }
+    ours.doubled += theirs.doubled;
+    ours.outOfOrder += theirs.outOfOrder;
+  }
+}
+
+std::vector<DayCluster> StrayClusters(const Coverage& coverage, std::int64_t maxDays, std::int64_t separationDays) {
+  const std::vector<DayCluster> clusters = coverage.Clusters(separationDays);
+  std::vector<DayCluster> strays;
+  if (clusters.size() < 2) return strays;
+  const auto largest = std::max_element(clusters.begin(), clusters.end(),
+                                        [](const DayCluster& a, const DayCluster& b) { return a.records < b.records; });
+  for (auto cluster = clusters.begin(); cluster != clusters.end(); ++cluster) {
+    if (cluster != largest && cluster->SpanDays() <= maxDays && cluster->records < largest->records)
+      strays.push_back(*cluster);
+  }
+  return strays;
+}
+
+}  // namespace orvandel

@@ -1,0 +1,343 @@
+#include "core/report/HistoryReport.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "core/time/CalendarYear.h"
+#include "core/operations/FileIO.h"
+#include "core/time/MinuteOrder.h"
+#include "core/format/RecordClock.h"
+#include "core/files/RecordStream.h"
+#include "core/format/Trailer.h"
+
+namespace orvandel {
+namespace {
+
+constexpr std::int64_t kSecondsFrom1900To1970 = 2'208'988'800;
+// The usual interval is sought among steps up to a day.
+constexpr std::int64_t kLongestUsualStep = kMinutesPerDay;
+
+// The minute a time falls in, counted from 1899-12-30 00:00 as the merge orders it: by day, then
+// time of day. Before that start a time counts its day back and its time of day forward (-1.25
+// is 1899-12-29 06:00), so raw milliseconds would misorder it.
+std::int64_t MinuteNumber(std::int64_t milliseconds) {
+  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+  return minute.day * kMinutesPerDay + minute.minuteOfDay;
+}
+
+// Whether a comes before b as times are shown and, within four-digit years, merged: by day, then
+// time of day.
+bool Before(std::int64_t a, std::int64_t b) {
+  const auto dayAndTime = [](std::int64_t milliseconds) {
+    const std::int64_t day = milliseconds / kMillisecondsPerDay;
+    const std::int64_t remainder = milliseconds - day * kMillisecondsPerDay;
+    return std::pair(day, remainder < 0 ? -remainder : remainder);
+  };
+  return dayAndTime(a) < dayAndTime(b);
+}
+
+// Everything the pass keeps: a fixed amount, and a bitmap for each day that holds records.
+//
+// The loop over a block works on local copies (nothing it writes can alias what it reads), and
+// what repeats is counted in runs: a step of the same length as the one before, a record in the
+// year or the day of the one before. A date is worked out only when the year changes, and the
+// day's bitmap is looked up only when the day changes.
+class Scan {
+ public:
+  Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
+      : report_(report),
+        now_(nowMilliseconds),
+        length_(static_cast<std::int64_t>(recordLength)),
+        steps_(kLongestUsualStep + 1) {}
+
+  template <HistoryFormat kFormat>
+  void AddBlock(Record block, std::int64_t number, const RecordClock& clock, StampRange& stampRange) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    Hot hot = hot_;
+    StampRange stamps = stampRange;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++number;
+      if constexpr (kFormat == HistoryFormat::Records36) {
+        stamps.Fold(RecordStamp(record));
+      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
+        report_.notADate.Note(Place(number));
+        continue;
+      }
+      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+      // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
+      if (milliseconds < 0 || milliseconds >= kCountedEnd || !hot.previousCounted) [[unlikely]] {
+        hot_ = hot;
+        AddAnyTime(number, milliseconds);
+        hot = hot_;
+        continue;
+      }
+      const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
+      const std::int64_t day = minute / kMinutesPerDay;
+      if (day != hot.coveredDay) [[unlikely]] {
+        hot_ = hot;
+        CoverDay(day);
+        hot = hot_;
+      }
+      if (hot.dayCoverage->Add(static_cast<std::int32_t>(minute - day * kMinutesPerDay))) [[unlikely]]
+        report_.doubledMinutes.Note(Place(number), milliseconds);
+      if (!hot.extremesCounted) [[unlikely]] {
+        hot_ = hot;
+        NoteExtremes(number, milliseconds);
+        hot = hot_;
+      } else {
+        if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
+          hot.earliest = Placed(number, milliseconds);
+        if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
+      }
+      const std::int64_t step = minute - hot.previousMinute;
+      if (step == hot.runStep) [[likely]] {
+        ++hot.runCount;
+      } else {
+        hot_ = hot;
+        Step(number, milliseconds, step);
+        hot = hot_;
+      }
+      if (milliseconds > now_) [[unlikely]]
+        report_.inTheFuture.Note(Place(number), milliseconds);
+      if (hot.yearDays.Contains(day)) [[likely]] {
+        ++hot.yearCount;
+      } else {
+        hot_ = hot;
+        StartYear(day);
+        hot = hot_;
+      }
+      hot.previousNumber = number;
+      hot.previousMilliseconds = milliseconds;
+      hot.previousMinute = minute;
+    }
+    hot_ = hot;
+    stampRange = stamps;
+  }
+
+  void Finish() {
+    EndRun();
+    EndYear();
+    if (hot_.previousNumber == 0) return;
+    report_.last = Placed(hot_.previousNumber, hot_.previousMilliseconds);
+    report_.earliest = hot_.earliest;
+    report_.latest = hot_.latest;
+    std::int64_t usual = 0;
+    for (std::int64_t step = 1; step <= kLongestUsualStep; ++step) {
+      if (steps_[step] > (usual ? steps_[usual] : 0)) usual = step;
+    }
+    if (usual == 0) return;
+    report_.usualIntervalMinutes = usual;
+    const Coverage::GapSummary gaps =
+        report_.coverage.LongestGaps(*report_.GapThresholdMinutes(), HistoryReport::kLargestGaps);
+    report_.gapCount = gaps.count;
+    report_.largestGaps = gaps.longest;
+  }
+
+ private:
+  static constexpr std::int64_t kCountedEnd = kFourDigitYears.end * kMillisecondsPerDay;
+  // No step has this length: same minutes (0) and steps back never continue a run.
+  static constexpr std::int64_t kNoRun = std::numeric_limits<std::int64_t>::min();
+  // No record falls on this day: the first record looks its day up.
+  static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
+
+  // What the loop changes for nearly every record.
+  struct Hot {
+    std::int64_t previousNumber = 0;  // 0: no record yet
+    std::int64_t previousMilliseconds = 0;
+    std::int64_t previousMinute = 0;
+    bool previousCounted = false;
+    PlacedTime earliest;
+    PlacedTime latest;
+    bool extremesCounted = false;  // both in four-digit years: raw milliseconds order them
+    std::int64_t runStep = kNoRun;  // the length of the steps being counted
+    std::int64_t runCount = 0;
+    DayRange yearDays{0, 0};
+    std::int64_t year = 0;
+    std::int64_t yearCount = 0;
+    std::int64_t coveredDay = kNoDay;  // the day dayCoverage belongs to
+    DayCoverage* dayCoverage = nullptr;
+  };
+
+  RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
+  PlacedTime Placed(std::int64_t number, std::int64_t milliseconds) const {
+    return {Place(number), milliseconds};
+  }
+
+  void CoverDay(std::int64_t day) {
+    hot_.coveredDay = day;
+    hot_.dayCoverage = &report_.coverage.Day(day);
+  }
+
+  // The general road, for the first record and for times outside four-digit years.
+  void AddAnyTime(std::int64_t number, std::int64_t milliseconds) {
+    const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
+    const std::int64_t minute = MinuteNumber(milliseconds);
+    const RecordMinute recordMinute = MinuteOfMilliseconds(milliseconds);
+    if (recordMinute.day != hot_.coveredDay) CoverDay(recordMinute.day);
+    if (hot_.dayCoverage->Add(recordMinute.minuteOfDay)) report_.doubledMinutes.Note(Place(number), milliseconds);
+    if (hot_.previousNumber == 0) {
+      report_.first = Placed(number, milliseconds);
+      hot_.earliest = hot_.latest = *report_.first;
+      hot_.extremesCounted = counted;
+    } else {
+      NoteExtremes(number, milliseconds);
+      const auto order = CompareMinuteKeys(MinuteOrder(hot_.previousMilliseconds), MinuteOrder(milliseconds));
+      Step(number, milliseconds,
+           order < 0 ? std::max<std::int64_t>(minute - hot_.previousMinute, 1) : (order == 0 ? 0 : -1));
+    }
+    if (milliseconds > now_) report_.inTheFuture.Note(Place(number), milliseconds);
+    const std::int64_t day = recordMinute.day;
+    if (hot_.yearDays.Contains(day) && hot_.previousNumber != 0) {
+      ++hot_.yearCount;
+    } else {
+      StartYear(day);
+    }
+    hot_.previousNumber = number;
+    hot_.previousMilliseconds = milliseconds;
+    hot_.previousMinute = minute;
+    hot_.previousCounted = counted;
+  }
+
+  void NoteExtremes(std::int64_t number, std::int64_t milliseconds) {
+    if (Before(milliseconds, hot_.earliest.milliseconds)) hot_.earliest = Placed(number, milliseconds);
+    if (Before(hot_.latest.milliseconds, milliseconds)) hot_.latest = Placed(number, milliseconds);
+    const auto counted = [](std::int64_t time) { return time >= 0 && time < kCountedEnd; };
+    hot_.extremesCounted = counted(hot_.earliest.milliseconds) && counted(hot_.latest.milliseconds);
+  }
+
+  // A step of another length than the run before it: 0 or less is a record in the same or an
+  // earlier minute. The record's day is the one covered.
+  void Step(std::int64_t number, std::int64_t milliseconds, std::int64_t step) {
+    EndRun();
+    if (step < 0) {
+      report_.outOfOrder.Note(Place(number), milliseconds);
+      ++hot_.dayCoverage->outOfOrder;
+      return;
+    }
+    if (step == 0) {
+      report_.sameMinutePairs.Note(Place(number), milliseconds);
+      return;
+    }
+    hot_.runStep = step;
+    hot_.runCount = 1;
+  }
+
+  void EndRun() {
+    if (hot_.runStep > 0 && hot_.runStep <= kLongestUsualStep)
+      steps_[static_cast<std::size_t>(hot_.runStep)] += hot_.runCount;
+    hot_.runStep = kNoRun;
+    hot_.runCount = 0;
+  }
+
+  void EndYear() {
+    if (hot_.yearCount == 0) return;
+    auto found = report_.recordsPerYear.find(hot_.year);
+    if (found == report_.recordsPerYear.end() && report_.recordsPerYear.size() < HistoryReport::kMaxYears)
+      found = report_.recordsPerYear.emplace(hot_.year, 0).first;
+    (found == report_.recordsPerYear.end() ? report_.recordsInOtherYears : found->second) += hot_.yearCount;
+    hot_.yearCount = 0;
+  }
+
+  void StartYear(std::int64_t day) {
+    EndYear();
+    hot_.year = YearOfDay(day);
+    hot_.yearDays = DaysOfYear(hot_.year);
+    hot_.yearCount = 1;
+  }
+
+  HistoryReport& report_;
+  std::int64_t now_;
+  std::int64_t length_;
+  Hot hot_;
+  std::vector<std::int64_t> steps_;  // steps forward by their length in minutes
+};
+
+template <HistoryFormat kFormat>
+void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps) {
+  constexpr std::size_t kLength = kRecordLength<kFormat>;
+  const RecordClock clock;
+  std::int64_t number = 0;
+  for (std::int64_t remaining = report.recordCount; remaining > 0;) {
+    const Record block = reader.NextRecords(kLength, remaining);
+    const auto records = static_cast<std::int64_t>(block.size() / kLength);
+    scan.AddBlock<kFormat>(block, number, clock, stamps);
+    report.readings.AddBlock<kFormat>(block, number, clock);
+    number += records;
+    remaining -= records;
+  }
+}
+
+TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
+  TrailerCheck check;
+  check.recordCount = LoadU32(trailer, kTrailerCountOffset);
+  check.firstTime = LoadU32(trailer, kTrailerFirstOffset);
+  check.lastTime = LoadU32(trailer, kTrailerLastOffset);
+  check.expectedCount = static_cast<std::uint32_t>(recordCount);
+  check.expectedFirst = stamps.first;
+  check.expectedLast = stamps.last;
+  return check;
+}
+
+}  // namespace
+
+bool HistoryReport::HasProblems() const { return !ProblemNames().empty(); }
+
+std::vector<std::string_view> HistoryReport::ProblemNames() const {
+  if (!IsHistory()) return {"no history file"};
+  std::vector<std::string_view> names;
+  if (outOfOrder.count > 0) names.push_back("records out of order");
+  if (sameMinutePairs.count > 0 || doubledMinutes.count > 0) names.push_back("doubled minutes");
+  if (inTheFuture.count > 0) names.push_back("records in the future");
+  if (notADate.count > 0) names.push_back("times that are no date");
+  if (trailer && !trailer->Agrees()) names.push_back("a trailer that disagrees");
+  return names;
+}
+
+std::optional<std::int64_t> HistoryReport::GapThresholdMinutes() const {
+  if (!usualIntervalMinutes) return std::nullopt;
+  return *usualIntervalMinutes * kGapIntervals;
+}
+
+HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& options) {
+  NativeFileSystem nativeFiles;
+  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
+  HistoryReport report;
+  const std::unique_ptr<SourceFile> source = files.OpenSource(path);
+  if (!source) {
+    report.notHistory = NotHistory::CannotOpen;
+    return report;
+  }
+  report.size = source->Size();
+  if (report.size < kSmallestHistoryFile) {
+    report.notHistory = NotHistory::TooSmall;
+    return report;
+  }
+  report.format = RecogniseHistoryFormat(report.size, ReadProbe(*source, path));
+  if (report.format == HistoryFormat::Unrecognised) {
+    report.notHistory = NotHistory::Unrecognised;
+    return report;
+  }
+  report.recordCount = RecordCount(report.format, report.size);
+
+  OperationOptions monitored;
+  monitored.progress = options.progress;
+  RunMonitor monitor(monitored, report.size);
+  SourceReader reader(*source, path, report.size, RecordLength(report.format), monitor);
+  const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
+                           (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
+  Scan scan(report, now, RecordLength(report.format));
+  StampRange stamps;
+  if (report.format == HistoryFormat::Records36) {
+    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps);
+    report.trailer = CheckTrailer(reader.Next(kTrailerLength), report.recordCount, stamps);
+  } else {
+    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps);
+  }
+  scan.Finish();
+  return report;
+}
+
+}  // namespace orvandel

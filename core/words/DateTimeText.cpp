@@ -1,0 +1,22 @@
+#include "core/words/DateTimeText.h"
+
+#include <cstdio>
+
+#include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
+#include "core/time/MinuteKey.h"
+
+namespace orvandel {
+
+std::string DateTimeText(std::int64_t milliseconds) {
+  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+  const CivilDate date = DateOfDay(minute.day);
+  const std::int64_t inMinute = milliseconds % kMillisecondsPerMinute;
+  const auto second = static_cast<int>((inMinute < 0 ? -inMinute : inMinute) / 1000);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(date.year),
+                date.month, date.day, minute.minuteOfDay / 60, minute.minuteOfDay % 60, second);
+  return text;
+}
+
+}  // namespace orvandel
