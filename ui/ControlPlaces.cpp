@@ -66,4 +66,14 @@ Box Spread(std::span<const ControlPlace> controls, std::span<const Box> places) 
   return {0, 0, std::max(0, right - designedRight), std::max(0, bottom - designedBottom)};
 }
 
+Box CutShortBefore(Box line, std::span<const Box> others, int gap) {
+  int right = line.Right();
+  for (const Box& other : others) {
+    if (other.left > line.left && BandsMeet(line.top, line.height, other.top, other.height))
+      right = std::min(right, other.left - gap);
+  }
+  line.width = std::max(0, right - line.left);
+  return line;
+}
+
 }  // namespace orvandel::ui

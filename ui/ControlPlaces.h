@@ -10,9 +10,9 @@ namespace orvandel::ui {
 
 struct Box {
   int left = 0, top = 0, width = 0, height = 0;
-  int Right() const { return left + width; }  // one past the last column
-  int Bottom() const { return top + height; }
-  bool Meets(const Box& other) const {
+  constexpr int Right() const { return left + width; }  // one past the last column
+  constexpr int Bottom() const { return top + height; }
+  constexpr bool Meets(const Box& other) const {
     return left < other.Right() && other.left < Right() && top < other.Bottom() && other.top < Bottom();
   }
   friend bool operator==(const Box&, const Box&) = default;
@@ -30,5 +30,9 @@ std::vector<Box> KeepCaptionsClear(std::span<const ControlPlace> controls, int g
 
 // How far the places spread past the design's right and bottom edges: what the form grows by.
 Box Spread(std::span<const ControlPlace> controls, std::span<const Box> places);
+
+// `line` cut short a `gap` before the first of `others` to its right on its band, as a line of
+// text that runs up to whatever stands beside it.
+Box CutShortBefore(Box line, std::span<const Box> others, int gap);
 
 }  // namespace orvandel::ui

@@ -14,6 +14,7 @@
 #include "core/operations/FileIO.h"
 #include "core/report/HistoryReport.h"
 #include "core/readings/ReadingsExport.h"
+#include "SourceSummaryLine.h"
 #include "SvgWriter.h"
 
 namespace orvandel::ui {
@@ -364,6 +365,12 @@ void FormSteps::ExportReadingsOf(const std::string& source) {
                        },
                        "Exporting...", {}};
              });
+}
+
+std::string FormSteps::SummaryLine(const std::string& path) const {
+  if (path.empty()) return {};
+  NativeFileSystem nativeFiles;
+  return SourceSummaryLine(path, fileSystem_ ? *fileSystem_ : nativeFiles);
 }
 
 // Written as every output is: beside its place, synced, then moved there, so an existing picture

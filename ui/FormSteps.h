@@ -71,6 +71,9 @@ class FormSteps {
   // it has stopped.
   void TerminationRequested();
   bool IsRunning() const { return runner_.IsRunning(); }
+  // The line under a chosen source (SourceSummaryLine), read now through the window's file system;
+  // empty for no file.
+  std::string SummaryLine(const std::string& path) const;
 
   const FileChoice& OpenDialog1() const { return openDialog1_; }
   const FileChoice& OpenDialog2() const { return openDialog2_; }

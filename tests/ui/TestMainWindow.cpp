@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "DetailsDialog.h"
+#include "FormDesign.h"
 #include "core/operations/FileIO.h"
 #include "core/time/UnixTime.h"
 #include "WindowSession.h"
@@ -88,21 +89,19 @@ class TestMainWindow : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");  // width -1: the label fits its text
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Form1") << "Form1" << QRect(68, 219, 669, 219) << "Orvandel for WS-2300/WS-3600";
-    QTest::newRow("Label1") << "Label1" << QRect(40, 22, 156, 16) << "Sourcefile-1 / Quelldatei-1:";
-    QTest::newRow("Label2") << "Label2" << QRect(40, 48, -1, 16) << "";
-    QTest::newRow("Label3") << "Label3" << QRect(40, 84, 156, 16) << "Sourcefile-2 / Quelldatei-2:";
-    QTest::newRow("Label4") << "Label4" << QRect(40, 112, -1, 16) << "";
-    QTest::newRow("Label6") << "Label6" << QRect(360, 72, 206, 16) << "Always BACKUP your original files!";
-    QTest::newRow("Label5") << "Label5" << QRect(360, 88, 233, 16) << "Orvandel Version v0.1 BETA";
-    QTest::newRow("Label7") << "Label7" << QRect(376, 148, -1, 16) << "https://orvandel.example.org";
-    QTest::newRow("Button1") << "Button1" << QRect(200, 16, 129, 25) << "Select File #1";
-    QTest::newRow("Button2") << "Button2" << QRect(200, 80, 129, 25) << "Select File #2";
-    QTest::newRow("Button3") << "Button3" << QRect(40, 144, 289, 25)
-                             << "Concatenate Files / Dateien verbinden";
-    QTest::newRow("Button4") << "Button4" << QRect(344, 16, 201, 25) << "Extract Year / Jahresdatei";
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(552, 144, 75, 25) << "Exit";
-    QTest::newRow("SpinEdit1") << "SpinEdit1" << QRect(552, 16, 65, 26) << QString::number(CurrentYear());
+    for (const orvandel::ui::ControlDesign& design : orvandel::ui::FormDesign()) {
+      using orvandel::ui::Designed;
+      const orvandel::ui::Box& place = design.place;
+      const bool fitsItsText =
+          design.control == Designed::Label2 || design.control == Designed::Label4 || design.control == Designed::Label7;
+      const QString caption = design.control == Designed::SpinEdit1
+                                  ? QString::number(CurrentYear())
+                                  : QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size()));
+      const QString name = QString::fromUtf8(design.name.data(), static_cast<qsizetype>(design.name.size()));
+      QTest::newRow(qPrintable(name)) << name
+                                      << QRect(place.left, place.top, fitsItsText ? -1 : place.width, place.height)
+                                      << caption;
+    }
   }
 
   void showsTheDesign() {

@@ -7,6 +7,7 @@
 #include "ScriptedServices.h"
 #include "Unit1.h"
 #include "core/time/UnixTime.h"
+#include "support/FaultyFileSystem.h"
 
 namespace fixtures = orvandel::test;
 
@@ -54,6 +55,20 @@ class TestSourceSummary : public QObject {
     Choose(desktop, form.Button1, path36);
     QCOMPARE(Summary(form, "SourceSummary1")->text(),
              QStringLiteral("Not a history file / Keine Verlaufsdatei – details"));
+  }
+
+  // The line is read through the file system the window was given, as everything else it reads:
+  // a source that cannot be read says why.
+  void readsThroughTheWindowsFileSystem() {
+    orvandel::NativeFileSystem machine;
+    orvandel::testing::FaultyFileSystem files(orvandel::testing::ReadFailsAt(0), machine);
+    TForm1 form(desktop, nullptr, &files);
+    const QString path = folder.filePath("d.dat");
+    fixtures::WriteFile(path, fixtures::Records36File({fixtures::StampAtNoon(QDate(2023, 5, 1))}));
+    Choose(desktop, form.Button1, path);
+    QVERIFY(files.Struck());
+    auto* first = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
+    QCOMPARE(first->Summary(), QStringLiteral("Could not read source: Input/output error"));
   }
 
   // Beside the first row's notes a line has little room: a long summary gives way before the link

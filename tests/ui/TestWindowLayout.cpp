@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "FormDesign.h"
 #include "WindowSession.h"
 
 using orvandel::test::ScriptedServices;
@@ -13,17 +14,33 @@ using orvandel::test::Session;
 
 namespace {
 
-constexpr QSize kDesignedForm(669, 219);
-constexpr int kDesignedRightMargin = 669 - (552 + 75);  // from the exit button
-constexpr int kDesignedBottomMargin = 219 - (144 + 25);
-constexpr int kGap = 4;  // the design's narrowest gap between two controls side by side
+using orvandel::ui::Designed;
+using orvandel::ui::DesignOf;
 
-const std::map<QString, QRect> kDesign = {
-    {"Label1", {40, 22, 156, 16}},   {"Button1", {200, 16, 129, 25}},  {"Label3", {40, 84, 156, 16}},
-    {"Button2", {200, 80, 129, 25}}, {"Button3", {40, 144, 289, 25}},  {"Button4", {344, 16, 201, 25}},
-    {"BitBtn1", {552, 144, 75, 25}}, {"SpinEdit1", {552, 16, 65, 26}}, {"Label6", {360, 72, 206, 16}},
-    {"Label5", {360, 88, 233, 16}},  {"Label7", {376, 148, -1, 16}},
-};
+QRect DesignedRect(Designed control) {
+  const orvandel::ui::Box& place = DesignOf(control).place;
+  return {place.left, place.top, place.width, place.height};
+}
+
+const QSize kDesignedForm = DesignedRect(Designed::Form1).size();
+// From the exit button, the lowest and rightmost control.
+const int kDesignedRightMargin = kDesignedForm.width() - DesignedRect(Designed::BitBtn1).right() - 1;
+const int kDesignedBottomMargin = kDesignedForm.height() - DesignedRect(Designed::BitBtn1).bottom() - 1;
+constexpr int kGap = orvandel::ui::kControlGap;
+
+// The controls whose places the design fixes, by name; the web link fits its address.
+std::map<QString, QRect> DesignedPlaces() {
+  std::map<QString, QRect> places;
+  for (const Designed control :
+       {Designed::Label1, Designed::Button1, Designed::Label3, Designed::Button2, Designed::Button3, Designed::Button4,
+        Designed::BitBtn1, Designed::SpinEdit1, Designed::Label6, Designed::Label5, Designed::Label7}) {
+    QRect place = DesignedRect(control);
+    if (control == Designed::Label7) place.setWidth(-1);
+    places[QString::fromUtf8(DesignOf(control).name.data())] = place;
+  }
+  return places;
+}
+const std::map<QString, QRect> kDesign = DesignedPlaces();
 
 int TextWidth(const QWidget& widget, const QString& text) {
   return static_cast<int>(std::ceil(QFontMetricsF(widget.font()).horizontalAdvance(text)));

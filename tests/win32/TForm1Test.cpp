@@ -17,6 +17,7 @@
 #include "ControlIds.h"
 #include "ControlsSeen.h"
 #include "DetailsDialog.h"
+#include "FormDesign.h"
 #include "FormSteps.h"
 #include "GdiObjects.h"
 #include "GdiPicturePainter.h"
@@ -83,16 +84,15 @@ void ExpectClearOfEachOther(HWND form, int gap) {
   }
 }
 
-struct DesignedControl {
+using orvandel::ui::Designed;
+using orvandel::ui::DesignOf;
+
+// Each designed control as this window makes it: its id and its window class.
+struct MadeControl {
   int id;
   const wchar_t* windowClass;
-  RECT place;  // at 96 DPI
-  const wchar_t* caption;
+  Designed design;
 };
-
-constexpr RECT At(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
-}
 
 class TForm1Test : public ::testing::Test {
  protected:
@@ -126,47 +126,47 @@ TEST_F(TForm1Test, ControlsAsDesigned) {
   EXPECT_EQ(Text(form->Handle()), L"Orvandel for WS-2300/WS-3600");
   RECT client{};
   GetClientRect(form->Handle(), &client);
-  EXPECT_EQ(client.right, 669);
-  EXPECT_EQ(client.bottom, 219);
+  EXPECT_EQ(client.right, DesignOf(Designed::Form1).place.width);
+  EXPECT_EQ(client.bottom, DesignOf(Designed::Form1).place.height);
 
-  const DesignedControl design[] = {
-      {ids::Button1, WC_BUTTONW, At(200, 16, 129, 25), L"Select File #1"},
-      {ids::Button2, WC_BUTTONW, At(200, 80, 129, 25), L"Select File #2"},
-      {ids::Button3, WC_BUTTONW, At(40, 144, 289, 25), L"Concatenate Files / Dateien verbinden"},
-      {ids::Button4, WC_BUTTONW, At(344, 16, 201, 25), L"Extract Year / Jahresdatei"},
-      {ids::BitBtn1, WC_BUTTONW, At(552, 144, 75, 25), L"Exit"},
-      {ids::Label1, WC_STATICW, At(40, 22, 156, 16), L"Sourcefile-1 / Quelldatei-1:"},
-      {ids::Label3, WC_STATICW, At(40, 84, 156, 16), L"Sourcefile-2 / Quelldatei-2:"},
-      {ids::Label6, WC_STATICW, At(360, 72, 206, 16), L"Always BACKUP your original files!"},
-      {ids::Label5, WC_STATICW, At(360, 88, 233, 16), L"Orvandel Version v0.1 BETA"},
-      {ids::Label7, WC_STATICW, At(376, 148, 144, 16), L"https://orvandel.example.org"},
+  const MadeControl made[] = {
+      {ids::Button1, WC_BUTTONW, Designed::Button1}, {ids::Button2, WC_BUTTONW, Designed::Button2},
+      {ids::Button3, WC_BUTTONW, Designed::Button3}, {ids::Button4, WC_BUTTONW, Designed::Button4},
+      {ids::BitBtn1, WC_BUTTONW, Designed::BitBtn1}, {ids::Label1, WC_STATICW, Designed::Label1},
+      {ids::Label3, WC_STATICW, Designed::Label3},   {ids::Label6, WC_STATICW, Designed::Label6},
+      {ids::Label5, WC_STATICW, Designed::Label5},   {ids::Label7, WC_STATICW, Designed::Label7},
+      {ids::SourceSummary1, WC_STATICW, Designed::SourceSummary1},
+      {ids::SourceSummary2, WC_STATICW, Designed::SourceSummary2},
   };
-  for (const DesignedControl& control : design) {
+  for (const MadeControl& control : made) {
     const HWND window = Component(control.id);
     ASSERT_TRUE(window) << control.id;
     wchar_t windowClass[64] = L"";
     GetClassNameW(window, windowClass, 64);
     EXPECT_EQ(_wcsicmp(windowClass, control.windowClass), 0) << control.id;
-    EXPECT_EQ(Text(window), control.caption);
+    const orvandel::ui::ControlDesign& design = DesignOf(control.design);
+    EXPECT_EQ(Text(window), orvandel::ui::Widen(design.caption));
     const RECT place = PlaceOf(window);
-    EXPECT_EQ(place.left, control.place.left) << control.id;
-    EXPECT_EQ(place.top, control.place.top) << control.id;
-    EXPECT_EQ(place.bottom - place.top, control.place.bottom - control.place.top) << control.id;
-    if (wcscmp(control.windowClass, WC_BUTTONW) == 0) {
-      EXPECT_EQ(place.right, control.place.right) << control.id;
+    EXPECT_EQ(place.left, design.place.left) << control.id;
+    EXPECT_EQ(place.top, design.place.top) << control.id;
+    EXPECT_EQ(place.bottom, design.place.Bottom()) << control.id;
+    const bool fitsItsCaption = wcscmp(control.windowClass, WC_STATICW) == 0 && !design.caption.empty();
+    if (fitsItsCaption) {
+      EXPECT_GT(place.right, design.place.left) << control.id;  // labels as wide as their captions
     } else {
-      EXPECT_GT(place.right, control.place.left) << control.id;  // labels as wide as their captions
+      EXPECT_EQ(place.right, design.place.Right()) << control.id;
     }
   }
   // The year field: the edit box with its arrows inside the designed place.
+  const orvandel::ui::Box year = DesignOf(Designed::SpinEdit1).place;
   const RECT edit = PlaceOf(Component(ids::SpinEdit1));
   const RECT arrows = PlaceOf(Component(ids::SpinEdit1Arrows));
-  EXPECT_EQ(edit.left, 552);
-  EXPECT_EQ(edit.top, 16);
-  EXPECT_EQ(edit.bottom, 16 + 26);
+  EXPECT_EQ(edit.left, year.left);
+  EXPECT_EQ(edit.top, year.top);
+  EXPECT_EQ(edit.bottom, year.Bottom());
   // The arrows overlap the edit box's sunken border, as up-down controls do.
-  EXPECT_LE(arrows.right, 552 + 65);
-  EXPECT_GE(arrows.right, 552 + 65 - 2);
+  EXPECT_LE(arrows.right, year.Right());
+  EXPECT_GE(arrows.right, year.Right() - 2);
   // The door, with a disabled picture of its own.
   BUTTON_IMAGELIST door{};
   ASSERT_TRUE(SendMessageW(Component(ids::BitBtn1), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&door)));
@@ -296,6 +296,19 @@ TEST_F(TForm1Test, EachSourceShowsItsSummaryAsALinkToItsDetails) {
   EXPECT_EQ(first.find(L"36-byte records"), 0u);
   EXPECT_LT(PlaceOf(Component(ids::SourceSummary1)).right, PlaceOf(Component(ids::Label6)).left);
   EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "36-byte records: 1 from 2011-03-01 to 2011-03-01");
+}
+
+// The line is read through the file system the window was given, as everything else it reads: a
+// source that cannot be read says why.
+TEST_F(TForm1Test, ASummaryIsReadThroughTheWindowsFileSystem) {
+  orvandel::NativeFileSystem machine;
+  orvandel::testing::FaultyFileSystem files(orvandel::testing::ReadFailsAt(0), machine);
+  form.reset();
+  form = std::make_unique<TForm1>(desktop, &files);
+  desktop.fileAnswers.push_back(MakeHistory("history.dat"));
+  Click(Component(ids::Button1));
+  EXPECT_TRUE(files.Struck());
+  EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "Could not read source: Input/output error");
 }
 
 TEST_F(TForm1Test, AChangedPathIsRepaintedWhole) {

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <span>
 
+#include "FormDesign.h"
+
 class QWidget;
 
 namespace orvandel::ui {
@@ -15,9 +17,6 @@ struct DesignedPlace {
   QWidget* widget;
   QRect geometry;  // as designed
 };
-
-// The narrowest gap the design keeps between two controls side by side.
-inline constexpr int kControlGap = 4;
 
 // The size a control needs for its caption to show whole, never smaller than `designed`.
 QSize CaptionFitSize(const QWidget& widget, QSize designed);

@@ -1,18 +1,14 @@
 #include "SourceSummary.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFontMetricsF>
 #include <cmath>
 
-#include "core/files/FileSystem.h"
 #include "SourceSummaryLine.h"
 
 namespace orvandel::ui {
 
-SourceSummary::SourceSummary(QWidget* form, const char* name, const QRect& geometry) : LinkLabel(form) {
-  setObjectName(QString::fromLatin1(name));
-  setGeometry(geometry);
+SourceSummary::SourceSummary(QWidget* form) : LinkLabel(form) {
   setTextFormat(Qt::PlainText);
   // Beneath the designed controls: where a larger face crowds the rows, a click still reaches them.
   lower();
@@ -50,11 +46,6 @@ void SourceSummary::resizeEvent(QResizeEvent* event) {
 void SourceSummary::changeEvent(QEvent* event) {
   LinkLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) Fit();
-}
-
-QString SourceSummaryText(const QString& path) {
-  NativeFileSystem files;
-  return QString::fromStdString(SourceSummaryLine(QFile::encodeName(path).toStdString(), files));
 }
 
 }  // namespace orvandel::ui

@@ -2,7 +2,6 @@
 // The line under a chosen source (SourceSummaryLine) as a link to its details: cut short with
 // "…" where its space ends, whole as its tooltip then, and followed by the link word always.
 
-#include <QRect>
 #include <QString>
 
 #include "LinkLabel.h"
@@ -13,7 +12,7 @@ class SourceSummary : public LinkLabel {
   Q_OBJECT
 
  public:
-  SourceSummary(QWidget* form, const char* name, const QRect& geometry);
+  explicit SourceSummary(QWidget* form);
 
   // The file's summary; empty when no file is chosen, and then there is no link either.
   void ShowSummary(const QString& summary);
@@ -28,8 +27,5 @@ class SourceSummary : public LinkLabel {
 
   QString summary_;
 };
-
-// The summary of the file at `path`, read now.
-QString SourceSummaryText(const QString& path);
 
 }  // namespace orvandel::ui

@@ -7,6 +7,7 @@
 
 #include "DoorIcon.h"
 #include "DroppedFile.h"
+#include "FormDesign.h"
 #include "ProgramIcon.h"
 #include "SourceSummary.h"
 
@@ -16,38 +17,51 @@ using orvandel::ui::FormSteps;
 
 namespace {
 
-constexpr QRect kFormGeometry(68, 219, 669, 219);
-constexpr int kFontPixelSize = 13;
-constexpr int kLabelHeight = 16;
+using orvandel::ui::Designed;
+using orvandel::ui::DesignOf;
+using orvandel::ui::kLabelHeight;
+
+QRect DesignedGeometry(Designed control) {
+  const orvandel::ui::Box& place = DesignOf(control).place;
+  return {place.left, place.top, place.width, place.height};
+}
+
+QString DesignedCaption(Designed control) {
+  const std::string_view caption = DesignOf(control).caption;
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+const QRect kFormGeometry = DesignedGeometry(Designed::Form1);
 
 // The look every control inherits: a 13-pixel sans-serif. Where the designed face is missing, a
 // face of the same widths (Arial's) keeps the design exactly; failing that, the system's own
 // sans-serif, for which the controls make room (FitToCaptions).
 QFont FormFont() {
+  const QString face = QString::fromUtf8(orvandel::ui::kFontFace.data());
   // Qt keeps each substitute once, however often this runs.
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont::insertSubstitutions(face, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+  QFont font(face);
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(kFontPixelSize);
+  font.setPixelSize(orvandel::ui::kFontPixelHeight);
   return font;
 }
 
+// The widget named and placed as designed.
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, const QRect& geometry) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(geometry);
+Widget* Place(Widget* widget, Designed control) {
+  widget->setObjectName(QString::fromUtf8(DesignOf(control).name.data()));
+  widget->setGeometry(DesignedGeometry(control));
   return widget;
 }
 
-QLabel* MakeLabel(QWidget* form, const char* name, const QRect& geometry, const QString& caption) {
-  auto* label = Place(new QLabel(caption, form), name, geometry);
+QLabel* MakeLabel(QWidget* form, Designed control) {
+  auto* label = Place(new QLabel(DesignedCaption(control), form), control);
   label->setTextFormat(Qt::PlainText);  // a path is never markup
   return label;
 }
 
-QPushButton* MakeButton(QWidget* form, const char* name, const QRect& geometry, const QString& caption) {
-  auto* button = Place(new QPushButton(caption, form), name, geometry);
+QPushButton* MakeButton(QWidget* form, Designed control) {
+  auto* button = Place(new QPushButton(DesignedCaption(control), form), control);
   button->setAutoDefault(true);  // Enter clicks the focused button, as everywhere on the desktop
   return button;
 }
@@ -76,8 +90,8 @@ TForm1::TForm1(orvandel::ui::PlatformServices& services, QWidget* parent, orvand
 }
 
 void TForm1::CreateComponents() {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Orvandel for WS-2300/WS-3600"));
+  setObjectName(QString::fromUtf8(DesignOf(Designed::Form1).name.data()));
+  setWindowTitle(DesignedCaption(Designed::Form1));
   setWindowIcon(orvandel::ui::ProgramIcon());
   setFont(FormFont());
   // The face of a button, taken from the palette in force at each paint, so that a switch to a
@@ -90,18 +104,17 @@ void TForm1::CreateComponents() {
   move(kFormGeometry.topLeft());
   resize(kFormGeometry.size());
 
-  Label1 = MakeLabel(this, "Label1", {40, 22, 156, 16}, QStringLiteral("Sourcefile-1 / Quelldatei-1:"));
-  Label2 = MakeLabel(this, "Label2", {40, 48, 41, 16}, QStringLiteral("Label2"));
-  Button1 = MakeButton(this, "Button1", {200, 16, 129, 25}, QStringLiteral("Select File #1"));
-  Label3 = MakeLabel(this, "Label3", {40, 84, 156, 16}, QStringLiteral("Sourcefile-2 / Quelldatei-2:"));
-  Button2 = MakeButton(this, "Button2", {200, 80, 129, 25}, QStringLiteral("Select File #2"));
-  Label4 = MakeLabel(this, "Label4", {40, 112, 41, 16}, QStringLiteral("Label4"));
-  Button3 = MakeButton(this, "Button3", {40, 144, 289, 25},
-                       QStringLiteral("Concatenate Files / Dateien verbinden"));
-  Button4 = MakeButton(this, "Button4", {344, 16, 201, 25}, QStringLiteral("Extract Year / Jahresdatei"));
-  BitBtn1 = MakeButton(this, "BitBtn1", {552, 144, 75, 25}, QStringLiteral("Exit"));
+  Label1 = MakeLabel(this, Designed::Label1);
+  Label2 = MakeLabel(this, Designed::Label2);
+  Button1 = MakeButton(this, Designed::Button1);
+  Label3 = MakeLabel(this, Designed::Label3);
+  Button2 = MakeButton(this, Designed::Button2);
+  Label4 = MakeLabel(this, Designed::Label4);
+  Button3 = MakeButton(this, Designed::Button3);
+  Button4 = MakeButton(this, Designed::Button4);
+  BitBtn1 = MakeButton(this, Designed::BitBtn1);
   BitBtn1->setIcon(orvandel::ui::DoorIcon());
-  BitBtn1->setIconSize({16, 16});
+  BitBtn1->setIconSize({orvandel::ui::kDoorSide, orvandel::ui::kDoorSide});
 
   OpenDialog1 = new FileDialog(steps_.OpenDialog1(), this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -110,23 +123,21 @@ void TForm1::CreateComponents() {
   SaveDialog1 = new FileDialog(steps_.SaveDialog1(), this);
   SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
-  SpinEdit1 = Place(new orvandel::ui::YearSpinBox(this), "SpinEdit1", {552, 16, 65, 26});
-  SpinEdit1->setRange(2000, 2001);
+  SpinEdit1 = Place(new orvandel::ui::YearSpinBox(this), Designed::SpinEdit1);
+  SpinEdit1->setRange(orvandel::ui::kDesignedFirstYear, orvandel::ui::kDesignedLastYear);
   SpinEdit1->setSingleStep(1);
-  SpinEdit1->setValue(2000);
+  SpinEdit1->setValue(orvandel::ui::kDesignedFirstYear);
 
-  Label6 =
-      MakeLabel(this, "Label6", {360, 72, 206, 16}, QStringLiteral("Always BACKUP your original files!"));
-  Label5 = MakeLabel(this, "Label5", {360, 88, 233, 16}, QStringLiteral("Orvandel Version v0.1 BETA"));
-  Label7 = Place(new orvandel::ui::LinkLabel(this), "Label7", {376, 148, 144, 16});
+  Label6 = MakeLabel(this, Designed::Label6);
+  Label5 = MakeLabel(this, Designed::Label5);
+  Label7 = Place(new orvandel::ui::LinkLabel(this), Designed::Label7);
   Label7->setTextFormat(Qt::PlainText);
-  ShowFitted(*Label7,
-             QString::fromUtf8(orvandel::ui::kWebAddress));  // the address is longer than the designed place
+  ShowFitted(*Label7, DesignedCaption(Designed::Label7));  // the address is longer than the designed place
 
   // A line under each source's path, in the free space above the next designed control; each
   // leads to its file's details, so it follows its row's button in the tab order.
-  SourceSummary1 = new orvandel::ui::SourceSummary(this, "SourceSummary1", {40, 64, 310, kLabelHeight});
-  SourceSummary2 = new orvandel::ui::SourceSummary(this, "SourceSummary2", {40, 128, 310, kLabelHeight});
+  SourceSummary1 = Place(new orvandel::ui::SourceSummary(this), Designed::SourceSummary1);
+  SourceSummary2 = Place(new orvandel::ui::SourceSummary(this), Designed::SourceSummary2);
 
   setTabOrder(Button1, SourceSummary1);
   setTabOrder(SourceSummary1, Button2);
@@ -174,16 +185,16 @@ void TForm1::FitToCaptions() {
 void TForm1::FitSummaries() {
   const int height = std::max(kLabelHeight, QFontMetrics(font()).height());
   const int margin = Label1->x();
+  std::vector<orvandel::ui::Box> others;
+  for (const orvandel::ui::DesignedPlace& place : designedPlaces_) {
+    const QRect other = place.widget->geometry();
+    others.push_back({other.x(), other.y(), other.width(), other.height()});
+  }
   for (auto [summary, pathLabel] : {std::pair{SourceSummary1, Label2}, std::pair{SourceSummary2, Label4}}) {
     const int top = pathLabel->y() + std::max(kLabelHeight, pathLabel->height());
-    const QRect band(pathLabel->x(), top, width() - margin - pathLabel->x(), height);
-    int right = band.right();
-    for (const orvandel::ui::DesignedPlace& place : designedPlaces_) {
-      const QRect other = place.widget->geometry();
-      if (other.top() <= band.bottom() && band.top() <= other.bottom() && other.left() > band.left())
-        right = std::min(right, other.left() - orvandel::ui::kControlGap - 1);
-    }
-    summary->setGeometry(band.left(), band.top(), right - band.left() + 1, height);
+    const orvandel::ui::Box line = orvandel::ui::CutShortBefore(
+        {pathLabel->x(), top, width() - margin - pathLabel->x(), height}, others, orvandel::ui::kControlGap);
+    summary->setGeometry(line.left, line.top, line.width, line.height);
   }
 }
 
@@ -279,7 +290,7 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   const QString shown = QString::fromStdString(path);
   ShowPathIn(*pathLabel, shown);
   orvandel::ui::SourceSummary* summary = pathLabel == Label2 ? SourceSummary1 : SourceSummary2;
-  summary->ShowSummary(shown.isEmpty() ? QString() : orvandel::ui::SourceSummaryText(shown));
+  summary->ShowSummary(QString::fromStdString(steps_.SummaryLine(path)));
 }
 
 void TForm1::SetEnabled(Control button, bool enabled) { ControlWidget(button)->setEnabled(enabled); }

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "CentredEdit.h"
 #include "ControlIds.h"
 #include "ControlText.h"
 #include "ControlPlaces.h"
+#include "FormDesign.h"
 #include "LinkControl.h"
 #include "SourceSummaryLine.h"
 #include "Wide.h"
@@ -25,52 +27,47 @@ using orvandel::ui::Widen;
 // What the design says of each control; named here for the form's own helpers.
 enum class ControlKind { Label, PathLabel, Link, SummaryLink, Button, YearField };
 
-struct ControlDesign {
+// How each designed control is made here; its place and caption are the design's (FormDesign).
+struct ControlMaking {
   int id;
   ControlKind kind;
-  RECT place;  // left, top, right, bottom at 96 DPI
-  const wchar_t* caption;
+  orvandel::ui::Designed design;
 };
 
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
-constexpr RECT kFormGeometry{68, 219, 68 + 669, 219 + 219};  // the client area at 96 DPI
-constexpr int kFontHeight = 13;
-constexpr int kLabelHeight = 16;
-constexpr int kDoorSide = 16;
-constexpr int kControlGap = 4;
+using orvandel::ui::Designed;
+using orvandel::ui::DesignOf;
+using orvandel::ui::kControlGap;
+using orvandel::ui::kDoorSide;
+using orvandel::ui::kLabelHeight;
+const orvandel::ui::Box kFormGeometry = DesignOf(Designed::Form1).place;  // the client area at 96 DPI
 // A push button's frame and the room it keeps around its caption, each side.
 constexpr int kButtonPadding = 8;
 constexpr int kDoorSpacing = 4;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW;
 
-
-
-constexpr RECT At(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
-}
-
 // In tab order first (Button1 .. SpinEdit1 and the links), since the order of creation is the
 // order of tabbing; each summary link follows its row's button, the web link comes last; the
 // other labels take no focus.
-const std::array kDesign = {
-    ControlDesign{win32::Button1, ControlKind::Button, At(200, 16, 129, 25), L"Select File #1"},
-    ControlDesign{win32::SourceSummary1, ControlKind::SummaryLink, At(40, 64, 316, 16), L""},
-    ControlDesign{win32::Button2, ControlKind::Button, At(200, 80, 129, 25), L"Select File #2"},
-    ControlDesign{win32::SourceSummary2, ControlKind::SummaryLink, At(40, 128, 316, 16), L""},
-    ControlDesign{win32::Button3, ControlKind::Button, At(40, 144, 289, 25), L"Concatenate Files / Dateien verbinden"},
-    ControlDesign{win32::Button4, ControlKind::Button, At(344, 16, 201, 25), L"Extract Year / Jahresdatei"},
-    ControlDesign{win32::BitBtn1, ControlKind::Button, At(552, 144, 75, 25), L"Exit"},
-    ControlDesign{win32::SpinEdit1, ControlKind::YearField, At(552, 16, 65, 26), L"2000"},
-    ControlDesign{win32::Label7, ControlKind::Link, At(376, 148, 144, 16), L""},
-    ControlDesign{win32::Label1, ControlKind::Label, At(40, 22, 156, 16), L"Sourcefile-1 / Quelldatei-1:"},
-    ControlDesign{win32::Label2, ControlKind::PathLabel, At(40, 48, 41, 16), L""},
-    ControlDesign{win32::Label3, ControlKind::Label, At(40, 84, 156, 16), L"Sourcefile-2 / Quelldatei-2:"},
-    ControlDesign{win32::Label4, ControlKind::PathLabel, At(40, 112, 41, 16), L""},
-    ControlDesign{win32::Label6, ControlKind::Label, At(360, 72, 206, 16), L"Always BACKUP your original files!"},
-    ControlDesign{win32::Label5, ControlKind::Label, At(360, 88, 233, 16), L"Orvandel Version v0.1 BETA"},
+constexpr std::array kMaking = {
+    ControlMaking{win32::Button1, ControlKind::Button, Designed::Button1},
+    ControlMaking{win32::SourceSummary1, ControlKind::SummaryLink, Designed::SourceSummary1},
+    ControlMaking{win32::Button2, ControlKind::Button, Designed::Button2},
+    ControlMaking{win32::SourceSummary2, ControlKind::SummaryLink, Designed::SourceSummary2},
+    ControlMaking{win32::Button3, ControlKind::Button, Designed::Button3},
+    ControlMaking{win32::Button4, ControlKind::Button, Designed::Button4},
+    ControlMaking{win32::BitBtn1, ControlKind::Button, Designed::BitBtn1},
+    ControlMaking{win32::SpinEdit1, ControlKind::YearField, Designed::SpinEdit1},
+    ControlMaking{win32::Label7, ControlKind::Link, Designed::Label7},
+    ControlMaking{win32::Label1, ControlKind::Label, Designed::Label1},
+    ControlMaking{win32::Label2, ControlKind::PathLabel, Designed::Label2},
+    ControlMaking{win32::Label3, ControlKind::Label, Designed::Label3},
+    ControlMaking{win32::Label4, ControlKind::PathLabel, Designed::Label4},
+    ControlMaking{win32::Label6, ControlKind::Label, Designed::Label6},
+    ControlMaking{win32::Label5, ControlKind::Label, Designed::Label5},
 };
 
 // The controls whose places the design fixes: the paths and summaries follow their rows.
@@ -123,13 +120,13 @@ TForm1::TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileS
   InitCommonControlsEx(&controls);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFormClass(instance, &TForm1::WindowProcedure);
-  window_ = CreateWindowExW(0, kWindowClass, L"Orvandel for WS-2300/WS-3600", kFormStyle, kFormGeometry.left,
-                            kFormGeometry.top, kFormGeometry.right - kFormGeometry.left,
-                            kFormGeometry.bottom - kFormGeometry.top, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(0, kWindowClass, Widen(DesignOf(Designed::Form1).caption).c_str(), kFormStyle, kFormGeometry.left,
+                            kFormGeometry.top, kFormGeometry.width,
+                            kFormGeometry.height, nullptr, nullptr, instance, this);
   dpi_ = GetDpiForWindow(window_);
   // The designed size is the client area's; the frame around it is the platform's.
-  RECT frame{0, 0, Scaled(kFormGeometry.right - kFormGeometry.left),
-             Scaled(kFormGeometry.bottom - kFormGeometry.top)};
+  RECT frame{0, 0, Scaled(kFormGeometry.width),
+             Scaled(kFormGeometry.height)};
   AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, dpi_);
   SetWindowPos(window_, nullptr, kFormGeometry.left, kFormGeometry.top, frame.right - frame.left,
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -158,15 +155,16 @@ int TForm1::Scaled(int pixels) const {
 
 void TForm1::CreateComponents() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const ControlDesign& design : kDesign) {
+  for (const ControlMaking& design : kMaking) {
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
+    const std::wstring caption = Widen(DesignOf(design.design).caption);
     switch (design.kind) {
       case ControlKind::Button:
-        CreateWindowExW(0, WC_BUTTONW, design.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+        CreateWindowExW(0, WC_BUTTONW, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
                         0, 0, 0, window_, id, instance, nullptr);
         break;
       case ControlKind::YearField: {
-        const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, design.caption,
+        const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, caption.c_str(),
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
                                           window_, id, instance, nullptr);
         CreateWindowExW(
@@ -183,7 +181,7 @@ void TForm1::CreateComponents() {
       case ControlKind::SummaryLink: {
         // SS_NOPREFIX: an "&" in a path is a character, not a mnemonic.
         const bool link = design.kind == ControlKind::Link || design.kind == ControlKind::SummaryLink;
-        const HWND label = CreateWindowExW(0, WC_STATICW, design.caption,
+        const HWND label = CreateWindowExW(0, WC_STATICW, caption.c_str(),
                                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY |
                                                (design.kind == ControlKind::Link ? WS_TABSTOP : 0),
                                            0, 0, 0, 0, window_, id, instance, nullptr);
@@ -193,7 +191,6 @@ void TForm1::CreateComponents() {
     }
   }
   orvandel::ui::CentreEditText(Component(win32::SpinEdit1));
-  SetWindowTextW(Component(win32::Label7), Widen(orvandel::ui::kWebAddress).c_str());
   // The whole of a summary that had to be cut short, as its tooltip.
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                           0, 0, window_, nullptr, instance, nullptr);
@@ -206,18 +203,19 @@ void TForm1::CreateComponents() {
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  SetYearRange(2000, 2001);
-  SetYear(2000);
+  SetYearRange(orvandel::ui::kDesignedFirstYear, orvandel::ui::kDesignedLastYear);
+  SetYear(orvandel::ui::kDesignedFirstYear);
 }
 
 // The designed face at the designed height, scaled to the monitor. Where the platform lacks the
 // face, its font mapper picks the nearest one.
 void TForm1::ApplyFont() {
   const HFONT previous = font_;
-  font_ = CreateFontW(-Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  const std::wstring face = Widen(orvandel::ui::kFontFace);
+  font_ = CreateFontW(-Scaled(orvandel::ui::kFontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                      L"MS Sans Serif");
-  for (const ControlDesign& design : kDesign)
+                      face.c_str());
+  for (const ControlMaking& design : kMaking)
     SendMessageW(Component(design.id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   if (previous) DeleteObject(previous);
   Layout();
@@ -248,12 +246,12 @@ void TForm1::SetDoorPicture() {
 // grew moved clear of it. A path starts empty and is as wide as it is; a summary runs from under
 // its path to just before the notes on the right.
 void TForm1::Layout() {
-  std::vector<const ControlDesign*> designed;
+  std::vector<const ControlMaking*> designed;
   std::vector<orvandel::ui::ControlPlace> controls;
-  for (const ControlDesign& design : kDesign) {
+  for (const ControlMaking& design : kMaking) {
     if (!IsDesignedPlace(design.kind)) continue;
     designed.push_back(&design);
-    controls.push_back({ScaledBox(design.place), NeededWidth(design), NeededHeight(design)});
+    controls.push_back({ScaledBox(DesignOf(design.design).place), NeededWidth(design), NeededHeight(design)});
   }
   const std::vector<orvandel::ui::Box> places = orvandel::ui::KeepCaptionsClear(controls, Scaled(kControlGap));
   for (std::size_t i = 0; i < places.size(); ++i) {
@@ -261,10 +259,11 @@ void TForm1::Layout() {
     MoveWindow(Component(designed[i]->id), place.left, place.top, place.width, place.height, TRUE);
   }
   const int labelHeight = std::max(Scaled(kLabelHeight), static_cast<int>(TextExtent(window_, font_, L"Ag").cy));
-  for (const ControlDesign& design : kDesign) {
+  for (const ControlMaking& design : kMaking) {
     const HWND control = Component(design.id);
     if (design.kind == ControlKind::PathLabel) {
-      MoveWindow(control, Scaled(design.place.left), Scaled(design.place.top), CaptionWidth(control, font_),
+      const orvandel::ui::Box& place = DesignOf(design.design).place;
+      MoveWindow(control, Scaled(place.left), Scaled(place.top), CaptionWidth(control, font_),
                  labelHeight, TRUE);
     }
   }
@@ -272,17 +271,15 @@ void TForm1::Layout() {
   // notes beside the first row), or to the form's margin.
   RECT client{};
   GetClientRect(window_, &client);
-  for (const auto& [summary, path] : {std::pair{win32::SourceSummary1, win32::Label2},
-                                     std::pair{win32::SourceSummary2, win32::Label4}}) {
-    const int left = Scaled(40);
+  for (const auto& [summary, path, design] :
+       {std::tuple{win32::SourceSummary1, win32::Label2, Designed::SourceSummary1},
+        std::tuple{win32::SourceSummary2, win32::Label4, Designed::SourceSummary2}}) {
+    const int left = Scaled(DesignOf(design).place.left);
     const int top = PlaceOf(path).top + Scaled(kLabelHeight);
-    int right = std::max<int>(client.right, Scaled(kFormGeometry.right - kFormGeometry.left)) - left;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-      const orvandel::ui::Box& other = places[i];
-      if (other.top < top + labelHeight && top < other.Bottom() && other.left > left)
-        right = std::min(right, other.left - Scaled(kControlGap));
-    }
-    MoveWindow(Component(summary), left, top, right - left, labelHeight, TRUE);
+    const int right = std::max<int>(client.right, Scaled(kFormGeometry.width)) - left;
+    const orvandel::ui::Box line =
+        orvandel::ui::CutShortBefore({left, top, right - left, labelHeight}, places, Scaled(kControlGap));
+    MoveWindow(Component(summary), line.left, line.top, line.width, line.height, TRUE);
     FitSummary(summary);
   }
   // The arrows sit inside the field's width.
@@ -291,12 +288,11 @@ void TForm1::Layout() {
   GrowToFit(orvandel::ui::Spread(controls, places));
 }
 
-orvandel::ui::Box TForm1::ScaledBox(const RECT& place) const {
-  return {Scaled(place.left), Scaled(place.top), Scaled(place.right - place.left),
-          Scaled(place.bottom - place.top)};
+orvandel::ui::Box TForm1::ScaledBox(const orvandel::ui::Box& place) const {
+  return {Scaled(place.left), Scaled(place.top), Scaled(place.width), Scaled(place.height)};
 }
 
-int TForm1::NeededWidth(const ControlDesign& design) const {
+int TForm1::NeededWidth(const ControlMaking& design) const {
   const HWND control = Component(design.id);
   switch (design.kind) {
     case ControlKind::Label:
@@ -312,7 +308,7 @@ int TForm1::NeededWidth(const ControlDesign& design) const {
   }
 }
 
-int TForm1::NeededHeight(const ControlDesign& design) const {
+int TForm1::NeededHeight(const ControlMaking& design) const {
   const int text = TextExtent(window_, font_, L"Ag").cy;
   switch (design.kind) {
     case ControlKind::Label:
@@ -335,8 +331,8 @@ RECT TForm1::PlaceOf(int id) const {
 
 // The form's client area grows by what the controls spread past the design, never shrinks.
 void TForm1::GrowToFit(const orvandel::ui::Box& spread) {
-  const int width = Scaled(kFormGeometry.right - kFormGeometry.left) + spread.width;
-  const int height = Scaled(kFormGeometry.bottom - kFormGeometry.top) + spread.height;
+  const int width = Scaled(kFormGeometry.width) + spread.width;
+  const int height = Scaled(kFormGeometry.height) + spread.height;
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right >= width && client.bottom >= height) return;
@@ -491,8 +487,7 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   const RECT before = PlaceOf(id);
   SetWindowTextW(Component(id), Widen(path).c_str());
   std::string& summary = id == win32::Label2 ? summaries_[0] : summaries_[1];
-  orvandel::NativeFileSystem files;
-  summary = path.empty() ? std::string() : orvandel::ui::SourceSummaryLine(path, files);
+  summary = steps_.SummaryLine(path);
   Layout();
   RedrawWindow(window_, &before, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   InvalidateRect(Component(id), nullptr, TRUE);

@@ -17,7 +17,7 @@
 #include "FormSteps.h"
 #include "Win32OperationRunner.h"
 
-struct ControlDesign;
+struct ControlMaking;
 
 class TForm1 final : private orvandel::ui::FormView {
  public:
@@ -49,9 +49,9 @@ class TForm1 final : private orvandel::ui::FormView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateComponents();
   void Layout();
-  orvandel::ui::Box ScaledBox(const RECT& place) const;
-  int NeededWidth(const ControlDesign& design) const;
-  int NeededHeight(const ControlDesign& design) const;
+  orvandel::ui::Box ScaledBox(const orvandel::ui::Box& place) const;
+  int NeededWidth(const ControlMaking& design) const;
+  int NeededHeight(const ControlMaking& design) const;
   RECT PlaceOf(int id) const;
   void GrowToFit(const orvandel::ui::Box& spread);
   void FitSummary(int id);
