@@ -5,17 +5,22 @@ set(CPACK_PACKAGE_NAME orvandel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Orvandel developers")
 set(CPACK_PACKAGE_CONTACT "The Orvandel developers <maintainers@orvandel.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join weather-station history files or copy one year out")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merge, split, inspect, export and repair weather-station history files")
 # Lines of at most 80 characters, as Debian's package tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
     "Orvandel keeps the history files (history.dat) of WS-2300 and WS-3600
 weather stations in order. It merges two history files of the same kind into
-one, in time order, and copies the records of one calendar year out of a
-history file.
+one, in time order; copies the records of one calendar year out of a history
+file, or splits it into a file per year; and repairs a damaged one into a new
+file with its records in minute order, each minute once.
 
-Where both files hold a record for the same minute, only the first file's
-record is kept. The output is written beside its final place and moved there
-only when it is complete, so an existing file is never left half-written.
+It also looks into a file without changing it (its span, gaps, doubled minutes
+and records out of order, and a calendar of where records are missing), and
+exports the readings as CSV or JSON Lines, for a spreadsheet or weewx.
+
+Where both files of a merge hold a record for the same minute, only the first
+file's record is kept. Every output is written beside its final place and moved
+there only when it is complete, so an existing file is never left half-written.
 
 The package holds the window, orvandel, and the command line, orvandel-cli.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
