@@ -35,7 +35,8 @@ class CliJson : public ::testing::Test {
 TEST_F(CliJson, EveryWritingVerbGivesTheCodeOfItsRefusal) {
   // A year file that is the source, and two year files that are one file.
   std::filesystem::create_directory(FsPath(Path("linked")));
-  std::filesystem::create_symlink(FsPath(source), FsPath(Path("linked/history2024.dat")));
+  if (!MadeSymlink(source, Path("linked/history2024.dat")))  // a hard link where no symbolic one can be made
+    std::filesystem::create_hard_link(FsPath(source), FsPath(Path("linked/history2024.dat")));
   std::filesystem::create_directory(FsPath(Path("shared")));
   WriteFile(Path("shared/history2023.dat"), Bytes(3));
   std::filesystem::create_hard_link(FsPath(Path("shared/history2023.dat")), FsPath(Path("shared/history2024.dat")));

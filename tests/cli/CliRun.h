@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ namespace orvandel::testing {
 using CliRun = ProgramRun;
 
 // Runs orvandel-cli with its output streams in files (fully buffered, as in a pipe), and sends it
-// SIGINT after `interruptAfter` if given.
+// SIGINT after `interruptAfter` if given. On Windows the program reads no TZ: its zone is the
+// system's (under Wine, that of the test program; see tests/CMakeLists.txt), and a test that
+// needs another zone gives the offset with --utc-offset.
 inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& tz = "CET-1",
                      std::optional<std::chrono::nanoseconds> interruptAfter = std::nullopt) {
   std::vector<std::string> words = {ORVANDEL_CLI_PATH};
@@ -37,6 +40,27 @@ class CliFolder : public ::testing::Test {
                               Record36(Stamp(2024, 6, 1), 3), Record36(Stamp(2025, 1, 1, 12), 4)}));
   }
 };
+
+// Makes `link` a symbolic link to `target`; false where the system makes none (Windows grants it
+// only to some users, Wine to none), and the test then does without.
+inline bool MadeSymlink(const std::string& target, const std::string& link) {
+  std::error_code error;
+  std::filesystem::create_symlink(FsPath(target), FsPath(link), error);
+  return !error;
+}
+
+// A line that names `file` and the system's reason: POSIX's words here. Windows words its reasons
+// in the user's language (and Wine in its own), so there the line must name the file and give
+// some reason.
+inline void ExpectFileAndSystemsReason(const std::string& line, const std::string& file,
+                                       const std::string& posixReason) {
+#ifdef _WIN32
+  EXPECT_TRUE(line.starts_with(file + ": ") && line.size() > file.size() + 2) << line;
+  (void)posixReason;
+#else
+  EXPECT_EQ(line, file + ": " + posixReason);
+#endif
+}
 
 // The lines of a program's output, each without its newline; an unfinished last line is left out.
 inline std::vector<std::string> Lines(const std::string& text) {

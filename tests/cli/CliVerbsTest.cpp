@@ -169,13 +169,13 @@ TEST_F(CliVerbs, SplitWritesWhatExtractGivesForEveryYear) {
   const CliRun run = RunCli({"split", "-o", years, source}, "CET-1");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const int year : {2023, 2024, 2025}) {
-    const std::string path = years + "/history" + std::to_string(year) + ".dat";
+    const std::string path = Utf8(FsPath(years) / ("history" + std::to_string(year) + ".dat"));
     EXPECT_NE(run.out.find(messages::SuccessText(path)), std::string::npos) << run.out;
     ASSERT_EQ(RunCli({"extract", "-f", "-y", std::to_string(year), "-o", output, source}, "CET-1").status, 0);
     EXPECT_EQ(ReadFile(path), ReadFile(output)) << year;
   }
   // The 23:30 UTC record is 2024 in Central Europe: 2023 holds one record.
-  EXPECT_EQ(ReadFile(years + "/history2023.dat").size(), 36u + 28);
+  EXPECT_EQ(ReadFile(Utf8(FsPath(years) / "history2023.dat")).size(), 36u + 28);
 
   // Again: every year file exists, so the run is refused as a whole.
   const CliRun again = RunCli({"split", "-o", years, source}, "CET-1");
@@ -224,7 +224,12 @@ TEST_F(CliVerbs, InfoExitStatusTellsSoundFromProblemsFromUnreadable) {
     EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.files) << run.out << run.err;
   }
   const CliRun table = RunCli({"info", dir.Path("sound.dat"), dir.Path("small.dat")});
+#ifdef _WIN32
+  EXPECT_NE(table.out.find("UTC+01:00, the winter time of "), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(", the computer's zone)"), std::string::npos) << table.out;
+#else
   EXPECT_NE(table.out.find("UTC+01:00, the winter time of CET-1 (CET, from TZ)"), std::string::npos) << table.out;
+#endif
   EXPECT_NE(table.out.find("Records36"), std::string::npos);
   EXPECT_NE(table.out.find("40 bytes, fewer than the 64"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("read, sound"), std::string::npos);
@@ -256,7 +261,8 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   EXPECT_EQ(file["sound"], false);
   EXPECT_EQ(document["files"][1]["readable"], false);
   EXPECT_EQ(document["files"][1]["reason"]["code"], "source_unreadable");
-  EXPECT_EQ(document["files"][1]["reason"]["message"], "No such file or directory");
+  ExpectFileAndSystemsReason(source + ": " + document["files"][1]["reason"]["message"].get<std::string>(), source,
+                             "No such file or directory");
 }
 
 // Gaps are told with their times, to the minute, longest first; --gaps all lists every one. The
@@ -274,7 +280,7 @@ TEST_F(CliVerbs, InfoTellsGapsAndNamesItsProblems) {
   const auto trailer = MakeTrailer(Trailer(), 200, range);
   WriteFile(source, File36(records, Bytes(trailer.begin(), trailer.end())));
 
-  const CliRun some = RunCli({"info", "--gaps", "1", source}, "UTC0");
+  const CliRun some = RunCli({"info", "--utc-offset", "+00:00", "--gaps", "1", source}, "UTC0");
   EXPECT_EQ(some.status, 0) << some.err;
   EXPECT_NE(some.out.find("Gaps          4 longer than 15 minutes; the longest:\n"
                           "                3 days 20 hours 40 minutes without records, after 2024-05-01 04:05 "
@@ -283,11 +289,11 @@ TEST_F(CliVerbs, InfoTellsGapsAndNamesItsProblems) {
       << some.out;
   EXPECT_NE(some.out.find("Verdict       read, sound; 4 gaps (a note, not a problem)"), std::string::npos);
 
-  const CliRun all = RunCli({"info", "--gaps", "all", source}, "UTC0");
+  const CliRun all = RunCli({"info", "--utc-offset", "+00:00", "--gaps", "all", source}, "UTC0");
   EXPECT_EQ(Count(all.out, " without records, after "), 4u) << all.out;
   EXPECT_NE(all.out.find("4 longer than 15 minutes, longest first:"), std::string::npos);
   EXPECT_NE(all.out.find("35 minutes without records"), std::string::npos);
-  const auto json = nlohmann::json::parse(RunCli({"info", "--json", "--gaps", "all", source}, "UTC0").out);
+  const auto json = nlohmann::json::parse(RunCli({"info", "--json", "--utc-offset", "+00:00", "--gaps", "all", source}, "UTC0").out);
   const auto& gaps = json["files"][0]["gaps"];
   EXPECT_EQ(gaps["count"], 4);
   EXPECT_EQ(gaps["largest"].size(), 4u);
@@ -299,7 +305,7 @@ TEST_F(CliVerbs, InfoTellsGapsAndNamesItsProblems) {
   // One record an hour early: out of order and a doubled minute, with its time; still 4 gaps.
   records[120] = Record36(LoadU32(records[120], kStampOffset) - 3600);
   WriteFile(source, File36(records, Bytes(trailer.begin(), trailer.end())));
-  const CliRun troubled = RunCli({"info", source}, "UTC0");
+  const CliRun troubled = RunCli({"info", "--utc-offset", "+00:00", source}, "UTC0");
   EXPECT_EQ(troubled.status, 1);
   EXPECT_NE(troubled.out.find("Out of order  1 record earlier than the one before, the first at 2024-05-05 "),
             std::string::npos)
@@ -348,23 +354,43 @@ TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
   WriteFile(dir.Path("odd.dat"), Bytes(65));
   WriteFile(dir.Path("b56.dat"), File56({Record56(1.0), Record56(2.0)}));
   std::filesystem::create_directory(dir.Path("folder"));
+  // The system's reasons first: their words are the system's (ExpectFileAndSystemsReason).
+  const struct {
+    std::vector<std::string> call;
+    std::string_view first;
+    std::string file;
+    std::string posixReason;
+  } systemsReasons[] = {
+      {{"extract", "-y", "2024", "-o", output, dir.Path("none.dat")},
+       messages::kSourceOpenFailed,
+       dir.Path("none.dat"),
+       "No such file or directory"},
+      {{"extract", "-y", "2024", "-o", dir.Path("no/out.dat"), source},
+       messages::kExtractOutputFailed,
+       dir.Path("no/out.dat"),
+       "No such file or directory"},
+      {{"extract", "-f", "-y", "2024", "-o", dir.Path("folder"), source},
+       messages::kExtractOutputFailed,
+       dir.Path("folder"),
+       "Is a directory"},
+      {{"concat", "-o", output, source, source, dir.Path("folder")},
+       "Could not Open File #3",
+       dir.Path("folder"),
+       "Is a directory"},
+  };
+  for (const auto& c : systemsReasons) {
+    const CliRun run = RunCli(c.call);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0], "orvandel-cli: " + std::string(c.first));
+    ExpectFileAndSystemsReason(lines[1], "orvandel-cli: " + c.file, c.posixReason);
+  }
   const struct {
     std::vector<std::string> call;
     std::string_view first;
     std::string second;
   } cases[] = {
-      {{"extract", "-y", "2024", "-o", output, dir.Path("none.dat")},
-       messages::kSourceOpenFailed,
-       dir.Path("none.dat") + ": No such file or directory"},
-      {{"extract", "-y", "2024", "-o", dir.Path("no/out.dat"), source},
-       messages::kExtractOutputFailed,
-       dir.Path("no/out.dat") + ": No such file or directory"},
-      {{"extract", "-f", "-y", "2024", "-o", dir.Path("folder"), source},
-       messages::kExtractOutputFailed,
-       dir.Path("folder") + ": Is a directory"},
-      {{"concat", "-o", output, source, source, dir.Path("folder")},
-       "Could not Open File #3",
-       dir.Path("folder") + ": Is a directory"},
       {{"concat", "-o", output, source, dir.Path("b56.dat")},
        messages::kNotCompatible,
        source + " holds 36-byte records, " + dir.Path("b56.dat") + " holds 56-byte records"},
@@ -385,7 +411,12 @@ TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
 
 TEST(CliText, ControlCharactersInNamesAreEscaped) {
   EXPECT_EQ(cli::EscapeControls("plain name.dat"), "plain name.dat");
+#ifdef _WIN32
+  // A backslash separates folders there: it stays itself.
+  EXPECT_EQ(cli::EscapeControls("a\nb\tc\x1b[2Jd\\e\x7f"), "a\\nb\\tc\\x1b[2Jd\\e\\x7f");
+#else
   EXPECT_EQ(cli::EscapeControls("a\nb\tc\x1b[2Jd\\e\x7f"), "a\\nb\\tc\\x1b[2Jd\\\\e\\x7f");
+#endif
   EXPECT_EQ(cli::EscapeControls("Grüße.dat"), "Grüße.dat");  // bytes above 127 are text
 }
 

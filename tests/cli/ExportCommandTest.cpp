@@ -84,8 +84,9 @@ TEST_F(CliExport, AFileIsWrittenLikeEveryOutputAndNeverOverItsSource) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(LineCount(Text(ReadFile(output))), 2u);
 
-  std::filesystem::create_symlink(FsPath(source), FsPath(dir.Path("link.dat")));
-  for (const std::string& target : {source, dir.Path("link.dat")}) {
+  std::vector<std::string> targets = {source};
+  if (MadeSymlink(source, dir.Path("link.dat"))) targets.push_back(dir.Path("link.dat"));  // not on every Windows
+  for (const std::string& target : targets) {
     run = RunCli({"export", "-f", "-o", target, source});
     EXPECT_EQ(run.status, 1) << target;
     EXPECT_NE(run.err.find("the same file as the source"), std::string::npos) << run.err;
@@ -162,7 +163,7 @@ TEST_F(CliExport, TheWeewxConfigurationNamesTheCsvByItsAbsolutePath) {
 
 TEST_F(CliExport, OddFlagsAndAFallingRainTotalAreToldOnStderr) {
   WriteFile(source, File36({Weather36(Stamp(2024, 1, 1), 20.0f, 5.0f, 2), Weather36(Stamp(2024, 1, 1, 0, 5), 0.3f)}));
-  const CliRun run = RunCli({"export", "-o", "-", source}, "UTC0");
+  const CliRun run = RunCli({"export", "--utc-offset", "+00:00", "-o", "-", source}, "UTC0");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("Record 1 has the flag 2"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("The rain total falls from 20 mm to 0.3 mm at 2024-01-01 00:05:00 (record 2)"),
@@ -173,7 +174,7 @@ TEST_F(CliExport, OddFlagsAndAFallingRainTotalAreToldOnStderr) {
 TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   WriteFile(source, File36({Weather36(Stamp(2024, 1, 1), 5.0f, -71.5f), Weather36(Stamp(2024, 1, 1, 0, 1), 4.0f, 81.1f),
                             Weather36(Stamp(2024, 1, 1, 0, 2), 4.0f, 30.0f)}));
-  CliRun run = RunCli({"info", source}, "UTC0");
+  CliRun run = RunCli({"info", "--utc-offset", "+00:00", source}, "UTC0");
   EXPECT_NE(run.out.find("Outdoor temp. -71.5 °C (2024-01-01 00:00:00, record 1) to 30 °C (2024-01-01 00:02:00, "
                          "record 3), 1 missing"),
             std::string::npos)
@@ -181,7 +182,7 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   EXPECT_NE(run.out.find("Implausible   temperature outside -60..70 °C: 1 record, the first -71.5 at"),
             std::string::npos)
       << run.out;
-  run = RunCli({"info", "--json", source}, "UTC0");
+  run = RunCli({"info", "--json", "--utc-offset", "+00:00", source}, "UTC0");
   const nlohmann::json file = nlohmann::json::parse(run.out)["files"][0];
   EXPECT_EQ(file["readings"]["temp_out_c"]["lowest"]["value"], -71.5);
   EXPECT_EQ(file["readings"]["temp_out_c"]["highest"]["record"], 3);

@@ -2,7 +2,9 @@
 // concerns and the system's own reason, as the file system found it when it refused. An output
 // that is its own source is refused, and a dry run refuses what the real run refuses.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -60,6 +62,10 @@ class CliRefusals : public ::testing::Test {
 
 // The reasons a guess from outside got wrong: each is the error the system gave for the file.
 TEST_F(CliRefusals, TheSystemsReasonForTheFileItConcerns) {
+#ifdef _WIN32
+  GTEST_SKIP() << "these are a POSIX system's reasons (symbolic link loops, /dev/full); Windows's own are "
+                  "checked in tests/core/WindowsFilesTest.cpp";
+#endif
   const std::string longName = dir.Path(std::string(256, 'n') + ".dat");
   fs::create_symlink("loop.dat", dir.Path("loop.dat"));
   WriteFile(dir.Path("plain"), Bytes(3));
@@ -92,17 +98,24 @@ TEST_F(CliRefusals, TheSystemsReasonForTheFileItConcerns) {
 }
 
 TEST_F(CliRefusals, AFolderWithoutPermission) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits; Windows's read-only attribute is checked in tests/core/WindowsFilesTest.cpp";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder; see the other refusals for root";
   fs::create_directory(dir.Path("closed"));
   fs::permissions(dir.Path("closed"), fs::perms::owner_read | fs::perms::owner_exec);
   ExpectRefused({"extract", "-y", "2024", "-o", dir.Path("closed/x.dat"), source}, messages::kExtractOutputFailed,
                 dir.Path("closed/x.dat") + ": Permission denied");
   fs::permissions(dir.Path("closed"), fs::perms::owner_all);
+#endif
 }
 
 // Out of file descriptors part-way through the years: the year that could not be opened is
 // named, with the system's reason, and nothing is written.
 TEST_F(CliRefusals, RunningOutOfFileDescriptors) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the limit on open files is set with POSIX's ulimit";
+#endif
 #ifdef ORVANDEL_SANITIZED
   GTEST_SKIP() << "the undefined-behaviour checker needs a free descriptor (a pipe) to check each virtual "
                   "call, so it reports every one once they run out; the plain build runs this case";
@@ -127,21 +140,24 @@ TEST_F(CliRefusals, RunningOutOfFileDescriptors) {
 // extract and split never replace their own source, however it is reached; concat may, as it
 // keeps every record of it.
 TEST_F(CliRefusals, AnOutputThatIsItsOwnSource) {
-  fs::create_symlink("history.dat", dir.Path("link.dat"));
+  const bool linked = MadeSymlink("history.dat", dir.Path("link.dat"));  // not on every Windows
+  std::vector<std::string> outputs = {source, dir.Path("./history.dat")};
+  if (linked) outputs.push_back(dir.Path("link.dat"));
   const std::string sameSource = ": the same file as the source " + source + ", which it would replace";
   for (const bool force : {false, true}) {
-    for (const std::string& output : {source, dir.Path("link.dat"), dir.Path("./history.dat")}) {
+    for (const std::string& output : outputs) {
       std::vector<std::string> call = {"extract", "-y", "2024", "-o", output, source};
       if (force) call.insert(call.begin() + 1, "-f");
       ExpectRefused(call, messages::kExtractOutputFailed, output + sameSource);
     }
   }
-  // A year name that links to the source.
-  fs::create_symlink("history.dat", dir.Path("history2024.dat"));
+  // A year name that reaches the source.
+  if (!MadeSymlink("history.dat", dir.Path("history2024.dat")))
+    fs::create_hard_link(FsPath(source), FsPath(dir.Path("history2024.dat")));
   ExpectRefused({"split", "-f", source}, messages::kExtractOutputFailed, dir.Path("history2024.dat") + sameSource);
   fs::remove(dir.Path("history2024.dat"));
 
-  const CliRun concat = RunCli({"concat", "-f", "-o", source, source, dir.Path("link.dat")});
+  const CliRun concat = RunCli({"concat", "-f", "-o", source, source, linked ? dir.Path("link.dat") : source});
   EXPECT_EQ(concat.status, 0) << concat.err;
   EXPECT_EQ(ReadFile(source).size(), sourceBytes.size());  // every record kept, none doubled
   EXPECT_NE(RunCli({"concat", "--help"}).out.find("one of the sources (with --force)"), std::string::npos);
@@ -151,8 +167,11 @@ TEST_F(CliRefusals, AnOutputThatIsItsOwnSource) {
 TEST_F(CliRefusals, TwoYearNamesThatReachOneFile) {
   const Bytes shared(70, std::byte{9});
   WriteFile(dir.Path("x.dat"), shared);
-  fs::create_symlink("x.dat", dir.Path("history2023.dat"));
-  fs::create_symlink("x.dat", dir.Path("history2024.dat"));
+  // Symbolic links where the system makes them, hard links elsewhere.
+  for (const std::string year : {"2023", "2024"}) {
+    const std::string name = dir.Path("history" + year + ".dat");
+    if (!MadeSymlink("x.dat", name)) fs::create_hard_link(FsPath(dir.Path("x.dat")), FsPath(name));
+  }
   ExpectRefused({"split", "-f", source}, messages::kExtractOutputFailed,
                 dir.Path("history2024.dat") + ": the same file as " + dir.Path("history2023.dat") +
                     ", the file of 2023; each year needs a file of its own");

@@ -1,6 +1,5 @@
 // orvandel-cli repair: what it prints per kind of change (dry run and real run alike), a result
 // that info finds sound and that a second repair leaves as it is, and its usage errors.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -88,7 +87,7 @@ TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
   EXPECT_EQ(json["outputs"][0]["last"].get<std::string>().substr(0, 19), "2024-03-01T10:55:00");
 
   const CliRun text = Repair({"--dry-run", "--shift", "2024-03-01 11:00..2024-03-01 11:59=-60", "-o", output, source});
-  EXPECT_THAT(text.out, ::testing::HasSubstr("(2024-03-01 11:00:00 to 2024-03-01 11:59:59 by -60 min)")) << text.out;
+  EXPECT_NE(text.out.find("(2024-03-01 11:00:00 to 2024-03-01 11:59:59 by -60 min)"), std::string::npos) << text.out;
 }
 
 // Four days of hourly readings with a sensor-less hour, and a phantom run of 2005 in the middle.
