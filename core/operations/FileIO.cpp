@@ -2,6 +2,7 @@
 
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel {
 namespace {
@@ -89,14 +90,14 @@ std::unique_ptr<ReplacementFile> CreateOutputApartFrom(FileSystem& fileSystem, c
 
 Refusal TooSmallRefusal(const std::string& path, std::int64_t size) {
   return {path, 0,
-          std::to_string(size) + " bytes, fewer than the " + std::to_string(kSmallestHistoryFile) +
+          GroupedNumber(size) + " bytes, fewer than the " + std::to_string(kSmallestHistoryFile) +
               " of the smallest history file",
           RefusalKind::NotAHistoryFile};
 }
 
 Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size) {
   return {path, 0,
-          std::to_string(size) +
+          GroupedNumber(size) +
               " bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records with a value "
               "above 300 at byte 12",
           RefusalKind::NotAHistoryFile};

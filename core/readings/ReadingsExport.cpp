@@ -14,6 +14,7 @@
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
 #include "core/readings/WeewxImportConfig.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel {
 namespace {
@@ -225,7 +226,7 @@ class RowChecks {
   void Check(const Row& row, std::int64_t localMilliseconds) {
     if (row.readings.flag != 1 && !flagTold_) [[unlikely]] {
       flagTold_ = true;
-      Note("Record " + std::to_string(row.number) + " has the flag " + std::to_string(row.readings.flag) +
+      Note("Record " + GroupedNumber(row.number) + " has the flag " + std::to_string(row.readings.flag) +
            " where every known file has 1: its readings may be in other units");
     }
     const float rain = row.readings[Reading::RainTotal];
@@ -271,7 +272,7 @@ class RowChecks {
     std::snprintf(amounts, sizeof amounts, "%g mm to %g mm", static_cast<double>(previousRain_),
                   static_cast<double>(rain));
     Note("The rain total falls from " + std::string(amounts) + " at " + std::string(date.Of(day)) + " " + clock +
-         " (record " + std::to_string(row.number) + "): weewx counts that interval's rain as the new total");
+         " (record " + GroupedNumber(row.number) + "): weewx counts that interval's rain as the new total");
   }
 
   void Note(const std::string& text) const {
