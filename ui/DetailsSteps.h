@@ -1,7 +1,8 @@
 #pragma once
 // What the details view of a chosen source shows, once for both windows: the report on the file
-// as rows of a table, the coverage calendar when there is one, and what can be done with the
-// file. A window draws it; reading the file runs through the window's OperationRunner.
+// as rows of a table (the rows info prints, core/report/ReportRows), the coverage calendar when
+// there is one, and what can be done with the file. A window draws it; reading the file runs
+// through the window's OperationRunner.
 
 #include <optional>
 #include <string>
@@ -12,8 +13,6 @@
 #include "plot/Shapes.h"
 
 namespace orvandel::ui {
-
-using orvandel::ReportRow;
 
 // What can be done with the file from its details. Each has its caption here and its step in
 // FormSteps; a window makes a button for each one Details offers.

@@ -14,6 +14,7 @@
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
 #include "core/readings/WeewxImportConfig.h"
+#include "core/words/DateTimeText.h"
 #include "core/words/GroupedNumber.h"
 
 namespace orvandel {
@@ -262,16 +263,10 @@ class RowChecks {
  private:
   void RainFell(const Row& row, float rain) {
     if (++rainResets_ > kRainResetsTold) return;
-    DateText date;
-    const std::int64_t day = FloorDivide(row.localSeconds, kSecondsPerDay);
-    const std::int64_t inDay = row.localSeconds - day * kSecondsPerDay;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(inDay / 3600),
-                  static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
     char amounts[64];
     std::snprintf(amounts, sizeof amounts, "%g mm to %g mm", static_cast<double>(previousRain_),
                   static_cast<double>(rain));
-    Note("The rain total falls from " + std::string(amounts) + " at " + std::string(date.Of(day)) + " " + clock +
+    Note("The rain total falls from " + std::string(amounts) + " at " + DateTimeText(row.localSeconds * 1000) +
          " (record " + GroupedNumber(row.number) + "): weewx counts that interval's rain as the new total");
   }
 

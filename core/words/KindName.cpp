@@ -17,9 +17,9 @@ std::string KindName(HistoryFormat format) {
 std::string KindDescription(HistoryFormat format) {
   switch (format) {
     case HistoryFormat::Records36:
-      return "Records36 (36-byte records, then a 28-byte trailer)";
+      return "Records36 (" + KindName(format) + ", then a 28-byte trailer)";
     case HistoryFormat::Records56:
-      return "Records56 (56-byte records)";
+      return "Records56 (" + KindName(format) + ")";
     case HistoryFormat::Unrecognised:
       break;
   }
