@@ -10,6 +10,7 @@
 #include "core/words/DurationText.h"
 #include "core/words/GroupedNumber.h"
 #include "core/words/KindName.h"
+#include "core/words/NoHistoryText.h"
 
 namespace orvandel {
 namespace {
@@ -193,10 +194,9 @@ std::string NotHistoryText(const HistoryReport& report) {
     case NotHistory::CannotOpen:
       return "it could not be opened";
     case NotHistory::TooSmall:
-      return BytesText(report.size) + ", fewer than the " + std::to_string(kSmallestHistoryFile) +
-             " of the smallest history file";
+      return TooSmallText(report.size);
     default:
-      return BytesText(report.size) + ": neither 36-byte records and a 28-byte trailer, nor 56-byte records";
+      return UnrecognisedText(report.size);
   }
 }
 

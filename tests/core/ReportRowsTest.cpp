@@ -63,8 +63,8 @@ TEST(ReportRows, AFileThatIsNoHistoryHasOneRowSayingWhy) {
   report.size = 4'294'967'296;
   report.notHistory = NotHistory::Unrecognised;
   EXPECT_EQ(ReportRows(report, {})[0].value,
-            "not a history file: 4,294,967,296 bytes (4.0 GiB): neither 36-byte records and a 28-byte trailer, "
-            "nor 56-byte records");
+            "not a history file: 4,294,967,296 bytes: neither 36-byte records and a 28-byte trailer, nor "
+            "56-byte records with a value above 300 at byte 12");
 }
 
 }  // namespace
