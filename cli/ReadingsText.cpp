@@ -6,13 +6,6 @@
 namespace orvandel::cli {
 namespace {
 
-// The readings in info's order, each under its export column's name.
-constexpr Reading kReadings[] = {
-    Reading::PressureAbsolute, Reading::PressureRelative, Reading::WindSpeed,     Reading::WindGust,
-    Reading::WindDirection,    Reading::RainTotal,        Reading::RainNew,       Reading::TemperatureIn,
-    Reading::TemperatureOut,   Reading::HumidityIn,       Reading::HumidityOut,
-};
-
 // The export's column name of a reading (metric), the key in JSON.
 std::string ColumnName(Reading reading) {
   for (const ExportColumn& column : ExportColumns(HistoryFormat::Records56, false))
@@ -44,7 +37,8 @@ nlohmann::ordered_json AtJson(const std::optional<ReadingAt>& at, int minutesEas
 
 nlohmann::ordered_json ReadingsJson(const HistoryReport& report, int minutesEast) {
   nlohmann::ordered_json readings = nlohmann::ordered_json::object();
-  for (const Reading reading : kReadings) {
+  for (std::size_t index = 0; index < kReadingCount; ++index) {
+    const auto reading = static_cast<Reading>(index);
     if (!StoresReading(report.format, reading)) continue;
     const ReadingSummary summary = report.readings[reading];
     readings[ColumnName(reading)] = {{"lowest", AtJson(summary.lowest, minutesEast)},
