@@ -6,22 +6,11 @@
 #include "TextOutput.h"
 #include "TimeBasis.h"
 #include "UsageError.h"
+#include "core/words/KindName.h"
 
 namespace orvandel::cli {
 
 namespace {
-
-std::string KindName(HistoryFormat format) {
-  switch (format) {
-    case HistoryFormat::Records36:
-      return "36-byte records";
-    case HistoryFormat::Records56:
-      return "56-byte records";
-    case HistoryFormat::Unrecognised:
-      break;
-  }
-  return "no history file";
-}
 
 // The kind of each source, for the reason two of them do not fit together.
 std::string KindsText(std::ostream& err, const std::vector<std::string>& sources) {

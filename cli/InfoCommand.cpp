@@ -8,6 +8,8 @@
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
 #include "core/report/HistoryReport.h"
+#include "core/report/ReportRows.h"
+#include "core/words/DateText.h"
 #include "core/Errors.h"
 #include "JsonReport.h"
 #include "Operation.h"
@@ -41,25 +43,6 @@ std::string KindText(HistoryFormat format) {
   return "Unrecognised";
 }
 
-std::string KindDescription(HistoryFormat format) {
-  return format == HistoryFormat::Records36 ? "Records36 (36-byte records, then a 28-byte trailer)"
-                                            : "Records56 (56-byte records)";
-}
-
-// A coverage minute (day * 1440 + minute of the day) as "2024-01-03 00:00".
-std::string MinuteText(std::int64_t minute) {
-  std::int64_t day = minute / kMinutesPerDay;
-  if (minute % kMinutesPerDay < 0) --day;
-  const std::int64_t ofDay = minute - day * kMinutesPerDay;
-  const CivilDate date = DateOfDay(day);
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", static_cast<long long>(date.year), date.month,
-                date.day, static_cast<int>(ofDay / 60), static_cast<int>(ofDay % 60));
-  return text;
-}
-
-std::string DayText(std::int64_t day) { return MinuteText(day * kMinutesPerDay).substr(0, 10); }
-
 // One file's outcome: its report, or why it could not be read.
 struct FileOutcome {
   std::string path;
@@ -67,14 +50,6 @@ struct FileOutcome {
   std::string unreadable;  // empty when read to its end
   std::string reasonCode;  // why not, for scripts
 };
-
-// Why standard input is no history file: it cannot be looked at again by its name.
-std::string StandardInputReason(const HistoryReport& report) {
-  const std::string bytes = GroupedNumber(report.size) + " bytes";
-  if (report.notHistory == NotHistory::TooSmall)
-    return bytes + ", fewer than the " + std::to_string(kSmallestHistoryFile) + " of the smallest history file";
-  return bytes + ": neither 36-byte records and a 28-byte trailer, nor 56-byte records";
-}
 
 // Reads the file, showing the progress line while a large or slow one is read.
 FileOutcome Examine(const std::string& path, bool showProgress) {
@@ -89,7 +64,7 @@ FileOutcome Examine(const std::string& path, bool showProgress) {
     outcome.report = ReadHistoryReport(path, options);
     if (!outcome.report.IsHistory()) {
       outcome.unreadable =
-          path == kStandardInputName ? StandardInputReason(outcome.report) : SourceReason(path);
+          path == kStandardInputName ? NotHistoryText(outcome.report) : SourceReason(path);
       outcome.reasonCode = ReasonCode(outcome.report.notHistory);
     }
   } catch (const std::exception& error) {
@@ -104,179 +79,45 @@ int StatusOf(const FileOutcome& outcome) {
   return outcome.report.HasProblems() ? kExitProblems : kExitSound;
 }
 
-// ---- the table for people ----
-
-class Table {
- public:
-  // `width`: the widest line, on a terminal; lines are not broken elsewhere, so that a script
-  // reading them finds each row on one line.
-  Table(std::ostream& out, int minutesEast, std::optional<std::size_t> width)
-      : out_(out), minutesEast_(minutesEast), width_(width) {}
-
-  void Row(const std::string& name, const std::string& value) {
-    std::vector<std::string> words;
-    for (std::size_t start = 0; start < value.size();) {
-      const std::size_t end = std::min(value.find(' ', start), value.size());
-      if (end > start) words.push_back(value.substr(start, end - start));
-      start = end + 1;
-    }
-    Row(name, words);
-  }
-
-  // The value's pieces are never broken inside, only between.
-  void Row(const std::string& name, const std::vector<std::string>& pieces) {
-    const std::string label = "  " + name + std::string(name.size() < 14 ? 14 - name.size() : 1, ' ');
-    const std::string indent(16, ' ');
-    out_ << WrapWords(pieces, width_.value_or(std::numeric_limits<std::size_t>::max()), label, indent) << '\n';
-  }
-
-  std::string Place(const RecordPlace& place) const {
-    return "record " + GroupedNumber(place.number) + " (byte " + GroupedNumber(place.offset) + ")";
-  }
-
-  std::string Time(std::int64_t milliseconds) const {
-    return DateTimeText(milliseconds) + " (" + DateTimeText(UtcMilliseconds(milliseconds, minutesEast_)) +
-           " UTC)";
-  }
-
-  std::string Placed(const PlacedTime& time) const {
-    return Time(time.milliseconds) + ", " + Place(time.place);
-  }
-
-  // "3 records earlier than the one before, the first at 2024-01-02 00:00:00 (2024-01-01 23:00:00
-  // UTC), record 17 (byte 576)"
-  std::string Occurred(const Occurrences& what, const std::string& description) const {
-    if (what.count == 0) return "none";
-    return GroupedNumber(what.count) + (what.count == 1 ? " record " : " records ") + description +
-           ", the first at " + (what.firstMilliseconds ? Time(*what.firstMilliseconds) + ", " : "") +
-           Place(*what.first);
-  }
-
-  // "2 days 23 hours 5 minutes from 2024-01-01 00:55 until 2024-01-03 00:00"
-  static std::string GapText(const CoverageGap& gap) {
-    return DurationText(gap.Minutes() * kMillisecondsPerMinute) + " without records, after " +
-           MinuteText(gap.lastMinute) + " until " + MinuteText(gap.nextMinute);
-  }
-
-
-  static std::string Stamp(std::uint32_t stamp) {
-    constexpr std::int64_t kDay1900 = 2;  // 1900-01-01 in days since 1899-12-30
-    if (stamp == 0) return "0";
-    return std::to_string(stamp) + " (" +
-           DateTimeText(std::int64_t{stamp} * 1000 + kDay1900 * kMillisecondsPerDay) + " UTC)";
-  }
-
- private:
-  std::ostream& out_;
-  int minutesEast_;
-  std::optional<std::size_t> width_;
-};
-
 // How many gaps to list: the longest few, or all of them.
 struct GapListing {
   std::size_t most = HistoryReport::kLargestGaps;
 };
 
-// The gaps to list, longest first: the report keeps the longest five, the coverage has them all.
-std::vector<CoverageGap> ListedGaps(const HistoryReport& report, const GapListing& listing) {
-  if (listing.most <= report.largestGaps.size() || !report.GapThresholdMinutes())
-    return {report.largestGaps.begin(), report.largestGaps.begin() + static_cast<std::ptrdiff_t>(std::min(listing.most, report.largestGaps.size()))};
-  return report.coverage.LongestGaps(*report.GapThresholdMinutes(), listing.most).longest;
-}
+// ---- the table for people ----
 
-// "1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1000000 records)"
-std::string ClustersText(const std::vector<DayCluster>& clusters) {
-  std::string text;
-  for (const DayCluster& cluster : clusters) {
-    text += (text.empty() ? "" : ", ") + DayText(cluster.firstDay);
-    if (cluster.lastDay != cluster.firstDay) text += " to " + DayText(cluster.lastDay);
-    text += " (" + GroupedNumber(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
+// The report's rows, a label column and the value beside it. `width`: the widest line, on a
+// terminal; lines are not broken elsewhere, so that a script reading them finds each row on one
+// line. A value is broken only between words, and never after a word that ends in ':' ("2024:
+// 8,760" stays together).
+void PrintRows(std::ostream& out, const std::vector<ReportRow>& rows, std::optional<std::size_t> width) {
+  for (const ReportRow& row : rows) {
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0; start < row.value.size();) {
+      const std::size_t end = std::min(row.value.find(' ', start), row.value.size());
+      const std::string word = row.value.substr(start, end - start);
+      if (!word.empty()) {
+        if (!pieces.empty() && pieces.back().ends_with(':')) {
+          pieces.back() += " " + word;
+        } else {
+          pieces.push_back(word);
+        }
+      }
+      start = end + 1;
+    }
+    const std::string& name = row.label;
+    const std::string label = "  " + name + std::string(name.size() < 14 ? 14 - name.size() : 1, ' ');
+    out << WrapWords(pieces, width.value_or(std::numeric_limits<std::size_t>::max()), label, std::string(16, ' '))
+        << '\n';
   }
-  return text;
-}
-
-std::string VerdictText(const HistoryReport& report) {
-  std::string text = "read, sound";
-  const std::vector<std::string_view> problems = report.ProblemNames();
-  if (!problems.empty()) {
-    text = "read, with problems: ";
-    for (std::size_t i = 0; i < problems.size(); ++i) text += std::string(i ? ", " : "") + std::string(problems[i]);
-  }
-  if (report.gapCount > 0)
-    text += "; " + GroupedNumber(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
-            " (a note, not a problem)";
-  return text;
 }
 
 void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
   out << (outcome.path == kStandardInputName ? "standard input" : Shown(out, outcome.path)) << '\n';
-  Table table(out, minutesEast, TerminalLineWidth(1));
-  const HistoryReport& report = outcome.report;
-  if (!outcome.unreadable.empty()) {
-    table.Row("Kind", "not a history file: " + outcome.unreadable);
-    return;
-  }
-  table.Row("Kind", KindDescription(report.format));
-  table.Row("Size", BytesText(report.size));
-  table.Row("Records", GroupedNumber(report.recordCount));
-  if (report.first) table.Row("First record", table.Placed(*report.first));
-  if (report.last) table.Row("Last record", table.Placed(*report.last));
-  if (report.earliest && report.earliest->place.number != report.first->place.number)
-    table.Row("Earliest", table.Placed(*report.earliest));
-  if (report.latest && report.latest->place.number != report.last->place.number)
-    table.Row("Latest", table.Placed(*report.latest));
-  std::vector<std::string> years;
-  for (const auto& [year, count] : report.recordsPerYear)
-    years.push_back(std::to_string(year) + ": " + GroupedNumber(count));
-  if (report.recordsInOtherYears > 0) years.push_back("other years: " + GroupedNumber(report.recordsInOtherYears));
-  for (std::size_t i = 0; i + 1 < years.size(); ++i) years[i] += ',';
-  table.Row("Per year", years.empty() ? std::vector<std::string>{"none"} : years);
-  table.Row("Out of order", table.Occurred(report.outOfOrder, "earlier than the one before"));
-  table.Row("Same minute", table.Occurred(report.sameMinutePairs, "in the same minute as the one before"));
-  table.Row("Doubled", table.Occurred(report.doubledMinutes, "in a minute an earlier record already held"));
-  const std::vector<DayCluster> clusters = report.coverage.Clusters();
-  if (!clusters.empty()) {
-    const auto days = static_cast<std::int64_t>(report.coverage.Days().size());
-    table.Row("Days", std::to_string(days) + (days == 1 ? " day holds" : " days hold") + " records" +
-                          (clusters.size() == 1 ? ""
-                                                : ", in " + std::to_string(clusters.size()) +
-                                                      " clusters more than a year apart: " + ClustersText(clusters)));
-  }
-  if (report.usualIntervalMinutes) {
-    const std::int64_t interval = *report.usualIntervalMinutes;
-    table.Row("Interval", DurationText(interval * 60'000) + " (the most common step)");
-    const std::string limit = DurationText(*report.GapThresholdMinutes() * 60'000);
-    if (report.gapCount == 0) {
-      table.Row("Gaps", "none longer than " + limit);
-    } else {
-      const std::vector<CoverageGap> gaps = ListedGaps(report, listing);
-      const bool all = gaps.size() == static_cast<std::size_t>(report.gapCount);
-      table.Row("Gaps", GroupedNumber(report.gapCount) + " longer than " + limit +
-                            (gaps.empty() ? "" : all ? ", longest first:" : "; the longest:"));
-      for (const CoverageGap& gap : gaps) table.Row("", Table::GapText(gap));
-    }
-  } else {
-    table.Row("Interval", "unknown (no two records a day or less apart)");
-  }
-  table.Row("In the future", table.Occurred(report.inTheFuture, "later than now"));
-  if (report.format == HistoryFormat::Records56)
-    table.Row("Not a date", table.Occurred(report.notADate, "whose time is no number or out of range"));
-  if (report.trailer) {
-    const TrailerCheck& trailer = *report.trailer;
-    const auto field = [](std::uint32_t stored, std::uint32_t expected, bool agrees) {
-      return Table::Stamp(stored) + (agrees ? "" : ", the records say " + Table::Stamp(expected));
-    };
-    const auto count = [](std::uint32_t stored, std::uint32_t expected, bool agrees) {
-      return GroupedNumber(stored) + (agrees ? "" : ", the records say " + GroupedNumber(expected));
-    };
-    table.Row("Trailer", std::string(trailer.Agrees() ? "agrees" : "disagrees") + ": count " +
-                             count(trailer.recordCount, trailer.expectedCount, trailer.CountAgrees()) +
-                             ", first " +
-                             field(trailer.firstTime, trailer.expectedFirst, trailer.FirstAgrees()) +
-                             ", last " + field(trailer.lastTime, trailer.expectedLast, trailer.LastAgrees()));
-  }
-  for (const auto& [name, text] : ReadingRows(report, minutesEast)) table.Row(name, text);
-  table.Row("Verdict", VerdictText(report));
+  const std::vector<ReportRow> rows = outcome.unreadable.empty()
+                                          ? ReportRows(outcome.report, {minutesEast, listing.most})
+                                          : UnreadableRows(outcome.unreadable);
+  PrintRows(out, rows, TerminalLineWidth(1));
 }
 
 // ---- JSON for scripts ----
@@ -304,12 +145,13 @@ nlohmann::ordered_json OccurrencesJson(const Occurrences& what, int minutesEast)
 }
 
 nlohmann::ordered_json MinuteJson(std::int64_t minute, int minutesEast) {
-  return {{"local", MinuteText(minute)}, {"utc", MinuteText(minute - minutesEast)}};
+  return {{"local", MinuteText(minute * kMillisecondsPerMinute)},
+          {"utc", MinuteText((minute - minutesEast) * kMillisecondsPerMinute)}};
 }
 
 nlohmann::ordered_json GapsJson(const HistoryReport& report, int minutesEast, const GapListing& listing) {
   nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
-  for (const CoverageGap& gap : ListedGaps(report, listing)) {
+  for (const CoverageGap& gap : ListedGaps(report, listing.most)) {
     gaps.push_back({{"minutes", gap.Minutes()},
                     {"seconds", gap.Minutes() * 60},
                     {"before", MinuteJson(gap.lastMinute, minutesEast)},
@@ -324,8 +166,8 @@ nlohmann::ordered_json GapsJson(const HistoryReport& report, int minutesEast, co
 nlohmann::ordered_json DaysJson(const Coverage& coverage) {
   nlohmann::ordered_json clusters = nlohmann::ordered_json::array();
   for (const DayCluster& cluster : coverage.Clusters()) {
-    clusters.push_back({{"first", DayText(cluster.firstDay)},
-                        {"last", DayText(cluster.lastDay)},
+    clusters.push_back({{"first", DateText(cluster.firstDay)},
+                        {"last", DateText(cluster.lastDay)},
                         {"daysWithRecords", cluster.daysWithData},
                         {"records", cluster.records}});
   }

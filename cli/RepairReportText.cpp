@@ -5,11 +5,10 @@
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/repair/RepairSummary.h"
 #include "TextOutput.h"
+#include "core/words/DateText.h"
 
 namespace orvandel::cli {
 namespace {
-
-std::string DayText(std::int64_t day) { return DateTimeText(day * kMillisecondsPerDay).substr(0, 10); }
 
 nlohmann::ordered_json ChangeJson(const ChangeCount& change, bool times = true) {
   nlohmann::ordered_json first = nlohmann::ordered_json::array();
@@ -57,8 +56,8 @@ nlohmann::ordered_json RepairReportJson(const RepairReport& report, const Repair
   json["filtered"] = filtered;
   nlohmann::ordered_json strays = nlohmann::ordered_json::array();
   for (const DayCluster& run : report.strays)
-    strays.push_back({{"first", DayText(run.firstDay)},
-                      {"last", DayText(run.lastDay)},
+    strays.push_back({{"first", DateText(run.firstDay)},
+                      {"last", DateText(run.lastDay)},
                       {"daysWithRecords", run.daysWithData},
                       {"records", run.records}});
   json["strays"] = strays;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Console.h"
+#include "core/words/ByteSize.h"
 
 namespace orvandel::cli {
 namespace {
@@ -28,28 +29,16 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-std::string HumanBytes(double bytes) {
-  static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB", "PiB"};
-  std::size_t unit = 0;
-  // Past 999 the next unit is taken, so that a figure never needs four digits.
-  while (bytes >= 999.5 && unit + 1 < std::size(kUnits)) {
-    bytes /= 1024;
-    ++unit;
-  }
-  if (unit == 0) return Format("%.0f B", bytes);
-  return Format(bytes < 9.95 ? "%.1f %s" : "%.0f %s", bytes, kUnits[unit]);
-}
-
 std::string ProgressLine(std::int64_t bytesDone, std::int64_t bytesTotal,
                          std::chrono::duration<double> elapsed, std::size_t columns) {
   const int percent = bytesTotal > 0 ? static_cast<int>(bytesDone * 100 / bytesTotal) : 100;
   const std::string share = Format("%3d%%", percent);
-  const std::string bytes = "  " + HumanBytes(static_cast<double>(bytesDone)) + " of " +
-                            HumanBytes(static_cast<double>(bytesTotal));
+  const std::string bytes = "  " + BinarySize(static_cast<double>(bytesDone)) + " of " +
+                            BinarySize(static_cast<double>(bytesTotal));
   std::string rate, left;
   if (bytesDone > 0 && elapsed.count() > 0) {
     const double perSecond = static_cast<double>(bytesDone) / elapsed.count();
-    rate = "  " + HumanBytes(perSecond) + "/s";
+    rate = "  " + BinarySize(perSecond) + "/s";
     left = "  " + Duration(static_cast<double>(bytesTotal - bytesDone) / perSecond) + " left";
   }
   // The widest that fits, dropping the rate first, then the time left, then the bytes.

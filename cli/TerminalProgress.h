@@ -19,9 +19,6 @@ namespace orvandel::cli {
 std::string ProgressLine(std::int64_t bytesDone, std::int64_t bytesTotal,
                          std::chrono::duration<double> elapsed, std::size_t columns);
 
-// A byte count in binary units with two or three significant digits: "512 B", "1.4 GiB", "650 MiB".
-std::string HumanBytes(double bytes);
-
 // One per run. Everything it draws stays on one line of the terminal and never wraps.
 class TerminalProgress {
  public:

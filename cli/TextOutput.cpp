@@ -6,7 +6,6 @@
 #include "core/time/CalendarYear.h"
 #include "Console.h"
 #include "core/time/MinuteKey.h"
-#include "TerminalProgress.h"
 #include "TimeBasis.h"
 
 namespace orvandel::cli {
@@ -62,29 +61,8 @@ std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
   return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
 }
 
-std::string BytesText(std::int64_t bytes) {
-  const std::string text = GroupedNumber(bytes) + (bytes == 1 ? " byte" : " bytes");
-  return bytes < 1024 ? text : text + " (" + HumanBytes(static_cast<double>(bytes)) + ")";
-}
-
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast) {
   return localMilliseconds - std::int64_t{minutesEast} * kMillisecondsPerMinute;
-}
-
-std::string DurationText(std::int64_t milliseconds) {
-  const std::int64_t seconds = milliseconds / 1000;
-  const auto part = [](std::int64_t count, const char* unit) {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-  };
-  if (seconds < 60) return part(seconds, "second");
-  // To the minute, naming only the units that are not 0: "3 days 20 hours 40 minutes", "2 days 5 minutes".
-  const std::int64_t parts[] = {seconds / 86400, seconds % 86400 / 3600, seconds % 3600 / 60};
-  const char* units[] = {"day", "hour", "minute"};
-  std::string text;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (parts[i] != 0) text += (text.empty() ? "" : " ") + part(parts[i], units[i]);
-  }
-  return text;
 }
 
 }  // namespace orvandel::cli

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/words/ByteSize.h"
 #include "core/words/DateTimeText.h"
+#include "core/words/DurationText.h"
 #include "core/words/GroupedNumber.h"
 
 namespace orvandel::cli {
@@ -33,8 +35,8 @@ std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
 // A count with its thousands grouped, "11,100,000", for people (never in JSON or CSV).
 using orvandel::GroupedNumber;
 // A size in bytes, grouped, with binary units beside it from 1 KiB on: "399,507,456 bytes (381 MiB)".
-std::string BytesText(std::int64_t bytes);
+using orvandel::BytesText;
 // "3 days 20 hours 40 minutes", "45 minutes", "12 seconds": to the minute once a minute is reached.
-std::string DurationText(std::int64_t milliseconds);
+using orvandel::DurationText;
 
 }  // namespace orvandel::cli

@@ -1,12 +1,13 @@
 #include "CoverageLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "CalendarGrid.h"
 #include "ColourScale.h"
+#include "core/words/DateText.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel::plot {
 namespace {
@@ -23,24 +24,8 @@ constexpr Colour kBackground{255, 255, 255};
 // The calendar's first row starts under the title and the subtitle.
 constexpr double kGridTop = kMargin + kTitleSize + 30;
 
-std::string DateText(std::int64_t day) {
-  const CivilDate date = DateOfDay(day);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
-  return text;
-}
-
 std::string SpanText(std::int64_t first, std::int64_t last) {
   return first == last ? DateText(first) : DateText(first) + " to " + DateText(last);
-}
-
-// 1234567 as "1,234,567".
-std::string Grouped(std::int64_t number) {
-  std::string digits = std::to_string(number < 0 ? -number : number);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), 1, ',');
-  if (number < 0) digits.insert(0, 1, '-');
-  return digits;
 }
 
 // Roughly how wide a text is drawn, to lay legend entries side by side.
@@ -101,8 +86,8 @@ class CalendarPainter {
     if (state == 0) return span + "no records";
     if (first == last) {
       const DayCoverage& day = *Find(first);
-      return span + Grouped(day.DistinctMinutes()) + " of " + Grouped(kMinutesPerDay / Interval()) +
-             " expected minutes hold records, " + Grouped(day.records) + (day.records == 1 ? " record" : " records");
+      return span + GroupedNumber(day.DistinctMinutes()) + " of " + GroupedNumber(kMinutesPerDay / Interval()) +
+             " expected minutes hold records, " + GroupedNumber(day.records) + (day.records == 1 ? " record" : " records");
     }
     if (state == static_cast<int>(kShareSteps) - 1) return span + "every expected minute holds a record";
     return span + std::string(kShareScale[static_cast<std::size_t>(state)].label) +
@@ -161,9 +146,9 @@ class CalendarPainter {
       const CalendarGrid::Point at = CalendarGrid::TileIn(row, day);
       const std::size_t step = ShareStepOf(coverage.DistinctMinutes(), Interval());
       std::string title = DateText(day) + ":";
-      if (coverage.doubled > 0) title += " " + Grouped(coverage.doubled) + " in a minute already held";
+      if (coverage.doubled > 0) title += " " + GroupedNumber(coverage.doubled) + " in a minute already held";
       if (coverage.outOfOrder > 0)
-        title += std::string(coverage.doubled > 0 ? "," : "") + " " + Grouped(coverage.outOfOrder) + " out of order";
+        title += std::string(coverage.doubled > 0 ? "," : "") + " " + GroupedNumber(coverage.outOfOrder) + " out of order";
       Add(picture_, Rectangle{at.x + 2, at.y + 2, kTile - 4, kTile - 4, MarkColourOn(step), std::nullopt,
                                           std::move(title)});
     }
@@ -255,8 +240,8 @@ double DrawLegend(const CoverageCalendar& calendar, Picture& picture, double top
   const std::int64_t interval = calendar.intervalMinutes.value_or(kMinutesPerDay);
   legend.Heading(calendar.intervalMinutes
                      ? "Share of the expected minutes that hold records, one every " +
-                           (interval == 1 ? std::string("minute") : Grouped(interval) + " minutes") + " (" +
-                           Grouped(kMinutesPerDay / interval) + " a day):"
+                           (interval == 1 ? std::string("minute") : GroupedNumber(interval) + " minutes") + " (" +
+                           GroupedNumber(kMinutesPerDay / interval) + " a day):"
                      : "Days with records (the logging interval is unknown):");
   for (const ShareStep& step : kShareScale) legend.Entry(step.colour, std::string(step.label));
   legend.Entry(kShareScale.back().colour, "records out of order or in a doubled minute",
@@ -275,8 +260,8 @@ std::string Subtitle(const CoverageCalendar& calendar) {
   const Coverage& coverage = *calendar.coverage;
   if (coverage.Empty()) return "no records";
   const auto& days = coverage.Days();
-  std::string text = SpanText(days.begin()->first, days.rbegin()->first) + ", " + Grouped(coverage.Records()) +
-                     " records on " + Grouped(static_cast<std::int64_t>(days.size())) + " days";
+  std::string text = SpanText(days.begin()->first, days.rbegin()->first) + ", " + GroupedNumber(coverage.Records()) +
+                     " records on " + GroupedNumber(static_cast<std::int64_t>(days.size())) + " days";
   if (!calendar.timeBasis.empty()) text += "; days in " + calendar.timeBasis;
   return text;
 }

@@ -1,120 +1,23 @@
 #include "DetailsSteps.h"
 
-#include <cstdio>
 #include <filesystem>
 
-#include "core/time/CalendarYear.h"
-#include "core/time/MinuteKey.h"
-#include "SourceSummaryLine.h"
+#include "core/time/DateTimeMilliseconds.h"
+#include "core/time/UnixTime.h"
 
 namespace orvandel::ui {
-namespace {
 
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-
-std::string TimeText(std::int64_t milliseconds) {
-  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
-  const CivilDate date = DateOfDay(minute.day);
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", static_cast<long long>(date.year), date.month,
-                date.day, minute.minuteOfDay / 60, minute.minuteOfDay % 60);
-  return text;
-}
-
-std::string KindText(HistoryFormat format) {
-  switch (format) {
-    case HistoryFormat::Records36:
-      return "36-byte records";
-    case HistoryFormat::Records56:
-      return "56-byte records";
-    default:
-      return "unrecognised";
-  }
-}
-
-std::string NotHistoryText(NotHistory why) {
-  switch (why) {
-    case NotHistory::CannotOpen:
-      return "not a history file: it could not be opened";
-    case NotHistory::TooSmall:
-      return "not a history file: smaller than 64 bytes";
-    default:
-      return "not a history file";
-  }
-}
-
-std::string Occurred(const Occurrences& what) {
-  if (what.count == 0) return "none";
-  return GroupedNumber(what.count) + ", the first at record " + GroupedNumber(what.first->number);
-}
-
-std::string PerYear(const HistoryReport& report) {
-  std::string years;
-  for (const auto& [year, count] : report.recordsPerYear)
-    years += (years.empty() ? "" : ", ") + std::to_string(year) + ": " + GroupedNumber(count);
-  return years.empty() ? "none" : years;
-}
-
-void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report) {
-  if (!report.usualIntervalMinutes) {
-    rows.push_back({"Interval", "unknown"});
-    return;
-  }
-  const std::int64_t interval = *report.usualIntervalMinutes * kMillisecondsPerMinute;
-  rows.push_back({"Interval", DurationText(interval)});
-  const std::string limit = DurationText(interval * HistoryReport::kGapIntervals);
-  if (report.gapCount == 0) {
-    rows.push_back({"Gaps", "none longer than " + limit});
-    return;
-  }
-  rows.push_back({"Gaps", GroupedNumber(report.gapCount) + " longer than " + limit});
-  for (const CoverageGap& gap : report.largestGaps) {
-    rows.push_back({"", DurationText(gap.Minutes() * kMillisecondsPerMinute) + " from " +
-                            TimeText(gap.lastMinute * kMillisecondsPerMinute) + " to " +
-                            TimeText(gap.nextMinute * kMillisecondsPerMinute)});
-  }
-}
-
-}  // namespace
-
-std::string DurationText(std::int64_t milliseconds) {
-  const std::int64_t minutes = milliseconds / kMillisecondsPerMinute;
-  const auto part = [](std::int64_t count, const char* unit) {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-  };
-  std::string text;
-  const auto add = [&](std::int64_t count, const char* unit) {
-    if (count != 0) text += (text.empty() ? "" : " ") + part(count, unit);
-  };
-  add(minutes / 1440, "day");
-  add(minutes % 1440 / 60, "hour");
-  add(minutes % 60, "minute");
-  return text.empty() ? "less than a minute" : text;
-}
-
-std::vector<ReportRow> ReportRows(const HistoryReport& report) {
-  if (!report.IsHistory()) return {{"Kind", NotHistoryText(report.notHistory)}};
-  std::vector<ReportRow> rows{{"Kind", KindText(report.format)},
-                              {"Size", GroupedNumber(report.size) + " bytes"},
-                              {"Records", GroupedNumber(report.recordCount)}};
-  if (report.first) rows.push_back({"First record", TimeText(report.first->milliseconds)});
-  if (report.last) rows.push_back({"Last record", TimeText(report.last->milliseconds)});
-  rows.push_back({"Per year", PerYear(report)});
-  rows.push_back({"Out of order", Occurred(report.outOfOrder)});
-  rows.push_back({"Same minute", Occurred(report.sameMinutePairs)});
-  // A minute held again further on (a file pasted in twice) is no neighbour of its first.
-  rows.push_back({"Doubled", Occurred(report.doubledMinutes)});
-  AddGaps(rows, report);
-  rows.push_back({"In the future", Occurred(report.inTheFuture)});
-  if (report.format == HistoryFormat::Records56) rows.push_back({"Not a date", Occurred(report.notADate)});
-  if (report.trailer) rows.push_back({"Trailer", report.trailer->Agrees() ? "agrees" : "disagrees"});
-  rows.push_back({"Verdict", report.HasProblems() ? "read, with problems" : "read, sound"});
-  return rows;
+// The window shows every time in the computer's standard time, as the stations keep it: the
+// offset the record times were made with, fixed at start-up (LocalEpoch).
+std::vector<ReportRow> DetailsRows(const HistoryReport& report) {
+  const auto minutesEast =
+      static_cast<int>((LocalEpochMilliseconds() - 2 * kMillisecondsPerDay) / kMillisecondsPerMinute);
+  return ReportRows(report, {minutesEast, HistoryReport::kLargestGaps});
 }
 
 Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
-  Details details{"Details: " + std::string(name.begin(), name.end()), path, ReportRows(report), CoveragePicture(path, report), {}};
+  Details details{"Details: " + std::string(name.begin(), name.end()), path, DetailsRows(report), CoveragePicture(path, report), {}};
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
   if (report.IsHistory())
     details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});

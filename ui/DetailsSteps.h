@@ -1,21 +1,18 @@
 #pragma once
 // What the details view of a chosen source shows, once for both windows: the report on the file
-// as rows of a table, the coverage calendar when there is one, and what can be done with the
-// file. A window draws it; reading the file runs through the window's OperationRunner.
+// as rows of a table (the rows info prints, core/report/ReportRows), the coverage calendar when
+// there is one, and what can be done with the file. A window draws it; reading the file runs
+// through the window's OperationRunner.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/report/HistoryReport.h"
+#include "core/report/ReportRows.h"
 #include "plot/Shapes.h"
 
 namespace orvandel::ui {
-
-struct ReportRow {
-  std::string label;
-  std::string value;
-};
 
 // What can be done with the file from its details. Each has its caption here and its step in
 // FormSteps; a window makes a button for each one Details offers.
@@ -35,16 +32,13 @@ struct Details {
   std::vector<DetailsButton> buttons;
 };
 
-// The report as the table shows it: a label and its value per row, times in local standard time.
-std::vector<ReportRow> ReportRows(const HistoryReport& report);
+// The report's rows as info shows them, times in the computer's standard time and in UTC.
+std::vector<ReportRow> DetailsRows(const HistoryReport& report);
 
 // The coverage calendar of the file the report is on, when the layout can make one.
 std::optional<plot::Picture> CoveragePicture(const std::string& path, const HistoryReport& report);
 
 // Everything the dialog shows for `path`, from its report.
 Details MakeDetails(const std::string& path, const HistoryReport& report);
-
-// "3 days 20 hours 40 minutes": to the minute, the parts that are not zero.
-std::string DurationText(std::int64_t milliseconds);
 
 }  // namespace orvandel::ui

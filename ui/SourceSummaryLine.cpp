@@ -1,24 +1,18 @@
 #include "SourceSummaryLine.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "core/time/CalendarYear.h"
-#include "core/time/DateTimeMilliseconds.h"
 #include "core/Errors.h"
 #include "core/report/HistorySummary.h"
 #include "core/time/MinuteKey.h"
+#include "core/words/DateText.h"
+#include "core/words/KindName.h"
 
 namespace orvandel::ui {
 namespace {
 
 std::string DayText(const std::optional<std::int64_t>& milliseconds) {
-  if (!milliseconds) return "?";
-  const CivilDate date = DateOfDay(MinuteOfMilliseconds(*milliseconds).day);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.year), static_cast<int>(date.month),
-                static_cast<int>(date.day));
-  return text;
+  return milliseconds ? DateText(MinuteOfMilliseconds(*milliseconds).day) : "?";
 }
 
 constexpr std::string_view kEllipsis = "\u2026";
@@ -54,8 +48,7 @@ std::string SourceSummaryLine(const std::string& path, FileSystem& fileSystem) {
     return error.what();
   }
   if (summary.format == HistoryFormat::Unrecognised) return "Not a history file / Keine Verlaufsdatei";
-  const std::string kind = summary.format == HistoryFormat::Records36 ? "36-byte records" : "56-byte records";
-  return kind + ": " + GroupedNumber(summary.recordCount) + " from " + DayText(summary.firstMilliseconds) +
+  return KindName(summary.format) + ": " + GroupedNumber(summary.recordCount) + " from " + DayText(summary.firstMilliseconds) +
          " to " + DayText(summary.lastMilliseconds);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
+#include "core/words/NoHistoryText.h"
 
 namespace orvandel {
 namespace {
@@ -88,18 +89,11 @@ std::unique_ptr<ReplacementFile> CreateOutputApartFrom(FileSystem& fileSystem, c
 }
 
 Refusal TooSmallRefusal(const std::string& path, std::int64_t size) {
-  return {path, 0,
-          std::to_string(size) + " bytes, fewer than the " + std::to_string(kSmallestHistoryFile) +
-              " of the smallest history file",
-          RefusalKind::NotAHistoryFile};
+  return {path, 0, TooSmallText(size), RefusalKind::NotAHistoryFile};
 }
 
 Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size) {
-  return {path, 0,
-          std::to_string(size) +
-              " bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records with a value "
-              "above 300 at byte 12",
-          RefusalKind::NotAHistoryFile};
+  return {path, 0, UnrecognisedText(size), RefusalKind::NotAHistoryFile};
 }
 
 Refusal SourceAsOutputRefusal(const std::string& output, const std::string& source) {

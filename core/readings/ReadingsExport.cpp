@@ -14,6 +14,8 @@
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
 #include "core/readings/WeewxImportConfig.h"
+#include "core/words/DateTimeText.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel {
 namespace {
@@ -225,7 +227,7 @@ class RowChecks {
   void Check(const Row& row, std::int64_t localMilliseconds) {
     if (row.readings.flag != 1 && !flagTold_) [[unlikely]] {
       flagTold_ = true;
-      Note("Record " + std::to_string(row.number) + " has the flag " + std::to_string(row.readings.flag) +
+      Note("Record " + GroupedNumber(row.number) + " has the flag " + std::to_string(row.readings.flag) +
            " where every known file has 1: its readings may be in other units");
     }
     const float rain = row.readings[Reading::RainTotal];
@@ -261,17 +263,11 @@ class RowChecks {
  private:
   void RainFell(const Row& row, float rain) {
     if (++rainResets_ > kRainResetsTold) return;
-    DateText date;
-    const std::int64_t day = FloorDivide(row.localSeconds, kSecondsPerDay);
-    const std::int64_t inDay = row.localSeconds - day * kSecondsPerDay;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(inDay / 3600),
-                  static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
     char amounts[64];
     std::snprintf(amounts, sizeof amounts, "%g mm to %g mm", static_cast<double>(previousRain_),
                   static_cast<double>(rain));
-    Note("The rain total falls from " + std::string(amounts) + " at " + std::string(date.Of(day)) + " " + clock +
-         " (record " + std::to_string(row.number) + "): weewx counts that interval's rain as the new total");
+    Note("The rain total falls from " + std::string(amounts) + " at " + DateTimeText(row.localSeconds * 1000) +
+         " (record " + GroupedNumber(row.number) + "): weewx counts that interval's rain as the new total");
   }
 
   void Note(const std::string& text) const {

@@ -1,6 +1,7 @@
 #include "core/repair/RepairSummary.h"
 
 #include "core/time/DateTimeMilliseconds.h"
+#include "core/words/DateText.h"
 #include "core/words/DateTimeText.h"
 #include "core/words/GroupedNumber.h"
 #include "core/time/UnixTime.h"
@@ -17,7 +18,7 @@ std::string Examples(const ChangeCount& change, bool times) {
   std::string text;
   for (const std::int64_t example : change.first) {
     if (!text.empty()) text += ", ";
-    text += times ? DateTimeText(example) : std::to_string(example);
+    text += times ? DateTimeText(example) : GroupedNumber(example);
   }
   if (change.count > static_cast<std::int64_t>(change.first.size())) text += ", ...";
   return text;
@@ -45,11 +46,9 @@ std::string ShiftsText(const RepairOptions& options) {
   return text;
 }
 
-std::string DayText(std::int64_t day) { return DateTimeText(day * kMillisecondsPerDay).substr(0, 10); }
-
 // "2005-02-17 to 2005-02-18": the days a run of strays spans.
 std::string SpanText(const DayCluster& run) {
-  return DayText(run.firstDay) + (run.lastDay == run.firstDay ? "" : " to " + DayText(run.lastDay));
+  return DateText(run.firstDay) + (run.lastDay == run.firstDay ? "" : " to " + DateText(run.lastDay));
 }
 
 std::string TrailerText(const TrailerFields& before, const TrailerFields& after) {

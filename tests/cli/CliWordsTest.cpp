@@ -282,6 +282,33 @@ TEST_F(CliWords, CountsAreGroupedForPeopleAndPlainInJson) {
   }
 }
 
+// info groups every count it tells people: days, record numbers, missing readings, sizes; and
+// the readings show at the resolution the station measures.
+TEST_F(CliWords, InfoGroupsItsCountsAndShowsReadingsAtTheStationsResolution) {
+  std::vector<Bytes> records;
+  for (std::uint32_t day = 0; day < 1152; ++day) {
+    const std::uint32_t stamp = Stamp(2020, 1, 1) + 86400 * day;
+    records.push_back(day < 1100 ? WithoutReadings(Record36(stamp)) : Weather36(stamp, 10.5f, day == 1100 ? -5.0f : 12.3f));
+  }
+  WriteFile(source, File36(records));
+  const CliRun run = RunCli({"info", source}, "UTC0");
+  for (const std::string shown : {
+           "Days          1,152 days hold records",
+           "Outdoor temp. -5.0 °C (2023-01-05 00:00:00, record 1,101) to 12.3 °C (2023-01-06 00:00:00, record "
+           "1,102), 1,100 missing",
+           "Outdoor hum.  80 % (2023-01-05 00:00:00, record 1,101) to 80 %",
+           "Size          41,500 bytes (41 KiB)",
+       })
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+
+  Bytes odd(133812);
+  odd[12] = std::byte{1};
+  WriteFile(dir.Path("odd.dat"), odd);
+  const std::string refused = "133,812 bytes: neither 36-byte records and a 28-byte trailer";
+  EXPECT_NE(RunCli({"info", dir.Path("odd.dat")}).out.find(refused), std::string::npos);
+  EXPECT_NE(RunCli({"extract", "-y", "2024", "-o", output, dir.Path("odd.dat")}).err.find(refused), std::string::npos);
+}
+
 TEST(CliWordsText, CountsAreGroupedBySizesInBinaryUnitsToo) {
   const struct {
     std::int64_t number;

@@ -175,7 +175,7 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   WriteFile(source, File36({Weather36(Stamp(2024, 1, 1), 5.0f, -71.5f), Weather36(Stamp(2024, 1, 1, 0, 1), 4.0f, 81.1f),
                             Weather36(Stamp(2024, 1, 1, 0, 2), 4.0f, 30.0f)}));
   CliRun run = RunCli({"info", "--utc-offset", "+00:00", source}, "UTC0");
-  EXPECT_NE(run.out.find("Outdoor temp. -71.5 °C (2024-01-01 00:00:00, record 1) to 30 °C (2024-01-01 00:02:00, "
+  EXPECT_NE(run.out.find("Outdoor temp. -71.5 °C (2024-01-01 00:00:00, record 1) to 30.0 °C (2024-01-01 00:02:00, "
                          "record 3), 1 missing"),
             std::string::npos)
       << run.out;

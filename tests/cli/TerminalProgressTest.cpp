@@ -45,13 +45,6 @@ TEST(ProgressLine, SaysShareBytesRateAndTimeLeftAndDropsWhatDoesNotFit) {
   }
 }
 
-TEST(ProgressLine, HumanBytesNeverNeedFourDigits) {
-  EXPECT_EQ(HumanBytes(999), "999 B");
-  EXPECT_EQ(HumanBytes(1000), "1.0 KiB");
-  EXPECT_EQ(HumanBytes(10.0 * 1024), "10 KiB");
-  EXPECT_EQ(HumanBytes(1023.9 * 1024 * 1024), "1.0 GiB");
-}
-
 // fd 2 is the terminal for as long as it lives, as it would be for the program.
 class StderrOnto {
  public:

@@ -276,12 +276,15 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(details.path, source);
   std::map<std::string, std::string> rows;
   for (const ReportRow& row : details.rows) rows[row.label] = row.value;
-  EXPECT_EQ(rows["Kind"], "36-byte records");
+  // The report's rows, worded as info words them.
+  EXPECT_EQ(rows["Kind"], "Records36 (36-byte records, then a 28-byte trailer)");
   EXPECT_EQ(rows["Records"], "2");
-  EXPECT_EQ(rows["First record"], "2011-03-01 13:00");  // local standard time, an hour east
-  EXPECT_EQ(rows["Interval"], "5 minutes");
-  EXPECT_EQ(rows["Trailer"], "disagrees");  // the fixture's trailer holds no real counts
-  EXPECT_EQ(rows["Verdict"], "read, with problems");
+  // Local standard time, an hour east, and UTC.
+  EXPECT_EQ(rows["First record"], "2011-03-01 13:00:00 (2011-03-01 12:00:00 UTC), record 1 (byte 0)");
+  EXPECT_EQ(rows["Interval"], "5 minutes (the most common step)");
+  EXPECT_TRUE(rows["Trailer"].starts_with("disagrees: count ")) << rows["Trailer"];
+  EXPECT_NE(rows["Trailer"].find(", the records say 2, first "), std::string::npos) << rows["Trailer"];
+  EXPECT_EQ(rows["Verdict"], "read, with problems: a trailer that disagrees");
   // The calendar, titled with the file's name and cut in the computer's standard time.
   ASSERT_TRUE(details.picture.has_value());
   std::string texts;
@@ -602,32 +605,6 @@ TEST_F(RepairStepTest, SaysSoWhenThereIsNothingToRepair) {
   EXPECT_NE(said.find("Nothing to repair"), std::string::npos) << said;
   EXPECT_TRUE(desktop.dialogs.empty());
   EXPECT_EQ(Entries(), std::vector<std::string>{"future.dat"});
-}
-
-TEST(ReportRows, NameWhatIsWrongAndWhere) {
-  HistoryReport report;
-  report.format = HistoryFormat::Records36;
-  report.size = 36 * 1234567 + 28;
-  report.recordCount = 1234567;
-  report.outOfOrder.Note({17, 576});
-  report.doubledMinutes.Note({40, 600});
-  report.usualIntervalMinutes = 5;
-  report.gapCount = 1;
-  report.largestGaps.push_back({0, (3 * 24 + 20) * 60 + 40});
-  std::map<std::string, std::string> rows;
-  for (const ReportRow& row : ReportRows(report)) rows[row.label.empty() ? "gap" : row.label] = row.value;
-  EXPECT_EQ(rows["Size"], "44,444,440 bytes");
-  EXPECT_EQ(rows["Records"], "1,234,567");
-  EXPECT_EQ(rows["Out of order"], "1, the first at record 17");
-  EXPECT_EQ(rows["Same minute"], "none");
-  EXPECT_EQ(rows["Doubled"], "1, the first at record 40");  // the verdict's problem has its row
-  EXPECT_EQ(rows["Gaps"], "1 longer than 15 minutes");
-  EXPECT_EQ(rows["gap"], "3 days 20 hours 40 minutes from 1899-12-30 00:00 to 1900-01-02 20:40");
-  EXPECT_EQ(rows["Verdict"], "read, with problems");
-
-  report.notHistory = NotHistory::TooSmall;
-  EXPECT_EQ(ReportRows(report).size(), 1u);
-  EXPECT_EQ(ReportRows(report)[0].value, "not a history file: smaller than 64 bytes");
 }
 
 TEST_F(FormStepsTest, ClosingDuringARunAsksFirst) {

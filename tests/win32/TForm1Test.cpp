@@ -418,7 +418,7 @@ TEST_F(TForm1Test, ASourcesLinkOpensItsDetailsFromTheMouseAndTheKeyboard) {
   SendMessageW(link, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_EQ(desktop.details.size(), 2u);
   EXPECT_EQ(desktop.details[0].title, "Details: history.dat");
-  EXPECT_EQ(desktop.details[0].rows.at(0).value, "36-byte records");
+  EXPECT_EQ(desktop.details[0].rows.at(0).value, "Records36 (36-byte records, then a 28-byte trailer)");
   EXPECT_TRUE(desktop.messages.empty());
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// The report on a history file as rows of a table, in the words every front end shows: info's
+// text and the details view of both windows draw these rows and word nothing themselves. A row
+// belonging to the one above it (a gap under "Gaps") has an empty label.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/report/HistoryReport.h"
+
+namespace orvandel {
+
+// How a row reads at a glance: a problem the verdict counts, a note that is none (gaps), or plain.
+enum class RowSeverity { Plain, Note, Problem };
+
+struct ReportRow {
+  std::string label;
+  std::string value;
+  RowSeverity severity = RowSeverity::Plain;
+};
+
+struct RowChoices {
+  int minutesEast = 0;  // of local standard time, for the times also shown in UTC
+  std::size_t gapsListed = HistoryReport::kLargestGaps;  // the longest gaps listed, at most
+};
+
+// The rows of a file that was read as a history file (report.IsHistory()).
+std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices& choices);
+
+// The one row of a file that is none: "not a history file: " and why.
+std::vector<ReportRow> UnreadableRows(const std::string& why);
+
+// Why the report found no history file, from what it knows: "40 bytes, fewer than the 64 of the
+// smallest history file". A front end that holds the system's own error may say that instead.
+std::string NotHistoryText(const HistoryReport& report);
+
+// The gaps the rows list, longest first: the report keeps the longest few, the coverage has all.
+std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t most);
+
+}  // namespace orvandel

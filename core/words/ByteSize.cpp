@@ -1,0 +1,32 @@
+#include "core/words/ByteSize.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "core/words/GroupedNumber.h"
+
+namespace orvandel {
+
+std::string BinarySize(double bytes) {
+  static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB", "PiB"};
+  std::size_t unit = 0;
+  // Past 999 the next unit is taken, so that a figure never needs four digits.
+  while (bytes >= 999.5 && unit + 1 < std::size(kUnits)) {
+    bytes /= 1024;
+    ++unit;
+  }
+  char text[32];
+  if (unit == 0) {
+    std::snprintf(text, sizeof text, "%.0f B", bytes);
+  } else {
+    std::snprintf(text, sizeof text, bytes < 9.95 ? "%.1f %s" : "%.0f %s", bytes, kUnits[unit]);
+  }
+  return text;
+}
+
+std::string BytesText(std::int64_t bytes) {
+  const std::string text = GroupedNumber(bytes) + (bytes == 1 ? " byte" : " bytes");
+  return bytes < 1024 ? text : text + " (" + BinarySize(static_cast<double>(bytes)) + ")";
+}
+
+}  // namespace orvandel

@@ -1,0 +1,24 @@
+#include "core/words/DateText.h"
+
+#include <cstdio>
+
+#include "core/time/CalendarYear.h"
+#include "core/time/MinuteKey.h"
+
+namespace orvandel {
+
+std::string DateText(std::int64_t day) {
+  const CivilDate date = DateOfDay(day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
+  return text;
+}
+
+std::string MinuteText(std::int64_t milliseconds) {
+  const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+  char clock[16];
+  std::snprintf(clock, sizeof clock, " %02d:%02d", minute.minuteOfDay / 60, minute.minuteOfDay % 60);
+  return DateText(minute.day) + clock;
+}
+
+}  // namespace orvandel
