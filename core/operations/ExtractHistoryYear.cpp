@@ -68,16 +68,16 @@ void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath
   if (!options.replaceExisting && run.files().Exists(outputName)) throw OutputExists(outputName);
 
   const HistoryFormat format = run.format();
+  const std::int64_t records = run.RecordCount();
   run.StartReading();
   OutputWriter writer(*output);
   const Copied copied = run.Read([&] {
-    const std::int64_t records = run.RecordCount();
     return format == HistoryFormat::Records36
                ? CopyYear<HistoryFormat::Records36>(run.reader(), writer, records, DaysOfYear(year))
                : CopyYear<HistoryFormat::Records56>(run.reader(), writer, records, DaysOfYear(year));
   });
   OperationCounts counts = run.EndRecords(writer, run.SourceTrailer(), copied.count, copied.stamps);
-  counts.recordsRead = {run.RecordCount()};
+  counts.recordsRead = {records};
   counts.recordsKept = {copied.count};
   run.Commit(writer, std::move(counts));
 }

@@ -31,30 +31,31 @@ void OperationRun::Refuse(std::string_view text, Refusal refusal) {
   Report(options_.refusal, std::move(refusal));
 }
 
+bool OperationRun::Passed(bool passed, Refusal refusal, std::string_view text) {
+  if (!passed) Refuse(text.empty() ? SourceText(sources_.back().file.notHistory) : text, std::move(refusal));
+  return passed;
+}
+
 bool OperationRun::AddSource(const std::string& path) { return AddSource(path, {}); }
 
 bool OperationRun::AddSource(const std::string& path, std::string_view text) {
   sources_.push_back({path, {}});
   Refusal refusal;
-  if (OpenHistoryFile(path, sources_.back().file, files_, &refusal)) return true;
-  Refuse(text.empty() ? SourceText(sources_.back().file.notHistory) : text, std::move(refusal));
-  return false;
+  const bool opened = OpenHistoryFile(path, sources_.back().file, files_, &refusal);
+  return Passed(opened, std::move(refusal), text);
 }
 
 bool OperationRun::AddMeasuredSource(const std::string& path) {
   sources_.push_back({path, {}});
   Refusal refusal;
-  if (OpenMeasuredFile(path, sources_.back().file, files_, &refusal)) return true;
-  Refuse(SourceText(sources_.back().file.notHistory), std::move(refusal));
-  return false;
+  const bool opened = OpenMeasuredFile(path, sources_.back().file, files_, &refusal);
+  return Passed(opened, std::move(refusal), {});
 }
 
 bool OperationRun::RecogniseLastSource() {
-  Source& source = sources_.back();
   Refusal refusal;
-  if (RecogniseHistoryFile(source.path, source.file, &refusal)) return true;
-  Refuse(SourceText(source.file.notHistory), std::move(refusal));
-  return false;
+  const bool recognised = RecogniseHistoryFile(sources_.back().path, sources_.back().file, &refusal);
+  return Passed(recognised, std::move(refusal), {});
 }
 
 std::int64_t OperationRun::RecordCount(std::size_t index) const {

@@ -89,6 +89,9 @@ class OperationRun {
   void Succeed() { result_.clear(); }
 
  private:
+  // A step of opening the last source: refused with `text`, or the extraction's text for its fault.
+  bool Passed(bool passed, Refusal refusal, std::string_view text);
+
   ResultText& result_;
   const OperationOptions& options_;
   NativeFileSystem nativeFiles_;
