@@ -18,7 +18,7 @@ std::string KindsText(std::ostream& err, const std::vector<std::string>& sources
   for (const std::string& source : sources) {
     HistoryFile file;
     NativeFileSystem files;
-    OpenHistoryFile(source, true, file, files);
+    OpenHistoryFile(source, file, files);
     text += (text.empty() ? "" : ", ") + Shown(err, source) + " holds " + KindName(file.format);
   }
   return text;

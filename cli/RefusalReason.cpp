@@ -8,7 +8,7 @@ std::string SourceReason(const std::string& path) {
   NativeFileSystem files;
   HistoryFile file;
   Refusal refusal;
-  if (OpenHistoryFile(path, true, file, files, &refusal)) return "a history file of its own kind";
+  if (OpenHistoryFile(path, file, files, &refusal)) return "a history file of its own kind";
   return refusal.reason;
 }
 

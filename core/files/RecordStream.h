@@ -76,6 +76,17 @@ class SourceReader {
   std::size_t pieceBegin_ = 0;
 };
 
+// The read loop of every pass: the next `recordCount` records of `length` bytes handed to `visit`
+// a block at a time, each block whole records.
+template <typename Visit>
+void ForEachBlock(SourceReader& reader, std::size_t length, std::int64_t recordCount, Visit&& visit) {
+  for (std::int64_t remaining = recordCount; remaining > 0;) {
+    const std::span<const std::byte> block = reader.NextRecords(length, remaining);
+    remaining -= static_cast<std::int64_t>(block.size() / length);
+    visit(block);
+  }
+}
+
 // Collects records and hands them to a replacement file in blocks. Pieces of half a block or
 // more (runs of records copied as they were read) go to the file directly, without a copy.
 class OutputWriter {

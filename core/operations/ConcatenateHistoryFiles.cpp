@@ -1,12 +1,10 @@
 #include "core/operations/ConcatenateHistoryFiles.h"
 
-#include "core/operations/DamagedRecord.h"
+#include "core/format/RecordClock.h"
 #include "core/operations/FileIO.h"
 #include "core/operations/MergeChain.h"
+#include "core/operations/OperationRun.h"
 #include "core/time/MinuteOrder.h"
-#include "core/format/RecordClock.h"
-#include "core/files/RecordStream.h"
-#include "core/format/Trailer.h"
 
 namespace orvandel {
 namespace {
@@ -109,76 +107,52 @@ void ConcatenateHistoryFiles(std::string_view source1Path, std::string_view sour
 
 void ConcatenateHistoryFiles(std::span<const std::string> sourcePaths, std::string_view outputPath,
                              ResultText& result, const OperationOptions& options) {
-  result = messages::kUnknownError;
-  NativeFileSystem nativeFiles;
-  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
-
-  std::vector<HistoryFile> sources(sourcePaths.size());
-  std::int64_t totalBytes = 0;
-  Refusal refusal;
+  OperationRun run(result, options);
   for (std::size_t i = 0; i < sourcePaths.size(); ++i) {
-    if (!OpenHistoryFile(sourcePaths[i], true, sources[i], files, &refusal))
-      return Refuse(result, messages::CouldNotOpenFile(i + 1), std::move(refusal), options);
-    totalBytes += sources[i].size;
+    if (!run.AddSource(sourcePaths[i], messages::CouldNotOpenFile(i + 1))) return;
   }
-  if (sources.size() < 2) return;  // a merge needs two sources: the result stays "Unknown Error"
-  for (const HistoryFile& source : sources) {
+  if (run.sourceCount() < 2) return;  // a merge needs two sources: the result stays "Unknown Error"
+  for (std::size_t i = 0; i < run.sourceCount(); ++i) {
     // The kind alone: the front ends name each source's kind in their own words.
-    if (source.format != sources[0].format)
-      return Refuse(result, messages::kNotCompatible, Refusal{"", 0, "", RefusalKind::KindsDiffer}, options);
+    if (run.source(i).format != run.format())
+      return run.Refuse(messages::kNotCompatible, Refusal{"", 0, "", RefusalKind::KindsDiffer});
   }
   // The output may be a source: every record of it is kept. Refused as early as an existing
   // output can be known; the move into place checks once more.
   const std::string outputName(outputPath);
-  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
-  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
-  if (!output) return Refuse(result, messages::kConcatOutputFailed, std::move(refusal), options);
+  if (!options.replaceExisting && run.files().Exists(outputName)) throw OutputExists(outputName);
+  const std::unique_ptr<ReplacementFile> output = run.CreateOutput(outputName, messages::kConcatOutputFailed);
+  if (!output) return;
 
-  const HistoryFormat format = sources[0].format;
-  const std::size_t length = RecordLength(format);
-  RunMonitor monitor(options, totalBytes);
-  std::vector<std::unique_ptr<SourceReader>> readers;
-  std::vector<SourceReader*> readerList;
+  const HistoryFormat format = run.format();
+  run.StartReading();
   std::vector<std::int64_t> counts;
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    readers.push_back(
-        std::make_unique<SourceReader>(*sources[i].source, sourcePaths[i], sources[i].size, length, monitor));
-    readerList.push_back(readers.back().get());
-    counts.push_back(RecordCount(format, sources[i].size));
-  }
+  for (std::size_t i = 0; i < run.sourceCount(); ++i) counts.push_back(run.RecordCount(i));
   OutputWriter writer(*output);
 
   StampRange stamps;
   std::int64_t count = 0;
   std::vector<std::int64_t> kept;
-  NamingDamagedRecords(readerList, length, [&] {
-    if (sources.size() == 2) {
+  run.Read([&] {
+    if (counts.size() == 2) {
       // Two sources: the merge written once per kind, the fast road for the common case.
       count = format == HistoryFormat::Records36
-                  ? MergeSources<HistoryFormat::Records36>(*readers[0], counts[0], *readers[1], counts[1],
+                  ? MergeSources<HistoryFormat::Records36>(run.reader(0), counts[0], run.reader(1), counts[1],
                                                            writer, stamps)
-                  : MergeSources<HistoryFormat::Records56>(*readers[0], counts[0], *readers[1], counts[1],
+                  : MergeSources<HistoryFormat::Records56>(run.reader(0), counts[0], run.reader(1), counts[1],
                                                            writer, stamps);
       kept = {counts[0], count - counts[0]};  // every record of source 1 is written
     } else {
-      ChainResult chain = MergeChain(readerList, counts, format, writer, stamps);
+      ChainResult chain = MergeChain(run.readers(), counts, format, writer, stamps);
       count = chain.written;
       kept = std::move(chain.kept);
     }
   });
-  OperationCounts summary;
-  CountOutput(writer, format, summary);
+  // Source 1's trailer follows its last record.
+  OperationCounts summary = run.EndRecords(writer, run.SourceTrailer(), count, stamps);
   summary.recordsRead = counts;
   summary.recordsKept = kept;
-  // Source 1's trailer follows its last record, where its reader now stands.
-  if (format == HistoryFormat::Records36)
-    writer.Write(MakeTrailer(readers[0]->Next(kTrailerLength), count, stamps));
-  // Every record is read. The sources are closed before the new file takes the output's place:
-  // Windows refuses to replace a file that is still open, and the output may be a source.
-  for (HistoryFile& source : sources) source.source.reset();
-  writer.Finish(monitor);
-  if (options.counts) *options.counts = std::move(summary);
-  result.clear();
+  run.Commit(writer, std::move(summary));
 }
 
 }  // namespace orvandel

@@ -1,10 +1,8 @@
 #include "core/operations/ExtractHistoryYear.h"
 
-#include "core/operations/DamagedRecord.h"
-#include "core/operations/FileIO.h"
 #include "core/format/RecordClock.h"
-#include "core/files/RecordStream.h"
-#include "core/format/Trailer.h"
+#include "core/operations/FileIO.h"
+#include "core/operations/OperationRun.h"
 
 namespace orvandel {
 namespace {
@@ -42,16 +40,12 @@ struct Copied {
 
 // Copies every record whose local day falls in `days`.
 template <HistoryFormat kFormat>
-Copied CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, DayRange days) {
-  constexpr std::size_t kLength = kRecordLength<kFormat>;
+Copied CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t recordCount, DayRange days) {
   const DaySelector<kFormat> selector(days);
   std::int64_t count = 0;
   StampRange stamps;
-  for (std::int64_t remaining = RecordCount(kFormat, size); remaining > 0;) {
-    const Record block = reader.NextRecords(kLength, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / kLength);
-    count += CopySelected<kFormat>(block, selector, writer, stamps);
-  }
+  ForEachBlock(reader, kRecordLength<kFormat>, recordCount,
+               [&](Record block) { count += CopySelected<kFormat>(block, selector, writer, stamps); });
   return {count, stamps};
 }
 
@@ -59,52 +53,33 @@ Copied CopyYear(SourceReader& reader, OutputWriter& writer, std::int64_t size, D
 
 void ExtractHistoryYear(std::string_view sourcePath, std::string_view outputPath, std::int32_t year,
                         ResultText& result, const OperationOptions& options) {
-  result = messages::kUnknownError;
-  NativeFileSystem nativeFiles;
-  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
+  OperationRun run(result, options);
   const std::string sourceName(sourcePath);
-
   const std::string outputName(outputPath);
-  Refusal refusal;
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, SourceRefusal(std::move(refusal)), options);
-  const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile)
-    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), options);
+  if (!run.AddMeasuredSource(sourceName)) return;
   // With or without leave to replace: the new file would hold one year of what it replaces.
-  if (files.SameFile(sourceName, outputName))
-    return Refuse(result, messages::kExtractOutputFailed, SourceAsOutputRefusal(outputName, sourceName), options);
-  const std::unique_ptr<ReplacementFile> output = CreateOutput(files, outputName, options, &refusal);
-  if (!output) return Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
-  const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised)  // the unfinished output vanishes with `output`
-    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), options);
+  if (run.files().SameFile(sourceName, outputName))
+    return run.Refuse(messages::kExtractOutputFailed, SourceAsOutputRefusal(outputName, sourceName));
+  const std::unique_ptr<ReplacementFile> output = run.CreateOutput(outputName, messages::kExtractOutputFailed);
+  if (!output) return;
+  if (!run.RecogniseLastSource()) return;  // the unfinished output vanishes with `output`
   // Refused before any record is read, once the source is known good; the move into place
   // checks once more.
-  if (!options.replaceExisting && files.Exists(outputName)) throw OutputExists(outputName);
+  if (!options.replaceExisting && run.files().Exists(outputName)) throw OutputExists(outputName);
 
-  RunMonitor monitor(options, size);
-  SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
+  const HistoryFormat format = run.format();
+  const std::int64_t records = run.RecordCount();
+  run.StartReading();
   OutputWriter writer(*output);
-  SourceReader* const readers[] = {&reader};
-  const Copied copied = NamingDamagedRecords(readers, RecordLength(format), [&] {
+  const Copied copied = run.Read([&] {
     return format == HistoryFormat::Records36
-               ? CopyYear<HistoryFormat::Records36>(reader, writer, size, DaysOfYear(year))
-               : CopyYear<HistoryFormat::Records56>(reader, writer, size, DaysOfYear(year));
+               ? CopyYear<HistoryFormat::Records36>(run.reader(), writer, records, DaysOfYear(year))
+               : CopyYear<HistoryFormat::Records56>(run.reader(), writer, records, DaysOfYear(year));
   });
-  OperationCounts counts;
-  CountOutput(writer, format, counts);
-  counts.recordsRead = {RecordCount(format, size)};
+  OperationCounts counts = run.EndRecords(writer, run.SourceTrailer(), copied.count, copied.stamps);
+  counts.recordsRead = {records};
   counts.recordsKept = {copied.count};
-  // The source's trailer follows its last record, where the reader now stands.
-  if (format == HistoryFormat::Records36)
-    writer.Write(MakeTrailer(reader.Next(kTrailerLength), copied.count, copied.stamps));
-  // Every record is read. The source is closed before the new file takes the output's place:
-  // Windows refuses to replace a file that is still open, and the output may be the source.
-  source.reset();
-  writer.Finish(monitor);
-  if (options.counts) *options.counts = counts;
-  result.clear();
+  run.Commit(writer, std::move(counts));
 }
 
 }  // namespace orvandel

@@ -47,55 +47,6 @@ std::unique_ptr<ReplacementFile> CreateOutput(FileSystem& fileSystem, const std:
   return std::make_unique<DiscardedOutput>(fileSystem, path);
 }
 
-void Refuse(ResultText& result, std::string_view text, Refusal refusal, const OperationOptions& options) {
-  result = text;
-  Report(options.refusal, std::move(refusal));
-}
-
-std::optional<RecognisedSource> OpenRecognisedSource(FileSystem& fileSystem, const std::string& path,
-                                                     ResultText& result, const OperationOptions& options) {
-  Refusal refusal;
-  RecognisedSource source{fileSystem.OpenSource(path, &refusal)};
-  if (!source.file) {
-    Refuse(result, messages::kSourceOpenFailed, SourceRefusal(std::move(refusal)), options);
-    return std::nullopt;
-  }
-  source.size = source.file->Size();
-  if (source.size < kSmallestHistoryFile) {
-    Refuse(result, messages::kNoData, TooSmallRefusal(path, source.size), options);
-    return std::nullopt;
-  }
-  source.format = RecogniseHistoryFormat(source.size, ReadProbe(*source.file, path));
-  if (source.format == HistoryFormat::Unrecognised) {
-    Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(path, source.size), options);
-    return std::nullopt;
-  }
-  return source;
-}
-
-std::unique_ptr<ReplacementFile> CreateOutputApartFrom(FileSystem& fileSystem, const std::string& output,
-                                                       const std::string& source, std::string_view sameFileText,
-                                                       ResultText& result, const OperationOptions& options) {
-  if (fileSystem.SameFile(source, output)) {
-    Refuse(result, sameFileText, SourceAsOutputRefusal(output, source), options);
-    return nullptr;
-  }
-  // Refused as early as it can be known; the move into place checks once more.
-  if (!options.replaceExisting && fileSystem.Exists(output)) throw OutputExists(output);
-  Refusal refusal;
-  std::unique_ptr<ReplacementFile> file = CreateOutput(fileSystem, output, options, &refusal);
-  if (!file) Refuse(result, messages::kExtractOutputFailed, std::move(refusal), options);
-  return file;
-}
-
-Refusal TooSmallRefusal(const std::string& path, std::int64_t size) {
-  return {path, 0, TooSmallText(size), RefusalKind::NotAHistoryFile};
-}
-
-Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size) {
-  return {path, 0, UnrecognisedText(size), RefusalKind::NotAHistoryFile};
-}
-
 Refusal SourceAsOutputRefusal(const std::string& output, const std::string& source) {
   return {output, 0, "the same file as the source " + source + ", which it would replace",
           RefusalKind::SourceIsOutput};
@@ -110,46 +61,6 @@ void CountOutput(const OutputWriter& writer, HistoryFormat format, OperationCoun
   if (counts.outputRecords == 0) return;
   counts.firstMilliseconds = UsableRecordMilliseconds(format, writer.FirstBytes(length));
   counts.lastMilliseconds = UsableRecordMilliseconds(format, writer.LastBytes(length));
-}
-
-std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::string& name) {
-  std::array<std::byte, kProbeLength> probe{};
-  std::size_t filled = 0;
-  while (filled < probe.size()) {
-    const std::size_t count = file.ReadSome(std::span(probe).subspan(filled));
-    if (count == 0) throw SourceEndedEarly(name);
-    filled += count;
-  }
-  file.Seek(0);
-  return probe;
-}
-
-bool OpenHistoryFile(const std::string& path, bool forReading, HistoryFile& file, FileSystem& fileSystem,
-                     Refusal* refusal) {
-  file = HistoryFile{};
-  Refusal found;
-  if (!forReading) {
-    file.output = fileSystem.CreateReplacement(path, &found);
-    if (!file.output) Report(refusal, OutputRefusal(std::move(found)));
-    return file.output != nullptr;
-  }
-  std::unique_ptr<SourceFile> source = fileSystem.OpenSource(path, &found);
-  if (!source) {
-    Report(refusal, SourceRefusal(std::move(found)));
-    return false;
-  }
-  file.size = source->Size();
-  if (file.size < kSmallestHistoryFile) {
-    Report(refusal, TooSmallRefusal(path, file.size));
-    return false;
-  }
-  file.format = RecogniseHistoryFormat(file.size, ReadProbe(*source, path));
-  if (file.format == HistoryFormat::Unrecognised) {
-    Report(refusal, UnrecognisedRefusal(path, file.size));
-    return false;
-  }
-  file.source = std::move(source);
-  return true;
 }
 
 }  // namespace orvandel

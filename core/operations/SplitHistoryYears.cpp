@@ -3,11 +3,9 @@
 #include <map>
 #include <memory>
 
-#include "core/operations/DamagedRecord.h"
-#include "core/operations/FileIO.h"
 #include "core/format/RecordClock.h"
-#include "core/files/RecordStream.h"
-#include "core/format/Trailer.h"
+#include "core/operations/FileIO.h"
+#include "core/operations/OperationRun.h"
 
 namespace orvandel {
 namespace {
@@ -89,9 +87,7 @@ void SplitRecords(SourceReader& reader, std::int64_t recordCount, YearOutputs& o
       return days.Contains(clock.Minute<kFormat>(record).day);
     }
   };
-  for (std::int64_t remaining = recordCount; remaining > 0;) {
-    const Record block = reader.NextRecords(kLength, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / kLength);
+  ForEachBlock(reader, kLength, recordCount, [&](Record block) {
     std::size_t runStart = 0;
     const auto endRun = [&](std::size_t end) {
       if (current && runStart < end) {
@@ -112,7 +108,7 @@ void SplitRecords(SourceReader& reader, std::int64_t recordCount, YearOutputs& o
       if constexpr (kFormat == HistoryFormat::Records36) current->stamps.Fold(RecordStamp(record));
     }
     endRun(block.size());
-  }
+  });
 }
 
 // What a year file holds after a failed put-back: the user must know where each old file is.
@@ -151,61 +147,45 @@ void CommitAll(std::map<std::int64_t, YearOutput>& outputs, bool replaceExisting
 }  // namespace
 
 void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const SplitOptions& options) {
-  result = messages::kUnknownError;
-  NativeFileSystem nativeFiles;
-  FileSystem& files = options.operation.fileSystem ? *options.operation.fileSystem : nativeFiles;
+  OperationRun run(result, options.operation);
   const std::string sourceName(sourcePath);
+  if (!run.AddSource(sourceName)) return;
 
-  const OperationOptions& operation = options.operation;
-  Refusal refusal;
-  std::unique_ptr<SourceFile> source = files.OpenSource(sourceName, &refusal);
-  if (!source) return Refuse(result, messages::kSourceOpenFailed, SourceRefusal(std::move(refusal)), operation);
-  const std::int64_t size = source->Size();
-  if (size < kSmallestHistoryFile)
-    return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), operation);
-  const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
-  if (format == HistoryFormat::Unrecognised)
-    return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), operation);
-
-  RunMonitor monitor(options.operation, size);
-  SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
-  YearOutputs outputs(files, options, sourceName);
-  const std::int64_t recordCount = RecordCount(format, size);
-  SourceReader* const readers[] = {&reader};
+  const HistoryFormat format = run.format();
+  RunMonitor& monitor = run.StartReading();
+  YearOutputs outputs(run.files(), options, sourceName);
+  const std::int64_t recordCount = run.RecordCount();
   try {
-    NamingDamagedRecords(readers, RecordLength(format), [&] {
+    run.Read([&] {
       if (format == HistoryFormat::Records36) {
-        SplitRecords<HistoryFormat::Records36>(reader, recordCount, outputs);
+        SplitRecords<HistoryFormat::Records36>(run.reader(), recordCount, outputs);
       } else {
-        SplitRecords<HistoryFormat::Records56>(reader, recordCount, outputs);
+        SplitRecords<HistoryFormat::Records56>(run.reader(), recordCount, outputs);
       }
     });
   } catch (YearOutputs::OutputNotCreated& refused) {
-    return Refuse(result, messages::kExtractOutputFailed, std::move(refused.refusal), operation);
+    return run.Refuse(messages::kExtractOutputFailed, std::move(refused.refusal));
   }
 
   std::vector<YearFile> written;
-  const Record trailer = format == HistoryFormat::Records36 ? reader.Next(kTrailerLength) : Record();
+  const std::span<const std::byte> trailer = run.SourceTrailer();
   for (auto& [year, output] : outputs.all()) {
-    YearFile summary{year, output.path, {}};
-    CountOutput(*output.writer, format, summary.counts);
+    YearFile summary{year, output.path, run.EndRecords(*output.writer, trailer, output.count, output.stamps)};
     summary.counts.recordsRead = {recordCount};
     summary.counts.recordsKept = {output.count};
     written.push_back(std::move(summary));
-    if (format == HistoryFormat::Records36)
-      output.writer->Write(MakeTrailer(trailer, output.count, output.stamps));
     output.writer->Flush();
   }
   // Every record is read. The source is closed before the year files take their places: Windows
   // refuses to replace a file that is still open.
-  source.reset();
+  run.CloseSources();
   monitor.Saving();
   for (auto& [year, output] : outputs.all()) output.file->StartSync();
   for (auto& [year, output] : outputs.all()) output.file->Sync();
   monitor.ThrowIfCancelled();
   CommitAll(outputs.all(), options.operation.replaceExisting);
   if (options.written) *options.written = std::move(written);
-  result.clear();
+  run.Succeed();
 }
 
 }  // namespace orvandel

@@ -11,6 +11,7 @@
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/operations/FileIO.h"
+#include "core/operations/OperationRun.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
 #include "core/readings/WeewxImportConfig.h"
@@ -307,9 +308,7 @@ void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportS
   const std::int64_t from = settings.from.value_or(std::numeric_limits<std::int64_t>::min());
   const std::int64_t until = settings.until.value_or(std::numeric_limits<std::int64_t>::max());
   Row row;
-  for (std::int64_t remaining = recordCount; remaining > 0;) {
-    const Record block = reader.NextRecords(kLength, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / kLength);
+  ForEachBlock(reader, kLength, recordCount, [&](Record block) {
     for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
       const Record record(block.data() + offset, kLength);
       ++row.number;
@@ -332,54 +331,48 @@ void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportS
       rows.Write(row);
       ++outcome.rows;
     }
-  }
+  });
 }
 
 }  // namespace
 
 void ExportReadings(std::string_view sourcePath, std::string_view outputPath, const ExportSettings& settings,
                     ExportOutcome& outcome, ResultText& result, const OperationOptions& options) {
-  result = messages::kUnknownError;
-  NativeFileSystem nativeFiles;
-  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
+  OperationRun run(result, options);
+  FileSystem& files = run.files();
   const std::string sourceName(sourcePath);
 
-  std::optional<RecognisedSource> opened = OpenRecognisedSource(files, sourceName, result, options);
-  if (!opened) return;
-  std::unique_ptr<SourceFile>& source = opened->file;
-  const std::int64_t size = opened->size;
-  const HistoryFormat format = opened->format;
+  if (!run.AddSource(sourceName)) return;
+  const HistoryFormat format = run.format();
   std::unique_ptr<ReplacementFile> ownOutput;
   if (!settings.stream) {
     // Replacing the source with its readings would lose the file itself.
-    ownOutput = CreateOutputApartFrom(files, std::string(outputPath), sourceName, messages::kExtractOutputFailed,
-                                      result, options);
+    ownOutput = run.CreateOutputApartFrom(std::string(outputPath), messages::kExtractOutputFailed);
     if (!ownOutput) return;
   }
   std::unique_ptr<ReplacementFile> config;
   if (!settings.weewxConfigPath.empty()) {
     const std::string& configPath = settings.weewxConfigPath;
     if (files.SameFile(configPath, sourceName))
-      return Refuse(result, kWeewxConfigFailed, SourceAsOutputRefusal(configPath, sourceName), options);
+      return run.Refuse(kWeewxConfigFailed, SourceAsOutputRefusal(configPath, sourceName));
     // The one moved into place last would replace the other.
     if (!settings.stream && OneFile(files, configPath, std::string(outputPath))) {
-      return Refuse(result, kWeewxConfigFailed,
-                    {configPath, 0, "the same file as the export " + std::string(outputPath) + "; each needs a file of its own",
-                     RefusalKind::TwoNamesOneFile},
-                    options);
+      return run.Refuse(kWeewxConfigFailed, {configPath, 0,
+                                             "the same file as the export " + std::string(outputPath) +
+                                                 "; each needs a file of its own",
+                                             RefusalKind::TwoNamesOneFile});
     }
     if (!options.replaceExisting && files.Exists(configPath)) throw OutputExists(configPath);
-    Refusal refusal;
-    config = CreateOutput(files, settings.weewxConfigPath, options, &refusal);
-    if (!config) return Refuse(result, kWeewxConfigFailed, std::move(refusal), options);
+    config = run.CreateOutput(settings.weewxConfigPath, kWeewxConfigFailed);
+    if (!config) return;
   }
 
   outcome = {};
   outcome.format = format;
   outcome.columns = ExportColumns(format, settings.pressureOffset.has_value());
-  outcome.recordsRead = RecordCount(format, size);
-  RunMonitor monitor(options, size);
-  SourceReader reader(*source, sourceName, size, RecordLength(format), monitor);
+  outcome.recordsRead = run.RecordCount();
+  RunMonitor& monitor = run.StartReading();
+  SourceReader& reader = run.reader();
   OutputWriter writer(settings.stream ? *settings.stream : *ownOutput);
   RowWriter rows(settings, outcome.columns, writer);
   RowChecks checks(settings);
@@ -390,7 +383,7 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
     ExportRecords<HistoryFormat::Records56>(reader, outcome.recordsRead, settings, rows, checks, outcome);
   }
   checks.Finish(outcome);
-  source.reset();  // Windows cannot replace a file that is open
+  run.CloseSources();
   if (config) {
     const std::string text = WeewxImportConfig(
         {settings.csvAbsolutePath, outcome.columns, settings.units, outcome.usualIntervalMinutes});
@@ -401,7 +394,7 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
   outcome.bytes = writer.BytesWritten();
   // The configuration follows the export it names; both are complete and synced by now.
   if (config) config->Commit(monitor.replaceExisting());
-  result.clear();
+  run.Succeed();
 }
 
 }  // namespace orvandel

@@ -46,9 +46,7 @@ RunScan FindAscendingRuns(SourceReader& reader, std::int64_t recordCount, const 
     scan.runs.push_back({first, recordCount});
   };
   std::int64_t index = 0;
-  for (std::int64_t remaining = recordCount; remaining > 0;) {
-    const std::span<const std::byte> block = reader.NextRecords(length, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / length);
+  ForEachBlock(reader, length, recordCount, [&](std::span<const std::byte> block) {
     for (std::size_t offset = 0; offset < block.size(); offset += length, ++index) {
       const Judgement judgement = rules.Judge(block.subspan(offset, length));
       if (judgement.shift && judgement.fate != Fate::NotADate) report.shifted.Note(judgement.readMilliseconds);
@@ -72,7 +70,7 @@ RunScan FindAscendingRuns(SourceReader& reader, std::int64_t recordCount, const 
       keptAny = true;
       previous = order;
     }
-  }
+  });
   // No record kept: one run over everything, which the merge finds empty.
   if (!keptAny) scan.runs.push_back({0, recordCount});
   report.ascendingRuns = scan.runCount;

@@ -1,7 +1,7 @@
 #include "core/repair/RepairHistoryFile.h"
 
 #include "core/repair/AscendingRuns.h"
-#include "core/operations/FileIO.h"
+#include "core/operations/OperationRun.h"
 #include "core/repair/RepairCursors.h"
 #include "core/readings/RecordReadings.h"
 #include "core/repair/SortedChunks.h"
@@ -99,11 +99,7 @@ void CopyRecordsAsRead(SourceFile& source, const std::string& name, std::int64_t
                        RunMonitor& monitor, OutputWriter& writer) {
   source.Seek(0);
   SourceReader reader(source, name, recordCount * static_cast<std::int64_t>(length), length, monitor);
-  for (std::int64_t remaining = recordCount; remaining > 0;) {
-    const std::span<const std::byte> block = reader.NextRecords(length, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / length);
-    writer.Write(block);
-  }
+  ForEachBlock(reader, length, recordCount, [&](std::span<const std::byte> block) { writer.Write(block); });
 }
 
 constexpr const char* kNoReadingsReason = "every reading missing";
@@ -132,75 +128,62 @@ std::vector<DayCluster> ReadStrayRuns(SourceFile& source, const std::string& nam
 
 void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath, const RepairOptions& repair,
                        ResultText& result, const OperationOptions& options) {
-  result = messages::kUnknownError;
-  NativeFileSystem nativeFiles;
-  FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
+  OperationRun run(result, options);
   const std::string sourceName(sourcePath);
   const std::string outputName(outputPath);
 
-  std::optional<RecognisedSource> opened = OpenRecognisedSource(files, sourceName, result, options);
-  if (!opened) return;
-  std::unique_ptr<SourceFile>& source = opened->file;
-  const std::int64_t size = opened->size;
-  const HistoryFormat format = opened->format;
+  if (!run.AddSource(sourceName)) return;
+  SourceFile& source = *run.source().source;
+  const HistoryFormat format = run.format();
   // The damaged file is kept: the repaired one is to be examined beside it.
-  const std::unique_ptr<ReplacementFile> output =
-      CreateOutputApartFrom(files, outputName, sourceName, messages::kRepairOverSource, result, options);
+  const std::unique_ptr<ReplacementFile> output = run.CreateOutputApartFrom(outputName, messages::kRepairOverSource);
   if (!output) return;
 
   RepairReport report;
   report.format = format;
-  report.recordsRead = RecordCount(format, size);
+  report.recordsRead = run.RecordCount();
   RepairOptions effective = WithNamedFilters(repair);
   const std::int64_t recordBytes = report.recordsRead * static_cast<std::int64_t>(RecordLength(format));
-  RunMonitor monitor(options, size + recordBytes + (repair.dropStrays ? recordBytes : 0));
+  RunMonitor& monitor = run.StartReading(run.source().size + recordBytes + (repair.dropStrays ? recordBytes : 0));
   if (repair.dropStrays) {
-    report.strays = ReadStrayRuns(*source, sourceName, report.recordsRead, RepairRules(format, effective), monitor);
+    report.strays = ReadStrayRuns(source, sourceName, report.recordsRead, RepairRules(format, effective), monitor);
     effective.filters.push_back(StrayFilter(report.strays));
   }
   report.filtered.resize(effective.filters.size());
   for (const RecordFilter& filter : effective.filters) report.filterReasons.push_back(filter.reason);
   const RepairRules rules(format, effective);
 
-  SourceReader reader(*source, sourceName, size, rules.recordLength(), monitor);
-  const RunScan scan = FindAscendingRuns(reader, report.recordsRead, rules, effective, report);
+  const RunScan scan = FindAscendingRuns(run.reader(), report.recordsRead, rules, effective, report);
 
   OutputWriter writer(*output);
   FirstOfEachMinute sink(writer, format, report);
   StampRange stamps;
   if (scan.runCount == 1 && scan.keptAsRead) {
-    CopyRecordsAsRead(*source, sourceName, report.recordsRead, rules.recordLength(), monitor, writer);
+    CopyRecordsAsRead(source, sourceName, report.recordsRead, rules.recordLength(), monitor, writer);
     report.recordsWritten = report.recordsRead;
     stamps = scan.stamps;
   } else {
     if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
-      MergeSourceRuns(*source, sourceName, scan, rules, monitor, sink);
+      MergeSourceRuns(source, sourceName, scan, rules, monitor, sink);
     } else {
       monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
-      const ChunkPlace place{files, outputName, "a temporary file beside " + outputName};
+      const ChunkPlace place{run.files(), outputName, "a temporary file beside " + outputName};
       report.scratchFiles =
-          MergeSortedChunks(*source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
+          MergeSortedChunks(source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
     }
     report.recordsWritten = sink.written();
     stamps = sink.stamps();
   }
 
-  OperationCounts counts;
-  CountOutput(writer, format, counts);
+  OperationCounts counts = run.EndRecords(writer, scan.trailer, report.recordsWritten, stamps);
   counts.recordsRead = {report.recordsRead};
   counts.recordsKept = {report.recordsWritten};
   if (format == HistoryFormat::Records36) {
-    const auto trailer = MakeTrailer(scan.trailer, report.recordsWritten, stamps);
     report.trailerBefore = FieldsOf(scan.trailer);
-    report.trailerAfter = FieldsOf(trailer);
-    writer.Write(trailer);
+    report.trailerAfter = FieldsOf(MakeTrailer(scan.trailer, report.recordsWritten, stamps));
   }
-  // Closed before the new file takes the output's place: Windows refuses to replace an open file.
-  source.reset();
-  writer.Finish(monitor);
-  if (options.counts) *options.counts = counts;
+  run.Commit(writer, std::move(counts));
   if (repair.report) *repair.report = std::move(report);
-  result.clear();
 }
 
 }  // namespace orvandel

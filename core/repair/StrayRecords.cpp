@@ -10,14 +10,12 @@ namespace {
 Coverage CoverageOfKeptRecords(SourceReader& reader, std::int64_t recordCount, const RepairRules& rules) {
   const std::size_t length = rules.recordLength();
   Coverage coverage;
-  for (std::int64_t remaining = recordCount; remaining > 0;) {
-    const std::span<const std::byte> block = reader.NextRecords(length, remaining);
-    remaining -= static_cast<std::int64_t>(block.size() / length);
+  ForEachBlock(reader, length, recordCount, [&](std::span<const std::byte> block) {
     for (std::size_t offset = 0; offset < block.size(); offset += length) {
       const Judgement judgement = rules.Judge(block.subspan(offset, length));
       if (judgement.fate == Fate::Kept) coverage.Add(MinuteOfMilliseconds(judgement.milliseconds));
     }
-  }
+  });
   return coverage;
 }
 

@@ -44,13 +44,20 @@ void Coverage::ForEachGap(std::int64_t longerThanMinutes,
                           const std::function<void(const CoverageGap&)>& visit) const {
   bool started = false;
   std::int64_t last = 0;
+  const auto step = [&](std::int64_t minute) {
+    if (started && minute - last > longerThanMinutes) visit({last, minute});
+    started = true;
+    last = minute;
+  };
   for (const auto& [day, coverage] : days_) {
-    // A day without a gap inside skips the walk over its minutes: only its first minute matters.
-    ForEachMinute(day, coverage, [&](std::int64_t minute) {
-      if (started && minute - last > longerThanMinutes) visit({last, minute});
-      started = true;
-      last = minute;
-    });
+    // A day with a record in every minute (a one-minute station's usual day) has no gap inside
+    // for any length of a minute or more: only its first and last minute matter.
+    if (longerThanMinutes >= 1 && coverage.DistinctMinutes() == kMinutesPerDay) {
+      step(day * kMinutesPerDay);
+      last = day * kMinutesPerDay + kMinutesPerDay - 1;
+      continue;
+    }
+    ForEachMinute(day, coverage, step);
   }
 }
 

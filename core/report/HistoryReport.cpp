@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/time/CalendarYear.h"
-#include "core/operations/FileIO.h"
+#include "core/files/HistorySource.h"
 #include "core/time/MinuteOrder.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
@@ -260,14 +260,11 @@ void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampR
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const RecordClock clock;
   std::int64_t number = 0;
-  for (std::int64_t remaining = report.recordCount; remaining > 0;) {
-    const Record block = reader.NextRecords(kLength, remaining);
-    const auto records = static_cast<std::int64_t>(block.size() / kLength);
+  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
     scan.AddBlock<kFormat>(block, number, clock, stamps);
     report.readings.AddBlock<kFormat>(block, number, clock);
-    number += records;
-    remaining -= records;
-  }
+    number += static_cast<std::int64_t>(block.size() / kLength);
+  });
 }
 
 TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
@@ -305,27 +302,19 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   NativeFileSystem nativeFiles;
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
   HistoryReport report;
-  const std::unique_ptr<SourceFile> source = files.OpenSource(path);
-  if (!source) {
-    report.notHistory = NotHistory::CannotOpen;
-    return report;
-  }
-  report.size = source->Size();
-  if (report.size < kSmallestHistoryFile) {
-    report.notHistory = NotHistory::TooSmall;
-    return report;
-  }
-  report.format = RecogniseHistoryFormat(report.size, ReadProbe(*source, path));
-  if (report.format == HistoryFormat::Unrecognised) {
-    report.notHistory = NotHistory::Unrecognised;
-    return report;
-  }
+  HistoryFile file;
+  const bool opened = OpenHistoryFile(path, file, files);
+  report.size = file.size;
+  report.format = file.format;
+  report.notHistory = file.notHistory;
+  if (!opened) return report;
+  SourceFile& source = *file.source;
   report.recordCount = RecordCount(report.format, report.size);
 
   OperationOptions monitored;
   monitored.progress = options.progress;
   RunMonitor monitor(monitored, report.size);
-  SourceReader reader(*source, path, report.size, RecordLength(report.format), monitor);
+  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));

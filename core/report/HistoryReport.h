@@ -18,14 +18,12 @@
 
 #include "core/report/Coverage.h"
 #include "core/files/FileSystem.h"
+#include "core/files/HistorySource.h"
 #include "core/format/HistoryFormat.h"
 #include "core/files/OperationOptions.h"
 #include "core/readings/ReadingStatistics.h"
 
 namespace orvandel {
-
-// Why a file is no history file this system reads, or None when it is one.
-enum class NotHistory { None, CannotOpen, TooSmall, Unrecognised };
 
 // A record's place: its number counted from 1, and its byte offset.
 struct RecordPlace {

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "core/operations/FileIO.h"
+#include "core/Errors.h"
+#include "core/files/HistorySource.h"
 #include "core/format/RecordClock.h"
 
 namespace orvandel {
@@ -10,7 +11,7 @@ namespace orvandel {
 HistorySummary SummariseHistoryFile(const std::string& path, FileSystem& fileSystem) {
   HistorySummary summary;
   HistoryFile file;
-  if (!OpenHistoryFile(path, true, file, fileSystem)) return summary;
+  if (!OpenHistoryFile(path, file, fileSystem)) return summary;
   summary.format = file.format;
   summary.recordCount = RecordCount(file.format, file.size);
   const std::size_t length = RecordLength(file.format);

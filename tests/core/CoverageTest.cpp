@@ -53,6 +53,22 @@ TEST(Coverage, GapsAreRunsOfMissingMinutesInTimeOrder) {
   EXPECT_EQ(coverage.LongestGaps(15, 0).count, 2);
 }
 
+// A day with a record in every minute is not walked minute by minute: its gaps, and those at
+// its edges, must still be the walk's.
+TEST(Coverage, FullDaysKeepTheGapsAtTheirEdges) {
+  Coverage coverage;
+  const std::int64_t start = MinuteAt(2024, 3, 1);
+  AddEvery(coverage, start, start + kDay, 1);                // full
+  AddEvery(coverage, start + kDay + 30, start + 2 * kDay, 1);  // the first half hour lost
+  AddEvery(coverage, start + 2 * kDay, start + 3 * kDay, 1);   // full again
+  AddEvery(coverage, start + 4 * kDay + 10, start + 5 * kDay, 1);  // a day lost before it
+  EXPECT_EQ(AllGaps(coverage, 1), (std::vector<CoverageGap>{{start + kDay - 1, start + kDay + 30},
+                                                            {start + 3 * kDay - 1, start + 4 * kDay + 10}}));
+  EXPECT_EQ(AllGaps(coverage, 31), (std::vector<CoverageGap>{{start + 3 * kDay - 1, start + 4 * kDay + 10}}));
+  // Steps of one minute are gaps longer than none: every step, full days included.
+  EXPECT_EQ(AllGaps(coverage, 0).size(), coverage.DistinctMinutes() - 1);
+}
+
 TEST(Coverage, CountsRecordsDistinctMinutesAndMarks) {
   Coverage coverage;
   const std::int64_t day = DayOfDate(2024, 3, 1);
