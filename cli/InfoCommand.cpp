@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
@@ -420,12 +421,10 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
   verb->add_flag("--json", json_, "One JSON document instead of the table")->disable_flag_override();
   verb->add_option("--gaps", gaps_, "How many gaps to list, longest first: a number, or all (default 5)")
       ->option_text("N|all")
-      ->check([](const std::string& text) -> std::string {
-        if (text == "all" || (!text.empty() && text.size() < 10 &&
-                              text.find_first_not_of("0123456789") == std::string::npos))
-          return {};
-        return "--gaps takes a number or all, not " + text;
-      });
+      ->check(Takes("a number or all", [](const std::string& text) {
+        return text == "all" ||
+               (!text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string::npos);
+      }));
   verb->add_option("--plot", plot_, "Draw the coverage calendar of FILE into this SVG file")
       ->option_text("PICTURE.svg");
   verb->add_flag("-f,--force", force_, "Replace an existing picture (only once the new one is complete)")

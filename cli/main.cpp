@@ -62,26 +62,26 @@ int Main(std::span<const std::string_view> words) {
   std::vector<CLI::App*> verbs;
   for (const auto& command : commands) verbs.push_back(command->Define(app)->group("Verbs"));
   app.footer(kFooter);  // after the verbs, which would take it over too
+  DefineProgramWords(app);
   try {
     const Invocation invocation = ReadCommandLine(app, words);
     if (invocation.action == Invocation::Action::Version) {
       std::cout << "orvandel-cli " ORVANDEL_VERSION << std::endl;
       return kExitSuccess;
     }
-    // CLI11 takes the words last first.
-    std::vector<std::string> reversed(invocation.words.rbegin(), invocation.words.rend());
-    app.parse(reversed);
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      if (verbs[i]->parsed()) return commands[i]->Run(std::cout, std::cerr);
+    if (invocation.action == Invocation::Action::Help) {
+      std::cout << HelpText(invocation.verb ? *invocation.verb : app) << std::flush;
+      return kExitSuccess;
     }
-  } catch (const CLI::Success& done) {
-    return app.exit(done);  // --help: printed, status 0
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (verbs[i] == invocation.verb) return commands[i]->Run(std::cout, std::cerr);
+    }
   } catch (const UsageError& error) {
     std::cerr << error.what() << " (try '" << error.HelpCommand() << "')" << std::endl;
     return kExitUsage;
   } catch (const CLI::Error&) {
-    // ReadCommandLine found the words right; the parser disagreeing is a fault of this program,
-    // and its own phrasing would not tell the user what to change.
+    // An error of the parser that ReadCommandLine cannot say in this program's words is a fault
+    // of this program; the parser's phrasing would not tell the user what to change.
     std::cerr << "the command line could not be read (try 'orvandel-cli --help')" << std::endl;
     return kExitUsage;
   }

@@ -64,6 +64,19 @@ TEST_F(CliWords, UsageErrorsAreTheProgramsOwnSentences) {
        "'--force' takes no value, not '--force=yes' (try 'orvandel-cli concat --help')"},
       {{"info"}, "info needs FILE... (try 'orvandel-cli info --help')"},
       {{"help", "info", "extract"}, "help takes one verb, not 'extract' (try 'orvandel-cli --help')"},
+      {{"hlep"}, "unknown verb 'hlep'; did you mean 'help'? (try 'orvandel-cli --help')"},
+      // A value the option does not take: the option, what it takes and the value.
+      {{"export", "--pressure-offset", "11,8", "-o", "x.csv", "h.dat"},
+       "--pressure-offset takes a number of hPa with a decimal point, such as 11.8, not '11,8' (try "
+       "'orvandel-cli export --help')"},
+      {{"export", "--units", "imperial", "-o", "x.csv", "h.dat"},
+       "--units takes metric or us, not 'imperial' (try 'orvandel-cli export --help')"},
+      {{"export", "--format=xml", "-o", "x.csv", "h.dat"},
+       "--format takes csv or jsonl, not 'xml' (try 'orvandel-cli export --help')"},
+      {{"info", "--gaps", "x", "h.dat"}, "--gaps takes a number or all, not 'x' (try 'orvandel-cli info --help')"},
+      {{"export", "-y", "2024", "--from", "2024-01-01", "-o", "x.csv", "h.dat"},
+       "--year cannot go with --from (try 'orvandel-cli export --help')"},
+      {{"export", "-o", "x.csv", "--units"}, "'--units' needs a value, metric|us (try 'orvandel-cli export --help')"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.call);
