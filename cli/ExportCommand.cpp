@@ -97,11 +97,11 @@ nlohmann::ordered_json ExportDetailsJson(const ExportOutcome& outcome, const Exp
           {"format", settings.format == ExportFormat::JsonLines ? "jsonl" : "csv"},
           {"units", settings.units == UnitSystem::Us ? "us" : "metric"},
           {"columns", std::move(columns)},
-          {"withoutDate", outcome.withoutDate},
-          {"rainTotalFalls", outcome.rainResets},
-          {"usualIntervalMinutes", outcome.usualIntervalMinutes ? nlohmann::ordered_json(*outcome.usualIntervalMinutes)
+          {"without_date", outcome.withoutDate},
+          {"rain_total_falls", outcome.rainResets},
+          {"usual_interval_minutes", outcome.usualIntervalMinutes ? nlohmann::ordered_json(*outcome.usualIntervalMinutes)
                                                                 : nlohmann::ordered_json()},
-          {"weewxConfig", settings.weewxConfigPath.empty() ? nlohmann::ordered_json()
+          {"weewx_config", settings.weewxConfigPath.empty() ? nlohmann::ordered_json()
                                                             : nlohmann::ordered_json(settings.weewxConfigPath)}};
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/readings/ExportColumns.h"
+#include "JsonReport.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -45,19 +46,18 @@ struct Check {
   const char* key;
 };
 constexpr Check kChecks[] = {
-    {&ReadingStatistics::temperatureOutOfRange, "temperature outside -60..70 °C", "temperatureOutOfRange"},
-    {&ReadingStatistics::humidityAbove100, "humidity above 100 %", "humidityAbove100"},
-    {&ReadingStatistics::windAbove75, "wind above 75 m/s", "windAbove75"},
-    {&ReadingStatistics::rainTotalFalling, "rain total falling", "rainTotalFalling"},
-    {&ReadingStatistics::otherFlag, "flag other than 1", "flagOtherThan1"},
+    {&ReadingStatistics::temperatureOutOfRange, "temperature outside -60..70 °C", "temperature_out_of_range"},
+    {&ReadingStatistics::humidityAbove100, "humidity above 100 %", "humidity_above_100"},
+    {&ReadingStatistics::windAbove75, "wind above 75 m/s", "wind_above_75"},
+    {&ReadingStatistics::rainTotalFalling, "rain total falling", "rain_total_falling"},
+    {&ReadingStatistics::otherFlag, "flag other than 1", "flag_other_than_1"},
 };
 
 nlohmann::ordered_json AtJson(const std::optional<ReadingAt>& at, int minutesEast) {
   if (!at) return nullptr;
-  return {{"value", at->value},
-          {"record", at->record},
-          {"local", DateTimeText(at->milliseconds)},
-          {"utc", DateTimeText(UtcMilliseconds(at->milliseconds, minutesEast))}};
+  nlohmann::ordered_json json = {{"value", at->value}, {"record", at->record}};
+  json.update(LocalAndUtcJson(at->milliseconds, minutesEast));
+  return json;
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ RepairOptions WithNamedFilters(const RepairOptions& repair) {
   RepairOptions effective = repair;
   if (repair.dropNoReadings)
     effective.filters.push_back(
-        {kNoReadingsReason, [](std::span<const std::byte> record, std::int64_t) { return EveryReadingMissing(record); }});
+        {kNoReadingsReason, [](std::span<const std::byte> record, std::int64_t) { return EveryReadingMissing(record); },
+         "no_readings"});
   return effective;
 }
 
@@ -159,7 +160,10 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
     effective.filters.push_back(StrayFilter(report.strays));
   }
   report.filtered.resize(effective.filters.size());
-  for (const RecordFilter& filter : effective.filters) report.filterReasons.push_back(filter.reason);
+  for (const RecordFilter& filter : effective.filters) {
+    report.filterReasons.push_back(filter.reason);
+    report.filterCodes.push_back(filter.code);
+  }
   const RepairRules rules(format, effective);
 
   SourceReader reader(*source, sourceName, size, rules.recordLength(), monitor);

@@ -225,7 +225,7 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
     SCOPED_TRACE(::testing::PrintToString(call));
     EXPECT_EQ(run.status, c.status) << run.err;
     const auto document = nlohmann::json::parse(run.out);
-    EXPECT_EQ(document["schema"], 1);
+    EXPECT_EQ(document["schema"], 2);
     EXPECT_EQ(document["verb"], call[0]);
     EXPECT_EQ(document["result"], c.result);
     if (c.code.empty()) {
@@ -238,9 +238,9 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
   // The counts, with times in ISO 8601 and their offset (TZ is CET-1 here).
   const CliRun merged = RunCli({"concat", "--json", "-o", dir.Path("m.dat"), source, output});
   const auto document = nlohmann::json::parse(merged.out);
-  EXPECT_EQ(document["sources"][0]["recordsRead"], 4);
-  EXPECT_EQ(document["sources"][1]["recordsRead"], 2);
-  EXPECT_EQ(document["sources"][1]["sameMinuteDropped"], 2);
+  EXPECT_EQ(document["sources"][0]["records_read"], 4);
+  EXPECT_EQ(document["sources"][1]["records_read"], 2);
+  EXPECT_EQ(document["sources"][1]["same_minute_dropped"], 2);
   EXPECT_EQ(document["outputs"][0]["path"], dir.Path("m.dat"));
   EXPECT_EQ(document["outputs"][0]["records"], 4);
   EXPECT_EQ(document["outputs"][0]["bytes"], 4 * 36 + 28);
