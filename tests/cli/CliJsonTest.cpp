@@ -177,12 +177,12 @@ TEST_F(CliJson, EveryDocumentHasOneConventionForKeysCodesAndTimes) {
   for (int i = 0; i < 40; ++i) records.push_back(Weather36(Stamp(2024, 6, 1, 12) + 300 * i + (i >= 20 ? 86400 : 0)));
   records[10] = Weather36(Stamp(2024, 6, 1, 11));
   records.push_back(records[5]);
-  records.push_back(WithoutReadings(Weather36(Stamp(2099, 1, 1))));
+  records.push_back(WithoutReadings(Weather36(Stamp(2035, 1, 1))));
   WriteFile(Path("damaged.dat"), File36(records));
   const std::string damaged = Path("damaged.dat");
   const std::vector<std::vector<std::string>> calls = {
       {"info", "--json", "--gaps", "all", damaged, Path("none.dat")},
-      {"repair", "--json", "--dry-run", "--drop-no-data", "--drop-before", "2024-06-01 11:30", "--shift",
+      {"repair", "--json", "--dry-run", "--drop-no-data", "--drop-before", "2024-06-01 12:30", "--shift",
        "2024-06-02..2024-06-02=+5", "-o", Path("r.dat"), damaged},
       {"export", "--json", "--pressure-offset", "11.8", "-o", Path("x.csv"), damaged},
       {"extract", "--json", "--dry-run", "-y", "2024", "-o", Path("x.dat"), damaged},
@@ -203,10 +203,11 @@ TEST_F(CliJson, EveryDocumentHasOneConventionForKeysCodesAndTimes) {
   EXPECT_EQ(info["doubled_minutes"]["first"]["utc"], "2024-06-01T12:25:00Z");
   ASSERT_FALSE(info["gaps"]["largest"].empty());
   EXPECT_TRUE(info["gaps"]["largest"][0]["after"]["local"].get<std::string>().ends_with(":00+01:00"));
-  EXPECT_EQ(info["in_the_future"]["first"]["local"], "2099-01-01T00:00:00+01:00");
+  EXPECT_EQ(info["in_the_future"]["first"]["local"], "2035-01-01T01:00:00+01:00");
   const auto repair = nlohmann::json::parse(RunCli(calls[1]).out)["repair"];
-  EXPECT_EQ(repair["dropped_before"]["first"][0], "2024-06-01T11:00:00+01:00");
+  EXPECT_EQ(repair["dropped_before"]["first"][0], "2024-06-01T12:00:00+01:00");
   EXPECT_EQ(repair["filtered"][0]["reason"], "no_readings");
+  EXPECT_EQ(repair["filtered"][0]["first"][0], "2035-01-01T01:00:00+01:00");
 }
 
 // Export's document: the counts every writing verb gives, and its own rows, format and columns.
