@@ -332,6 +332,13 @@ nlohmann::ordered_json DaysJson(const Coverage& coverage) {
           {"clusters", clusters}};
 }
 
+// A trailer's time field (seconds since 1900 in UTC) as ISO 8601; null for 0, which no record has.
+nlohmann::ordered_json StampJson(std::uint32_t stamp) {
+  constexpr std::int64_t kDay1900 = 2;  // 1900-01-01 in days since 1899-12-30
+  if (stamp == 0) return nullptr;
+  return IsoDateTimeText(std::int64_t{stamp} * 1000 + kDay1900 * kMillisecondsPerDay, 0);
+}
+
 nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
   const HistoryReport& report = outcome.report;
   nlohmann::ordered_json json = {{"path", outcome.path}};
@@ -370,6 +377,10 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, con
                        {"expected_count", trailer.expectedCount},
                        {"expected_first_time", trailer.expectedFirst},
                        {"expected_last_time", trailer.expectedLast},
+                       {"first_utc", StampJson(trailer.firstTime)},
+                       {"last_utc", StampJson(trailer.lastTime)},
+                       {"expected_first_utc", StampJson(trailer.expectedFirst)},
+                       {"expected_last_utc", StampJson(trailer.expectedLast)},
                        {"agrees", trailer.Agrees()}};
   } else {
     json["trailer"] = nullptr;

@@ -199,6 +199,7 @@ TEST_F(CliJson, EveryDocumentHasOneConventionForKeysCodesAndTimes) {
   }
   const auto info = nlohmann::json::parse(RunCli(calls[0]).out)["files"][0];
   EXPECT_EQ(info["kind"], "records_36");
+  EXPECT_EQ(info["trailer"]["expected_first_utc"], "2024-06-01T11:00:00Z");
   EXPECT_EQ(info["out_of_order"]["first"]["local"], "2024-06-01T12:00:00+01:00");
   EXPECT_EQ(info["doubled_minutes"]["first"]["utc"], "2024-06-01T12:25:00Z");
   ASSERT_FALSE(info["gaps"]["largest"].empty());
