@@ -124,7 +124,8 @@ class VerbMistake {
                   DidYouMean(NearestWord(shown, OptionNames(verb_))));
     }
     if (IsOptionWord(word)) return UnknownShort(word[1]);
-    return Fail(verb_.get_name() + " takes " + (Operands().most == 1 ? "one " : "") + Operands().names + "; " +
+    const OperandCount operands = Operands();
+    return Fail(verb_.get_name() + " takes " + (operands.most == 1 ? "one " : "") + operands.names + "; " +
                 Quoted(word) + " is one too many");
   }
 
@@ -236,8 +237,9 @@ class VerbMistake {
 
 Invocation HelpOf(CLI::App& program, const CLI::App& helpVerb) {
   const std::vector<std::string> asked = helpVerb.remaining(false);
-  // "help --help" asks for the same help as "help" alone.
-  if (asked.empty() || (asked.size() == 1 && IsHelpWord(asked.front()))) return {Invocation::Action::Help, nullptr};
+  // "help --help" and "help help" ask for the same help as "help" alone.
+  if (asked.empty() || (asked.size() == 1 && (IsHelpWord(asked.front()) || asked.front() == kHelpVerb)))
+    return {Invocation::Action::Help, nullptr};
   CLI::App* verb = FindVerb(program, asked.front());
   if (!verb) throw UnknownVerb(program, asked.front());
   if (asked.size() > 1) throw UsageError("help takes one verb, not " + Quoted(asked[1]));

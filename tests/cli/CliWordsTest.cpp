@@ -100,6 +100,7 @@ TEST_F(CliWords, HelpAndVersionWorkAsEveryWayOfAsking) {
       {{"help"}, help},
       {{"-h"}, help},
       {{"help", "--help"}, help},
+      {{"help", "help"}, help},
       {{"help", "extract"}, extractHelp},
       {{"extract", "-h"}, extractHelp},
       {{"extract", "-y", "2024", "--help"}, extractHelp},
