@@ -141,8 +141,6 @@ TEST_F(CliJson, AFolderAsAnOutputIsNamedAsAFolderByEveryVerb) {
       EXPECT_NE(run.err.find(c.shown + said), std::string::npos) << run.err;
       EXPECT_EQ(run.err.find("File exists"), std::string::npos) << run.err;
       const auto document = nlohmann::json::parse(run.out);
-      // concat's calendar comes after the merge, which succeeded
-      if (call[0] == "concat" && c.call[1] == "--plot") continue;
       EXPECT_EQ(document[call[0] == "info" ? "picture_reason" : "reason"]["code"], "output_unwritable");
     }
   }
@@ -188,6 +186,8 @@ TEST_F(CliJson, EveryDocumentHasOneConventionForKeysCodesAndTimes) {
       {"extract", "--json", "--dry-run", "-y", "2024", "-o", Path("x.dat"), damaged},
       {"split", "--json", "--dry-run", "-o", Path("years"), damaged},
       {"concat", "--json", "-o", Path("existing.dat"), damaged, source},
+      // the calendar too: the document still has standard output to itself
+      {"concat", "--json", "--plot", Path("m.svg"), "-o", Path("m.dat"), damaged, source},
   };
   for (const std::vector<std::string>& call : calls) {
     const CliRun run = RunCli(call);
