@@ -38,7 +38,7 @@ inline constexpr const char* kWritingExitStatusHelp =
     "Exit status: 0 success, 1 refused or failed, 2 usage error.";
 inline constexpr const char* kWritingJsonHelp =
     "--json prints one JSON document on standard output in place of the success line and the counts "
-    "(\"schema\": 1): the verb, the result (\"success\", \"dry_run\", \"refused\" or \"failed\"), "
+    "(\"schema\": 2): the verb, the result (\"success\", \"dry_run\", \"refused\" or \"failed\"), "
     "each source's records read and kept, each output's records, bytes, first and last record "
     "(ISO 8601), and, when the run did not succeed, the reason as a code beside its text. Messages "
     "on standard error and the exit status are the same as without it.";

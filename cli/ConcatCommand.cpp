@@ -24,9 +24,11 @@ std::string KindsText(std::ostream& err, const std::vector<std::string>& sources
   return text;
 }
 
-// The merge's calendar: each source read once more for the minutes it holds.
+// The merge's calendar: each source read once more for the minutes it holds. With --json the
+// document has standard output to itself.
 int WritePicture(const std::string& picture, const std::string& output, const std::vector<std::string>& sources,
-                 bool dryRun, bool replace, std::ostream& out, std::ostream& err) {
+                 const WriteFlags& flags, std::ostream& out, std::ostream& err) {
+  const bool dryRun = flags.dryRun;
   try {
     std::vector<HistoryReport> reports;
     for (const std::string& source : sources) {
@@ -36,8 +38,9 @@ int WritePicture(const std::string& picture, const std::string& output, const st
     const std::string count = std::to_string(sources.size());
     const std::string title =
         output + (dryRun ? " as the merge of " + count + " files would hold it" : ", the merge of " + count + " files");
-    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()), replace);
-    out << "Calendar written to " << Shown(out, picture) << '\n';
+    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()),
+                 flags.force);
+    if (!flags.json) out << "Calendar written to " << Shown(out, picture) << '\n';
     return kExitSuccess;
   } catch (const OutputExists&) {
     err << FileExistsText(err, picture) << '\n';
@@ -85,6 +88,17 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
     return kExitFailure;
   }
   JsonReport report(out, "concat", sources_, flags_.dryRun);
+  // A picture that cannot be made where it is named (a folder there, no folder) is refused before
+  // the merge, as an output is.
+  if (!plot_.empty()) {
+    const Refusal refusal = OutputRefusal(NativeFileSystem().CheckReplacement(plot_, 0));
+    if (refusal.refused()) {
+      const std::string message = "The calendar could not be written", detail = RefusalText(err, refusal);
+      err << message << '\n' << detail << '\n';
+      if (flags_.json) report.Refuse(message, detail, refusal.kind);
+      return kExitFailure;
+    }
+  }
   const int status = RunOperation(
       {output_, flags_, flags_.json ? &report : nullptr},
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
@@ -99,7 +113,7 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
         PrintCounts(stream, counts, sources_, true);
       });
   if (status != kExitSuccess || plot_.empty()) return status;
-  return WritePicture(plot_, output_, sources_, flags_.dryRun, flags_.force, out, err);
+  return WritePicture(plot_, output_, sources_, flags_, out, err);
 }
 
 }  // namespace orvandel::cli

@@ -3,6 +3,7 @@
 
 #include "core/time/CalendarYear.h"
 #include "Command.h"
+#include "CommandLine.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "Operation.h"
 #include "core/readings/ReadingsExport.h"
@@ -21,6 +22,13 @@ constexpr const char* kStandardOutput = "-";
   throw UsageError(option + " takes YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" +
                        std::string(whole) + "'",
                    HelpCommandOf("export"));
+}
+
+// "11.8", "-3": what the parser turns into a number, whatever the locale ("11,8" is refused).
+bool IsDecimalNumber(const std::string& text) {
+  float value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc{} && stop == text.data() + text.size();
 }
 
 int ParseNumber(std::string_view text, std::string_view whole, const std::string& option) {
@@ -89,11 +97,11 @@ nlohmann::ordered_json ExportDetailsJson(const ExportOutcome& outcome, const Exp
           {"format", settings.format == ExportFormat::JsonLines ? "jsonl" : "csv"},
           {"units", settings.units == UnitSystem::Us ? "us" : "metric"},
           {"columns", std::move(columns)},
-          {"withoutDate", outcome.withoutDate},
-          {"rainTotalFalls", outcome.rainResets},
-          {"usualIntervalMinutes", outcome.usualIntervalMinutes ? nlohmann::ordered_json(*outcome.usualIntervalMinutes)
+          {"without_date", outcome.withoutDate},
+          {"rain_total_falls", outcome.rainResets},
+          {"usual_interval_minutes", outcome.usualIntervalMinutes ? nlohmann::ordered_json(*outcome.usualIntervalMinutes)
                                                                 : nlohmann::ordered_json()},
-          {"weewxConfig", settings.weewxConfigPath.empty() ? nlohmann::ordered_json()
+          {"weewx_config", settings.weewxConfigPath.empty() ? nlohmann::ordered_json()
                                                             : nlohmann::ordered_json(settings.weewxConfigPath)}};
 }
 
@@ -130,10 +138,10 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
       " The rows, format, units and columns are under \"export\".\n\n" + kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_, false);
   verb->add_option("--format", format_, "csv (the default) or jsonl")
-      ->check(CLI::IsMember({"csv", "jsonl"}))
+      ->check(TakesOneOf({"csv", "jsonl"}))
       ->option_text("csv|jsonl");
   verb->add_option("--units", units_, "metric (the default: hPa, m/s, mm, °C) or us (inHg, mph, in, °F)")
-      ->check(CLI::IsMember({"metric", "us"}))
+      ->check(TakesOneOf({"metric", "us"}))
       ->option_text("metric|us");
   CLI::Option* year = verb->add_option("-y,--year", year_, "Only this calendar year")->option_text("YEAR");
   verb->add_option("--from", from_, "Only records from this date or time on")
@@ -145,6 +153,7 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
   basis_.Define(*verb);
   verb->add_option("--pressure-offset", pressureOffset_,
                    "The station's relative pressure offset in hPa: adds the relative pressure to 36-byte files")
+      ->check(Takes("a number of hPa with a decimal point, such as 11.8", IsDecimalNumber))
       ->option_text("HPA");
   verb->add_option("--weewx-config", weewxConfig_, "Also write a weewx import configuration for the CSV")
       ->option_text("FILE");

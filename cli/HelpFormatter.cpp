@@ -90,7 +90,7 @@ std::vector<std::string> UsageWords(const CLI::App& verb) {
   std::vector<std::string> operands;
   for (const CLI::Option* option : verb.get_options()) {
     if (option == verb.get_help_ptr() || option == verb.get_help_all_ptr() ||
-        option == verb.get_version_ptr())
+        option == verb.get_version_ptr() || option->get_group().empty())
       continue;
     const std::string word = UsageWord(*option);
     const std::string shown = option->get_required() ? word : "[" + word + "]";
@@ -125,7 +125,9 @@ std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const {
   const auto line = [&](const CLI::App& verb) {
     usage += WrapWords(UsageWords(verb), width_, "  ", "      ") + "\n";
   };
-  const std::vector<const CLI::App*> verbs = app->get_subcommands([](const CLI::App*) { return true; });
+  // "help" is in the group of none, and has a line of its own.
+  const std::vector<const CLI::App*> verbs =
+      app->get_subcommands([](const CLI::App* verb) { return !verb->get_group().empty(); });
   if (verbs.empty()) {
     line(*app);
     return usage;

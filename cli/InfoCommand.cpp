@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
@@ -34,13 +35,13 @@ constexpr int kExitPictureFailed = 4;
 std::string KindText(HistoryFormat format) {
   switch (format) {
     case HistoryFormat::Records36:
-      return "Records36";
+      return "records_36";
     case HistoryFormat::Records56:
-      return "Records56";
+      return "records_56";
     case HistoryFormat::Unrecognised:
       break;
   }
-  return "Unrecognised";
+  return "unrecognised";
 }
 
 // One file's outcome: its report, or why it could not be read.
@@ -130,23 +131,18 @@ nlohmann::ordered_json PlaceJson(const std::optional<RecordPlace>& place) {
 nlohmann::ordered_json TimeJson(const std::optional<PlacedTime>& time, int minutesEast) {
   if (!time) return nullptr;
   nlohmann::ordered_json json = PlaceJson(time->place);
-  json["local"] = IsoDateTimeText(time->milliseconds, minutesEast);
-  json["utc"] = IsoDateTimeText(UtcMilliseconds(time->milliseconds, minutesEast), 0);
+  json.update(LocalAndUtcJson(time->milliseconds, minutesEast));
   return json;
 }
 
 nlohmann::ordered_json OccurrencesJson(const Occurrences& what, int minutesEast) {
   nlohmann::ordered_json first = PlaceJson(what.first);
-  if (what.firstMilliseconds) {
-    first["local"] = DateTimeText(*what.firstMilliseconds);
-    first["utc"] = DateTimeText(UtcMilliseconds(*what.firstMilliseconds, minutesEast));
-  }
+  if (what.firstMilliseconds) first.update(LocalAndUtcJson(*what.firstMilliseconds, minutesEast));
   return {{"count", what.count}, {"first", first}};
 }
 
 nlohmann::ordered_json MinuteJson(std::int64_t minute, int minutesEast) {
-  return {{"local", MinuteText(minute * kMillisecondsPerMinute)},
-          {"utc", MinuteText((minute - minutesEast) * kMillisecondsPerMinute)}};
+  return LocalAndUtcJson(minute * kMillisecondsPerMinute, minutesEast);
 }
 
 nlohmann::ordered_json GapsJson(const HistoryReport& report, int minutesEast, const GapListing& listing) {
@@ -159,7 +155,7 @@ nlohmann::ordered_json GapsJson(const HistoryReport& report, int minutesEast, co
   }
   const std::optional<std::int64_t> threshold = report.GapThresholdMinutes();
   return {{"count", report.gapCount},
-          {"longerThanMinutes", threshold ? nlohmann::ordered_json(*threshold) : nlohmann::ordered_json(nullptr)},
+          {"longer_than_minutes", threshold ? nlohmann::ordered_json(*threshold) : nlohmann::ordered_json(nullptr)},
           {"largest", gaps}};
 }
 
@@ -168,13 +164,20 @@ nlohmann::ordered_json DaysJson(const Coverage& coverage) {
   for (const DayCluster& cluster : coverage.Clusters()) {
     clusters.push_back({{"first", DateText(cluster.firstDay)},
                         {"last", DateText(cluster.lastDay)},
-                        {"daysWithRecords", cluster.daysWithData},
+                        {"days_with_records", cluster.daysWithData},
                         {"records", cluster.records}});
   }
-  return {{"withRecords", coverage.Days().size()},
-          {"distinctMinutes", coverage.DistinctMinutes()},
+  return {{"with_records", coverage.Days().size()},
+          {"distinct_minutes", coverage.DistinctMinutes()},
           {"marked", coverage.MarkedDays()},
           {"clusters", clusters}};
+}
+
+// A trailer's time field (seconds since 1900 in UTC) as ISO 8601; null for 0, which no record has.
+nlohmann::ordered_json StampJson(std::uint32_t stamp) {
+  constexpr std::int64_t kDay1900 = 2;  // 1900-01-01 in days since 1899-12-30
+  if (stamp == 0) return nullptr;
+  return IsoDateTimeText(std::int64_t{stamp} * 1000 + kDay1900 * kMillisecondsPerDay, 0);
 }
 
 nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
@@ -195,26 +198,30 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, con
   json["latest"] = TimeJson(report.latest, minutesEast);
   nlohmann::ordered_json years = nlohmann::ordered_json::object();
   for (const auto& [year, count] : report.recordsPerYear) years[std::to_string(year)] = count;
-  json["recordsPerYear"] = years;
-  json["recordsInOtherYears"] = report.recordsInOtherYears;
-  json["outOfOrder"] = OccurrencesJson(report.outOfOrder, minutesEast);
-  json["sameMinutePairs"] = OccurrencesJson(report.sameMinutePairs, minutesEast);
-  json["doubledMinutes"] = OccurrencesJson(report.doubledMinutes, minutesEast);
-  json["usualIntervalMinutes"] = report.usualIntervalMinutes
+  json["records_per_year"] = years;
+  json["records_in_other_years"] = report.recordsInOtherYears;
+  json["out_of_order"] = OccurrencesJson(report.outOfOrder, minutesEast);
+  json["same_minute_pairs"] = OccurrencesJson(report.sameMinutePairs, minutesEast);
+  json["doubled_minutes"] = OccurrencesJson(report.doubledMinutes, minutesEast);
+  json["usual_interval_minutes"] = report.usualIntervalMinutes
                                      ? nlohmann::ordered_json(*report.usualIntervalMinutes)
                                      : nlohmann::ordered_json(nullptr);
   json["days"] = DaysJson(report.coverage);
   json["gaps"] = GapsJson(report, minutesEast, listing);
-  json["inTheFuture"] = OccurrencesJson(report.inTheFuture, minutesEast);
-  json["notADate"] = OccurrencesJson(report.notADate, minutesEast);
+  json["in_the_future"] = OccurrencesJson(report.inTheFuture, minutesEast);
+  json["not_a_date"] = OccurrencesJson(report.notADate, minutesEast);
   if (report.trailer) {
     const TrailerCheck& trailer = *report.trailer;
-    json["trailer"] = {{"recordCount", trailer.recordCount},
-                       {"firstTime", trailer.firstTime},
-                       {"lastTime", trailer.lastTime},
-                       {"expectedCount", trailer.expectedCount},
-                       {"expectedFirstTime", trailer.expectedFirst},
-                       {"expectedLastTime", trailer.expectedLast},
+    json["trailer"] = {{"record_count", trailer.recordCount},
+                       {"first_time", trailer.firstTime},
+                       {"last_time", trailer.lastTime},
+                       {"expected_count", trailer.expectedCount},
+                       {"expected_first_time", trailer.expectedFirst},
+                       {"expected_last_time", trailer.expectedLast},
+                       {"first_utc", StampJson(trailer.firstTime)},
+                       {"last_utc", StampJson(trailer.lastTime)},
+                       {"expected_first_utc", StampJson(trailer.expectedFirst)},
+                       {"expected_last_utc", StampJson(trailer.expectedLast)},
                        {"agrees", trailer.Agrees()}};
   } else {
     json["trailer"] = nullptr;
@@ -254,7 +261,7 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       "names another offset, and in UTC; the picture's days follow the same time. A FILE named - is "
       "standard input (./- is a file of that name). A progress line is shown while a large or slow "
       "file is read, when standard error is a terminal.\n\n"
-      "--json prints one JSON document (\"schema\": 1) with the time basis and a report per file; "
+      "--json prints one JSON document (\"schema\": 2) with the time basis and a report per file; "
       "times are ISO 8601 with their offset, and an unreadable file has a reason with a code beside "
       "its text.\n\n"
       "Exit status: 0 every file read and sound, 1 read but with problems, 3 a file could not be "
@@ -262,12 +269,10 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
   verb->add_flag("--json", json_, "One JSON document instead of the table")->disable_flag_override();
   verb->add_option("--gaps", gaps_, "How many gaps to list, longest first: a number, or all (default 5)")
       ->option_text("N|all")
-      ->check([](const std::string& text) -> std::string {
-        if (text == "all" || (!text.empty() && text.size() < 10 &&
-                              text.find_first_not_of("0123456789") == std::string::npos))
-          return {};
-        return "--gaps takes a number or all, not " + text;
-      });
+      ->check(Takes("a number or all", [](const std::string& text) {
+        return text == "all" ||
+               (!text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string::npos);
+      }));
   verb->add_option("--plot", plot_, "Draw the coverage calendar of FILE into this SVG file")
       ->option_text("PICTURE.svg");
   verb->add_flag("-f,--force", force_, "Replace an existing picture (only once the new one is complete)")
@@ -308,6 +313,7 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
     out << WrapText(basis, TerminalLineWidth(1).value_or(std::numeric_limits<std::size_t>::max()), "", "  ") << '\n';
   }
   std::optional<FileOutcome> drawn;
+  nlohmann::ordered_json pictureReason = nullptr;  // why the calendar was not written, for scripts
   for (const std::string& path : files_) {
     FileOutcome outcome = Examine(path, !quiet_);
     status = std::max(status, StatusOf(outcome));
@@ -323,11 +329,12 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
     try {
       WriteSvgFile(plot_, CalendarPicture(drawn->path, drawn->report, minutesEast), force_);
       if (!json_) out << "\nCalendar written to " << Shown(out, plot_) << '\n';
-    } catch (const OutputExists&) {
-      err << FileExistsText(err, plot_) << '\n';
-      status = kExitPictureFailed;
     } catch (const std::exception& error) {
-      err << "The calendar could not be written: " << Shown(err, error.what()) << '\n';
+      const std::string message = dynamic_cast<const OutputExists*>(&error)
+                                      ? FileExistsText(err, plot_)
+                                      : "The calendar could not be written: " + Shown(err, error.what());
+      err << message << '\n';
+      pictureReason = {{"code", ReasonCode(error)}, {"message", message}};
       status = kExitPictureFailed;
     }
   } else if (!plot_.empty()) {
@@ -336,16 +343,17 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
   if (json_ && !quiet_) {
     const std::optional<StandardZone> zone = basis_.Zone();
     PrintJson(out, {{"schema", kJsonSchema},
-                    {"timeBasis",
-                     {{"utcOffset", UtcOffsetText(minutesEast)},
-                      {"minutesEast", minutesEast},
+                    {"time_basis",
+                     {{"utc_offset", UtcOffsetText(minutesEast)},
+                      {"minutes_east", minutesEast},
                       {"from", basis_.SourceCode()},
                       {"zone", zone && !zone->name.empty() ? nlohmann::ordered_json(zone->name) : nullptr},
                       {"abbreviation",
                        zone && !zone->abbreviation.empty() ? nlohmann::ordered_json(zone->abbreviation) : nullptr},
                       {"source", basis_.Source()}}},
                     {"files", files},
-                    {"picture", drawn && status != kExitPictureFailed ? nlohmann::ordered_json(plot_) : nullptr}});
+                    {"picture", drawn && status != kExitPictureFailed ? nlohmann::ordered_json(plot_) : nullptr},
+                    {"picture_reason", pictureReason}});
   }
   return status;
 }

@@ -17,15 +17,20 @@ nlohmann::ordered_json JsonTime(const std::optional<std::int64_t>& localMillisec
   return IsoDateTimeText(*localMilliseconds, StandardMinutesEast());
 }
 
+nlohmann::ordered_json LocalAndUtcJson(std::int64_t localMilliseconds, int minutesEast) {
+  return {{"local", IsoDateTimeText(localMilliseconds, minutesEast)},
+          {"utc", IsoDateTimeText(UtcMilliseconds(localMilliseconds, minutesEast), 0)}};
+}
+
 JsonReport::JsonReport(std::ostream& out, std::string verb, std::vector<std::string> sources, bool dryRun)
     : out_(out), verb_(std::move(verb)), sources_(std::move(sources)), dryRun_(dryRun) {}
 
 void JsonReport::AddSourceCounts(const OperationCounts& counts) {
   for (std::size_t i = 0; i < sources_.size() && i < counts.recordsRead.size(); ++i) {
     sourceCounts_.push_back({{"path", sources_[i]},
-                             {"recordsRead", counts.recordsRead[i]},
-                             {"recordsKept", counts.recordsKept[i]},
-                             {"sameMinuteDropped", i > 0 ? counts.Dropped(i) : 0}});
+                             {"records_read", counts.recordsRead[i]},
+                             {"records_kept", counts.recordsKept[i]},
+                             {"same_minute_dropped", i > 0 ? counts.Dropped(i) : 0}});
   }
 }
 
@@ -58,7 +63,7 @@ void JsonReport::Print(const std::string& result, nlohmann::ordered_json reason)
     for (const std::string& path : sources_) sources.push_back({{"path", path}});
   }
   nlohmann::ordered_json document = {{"schema", kJsonSchema}, {"verb", verb_},      {"result", result},
-                                     {"dryRun", dryRun_},      {"sources", sources}, {"outputs", outputs_}};
+                                     {"dry_run", dryRun_},      {"sources", sources}, {"outputs", outputs_}};
   for (const auto& [key, value] : details_.items()) document[key] = value;
   document["reason"] = std::move(reason);
   PrintJson(out_, document);

@@ -4,8 +4,8 @@
 // (or, on a dry run, would be), and, when the run refused or failed, why: a code beside the
 // text. The exit status is the same as without --json, and the messages on standard error stay.
 //
-// {"schema": 1, "verb": "concat", "result": "success", "dryRun": false,
-//  "sources": [{"path": ..., "recordsRead": ..., "recordsKept": ..., "sameMinuteDropped": ...}],
+// {"schema": 2, "verb": "concat", "result": "success", "dry_run": false,
+//  "sources": [{"path": ..., "records_read": ..., "records_kept": ..., "same_minute_dropped": ...}],
 //  "outputs": [{"path": ..., "records": ..., "bytes": ..., "first": ISO 8601, "last": ISO 8601}],
 //  "reason": null or {"code": ..., "message": ..., "detail": ...}}
 
@@ -22,14 +22,19 @@
 namespace orvandel::cli {
 
 // Versions the shape of every JSON document the program prints; raised when a field changes
-// meaning or goes away (new fields may come without it).
-inline constexpr int kJsonSchema = 1;
+// meaning or goes away (new fields may come without it). Every document names its keys and its
+// codes in snake_case, as the export's columns are named, and gives every time as ISO 8601 with
+// its offset (a day alone as YYYY-MM-DD).
+inline constexpr int kJsonSchema = 2;
 
 // Prints a document on `out`, flushed: a script may be reading it while the program ends.
 void PrintJson(std::ostream& out, const nlohmann::ordered_json& document);
 
 // A local standard time as ISO 8601 with the offset in force, for JSON.
 nlohmann::ordered_json JsonTime(const std::optional<std::int64_t>& localMilliseconds);
+// A local standard time `minutesEast` east of UTC as {"local": ISO 8601 with the offset,
+// "utc": ISO 8601 in UTC}.
+nlohmann::ordered_json LocalAndUtcJson(std::int64_t localMilliseconds, int minutesEast);
 
 class JsonReport {
  public:

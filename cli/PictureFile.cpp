@@ -21,7 +21,7 @@ void WriteSvgFile(const std::string& path, const plot::Picture& picture, bool re
   NativeFileSystem files;
   Refusal refusal;
   const std::unique_ptr<ReplacementFile> file = files.CreateReplacement(path, &refusal);
-  if (!file) throw std::runtime_error(refusal.path + ": " + refusal.reason);
+  if (!file) throw PictureRefused(OutputRefusal(std::move(refusal)));
   const std::string text = plot::SvgDocument(picture);
   file->WriteAll(std::as_bytes(std::span(text.data(), text.size())));
   file->Sync();

@@ -2,9 +2,11 @@
 // The coverage calendar as an SVG file, written as every output is: beside its place, synced,
 // then moved there, so an existing picture is never left half-written.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/files/Refusal.h"
 #include "core/report/HistoryReport.h"
 #include "Shapes.h"
 
@@ -16,8 +18,20 @@ plot::Picture CalendarPicture(const std::string& title, const HistoryReport& rep
 plot::Picture MergeCalendarPicture(const std::string& title, const std::vector<std::string>& sources,
                                    const std::vector<HistoryReport>& reports, int minutesEast);
 
-// Throws OutputExists when something is at the path and `replace` is false, and a
-// std::runtime_error naming the file and the reason when it cannot be written.
+// No picture can be made at the path: the refusal says where and why.
+class PictureRefused : public std::runtime_error {
+ public:
+  explicit PictureRefused(Refusal refusal)
+      : std::runtime_error(refusal.path + ": " + refusal.reason), refusal_(std::move(refusal)) {}
+  const Refusal& refusal() const { return refusal_; }
+
+ private:
+  Refusal refusal_;
+};
+
+// Throws OutputExists when something is at the path and `replace` is false, PictureRefused when
+// no file can be made there, and a std::runtime_error naming the file and the reason when writing
+// it fails.
 void WriteSvgFile(const std::string& path, const plot::Picture& picture, bool replace);
 
 }  // namespace orvandel::cli

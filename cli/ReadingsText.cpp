@@ -1,6 +1,7 @@
 #include "ReadingsText.h"
 
 #include "core/readings/ExportColumns.h"
+#include "JsonReport.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -18,19 +19,18 @@ struct Check {
   const char* key;
 };
 constexpr Check kChecks[] = {
-    {&ReadingStatistics::temperatureOutOfRange, "temperatureOutOfRange"},
-    {&ReadingStatistics::humidityAbove100, "humidityAbove100"},
-    {&ReadingStatistics::windAbove75, "windAbove75"},
-    {&ReadingStatistics::rainTotalFalling, "rainTotalFalling"},
-    {&ReadingStatistics::otherFlag, "flagOtherThan1"},
+    {&ReadingStatistics::temperatureOutOfRange, "temperature_out_of_range"},
+    {&ReadingStatistics::humidityAbove100, "humidity_above_100"},
+    {&ReadingStatistics::windAbove75, "wind_above_75"},
+    {&ReadingStatistics::rainTotalFalling, "rain_total_falling"},
+    {&ReadingStatistics::otherFlag, "flag_other_than_1"},
 };
 
 nlohmann::ordered_json AtJson(const std::optional<ReadingAt>& at, int minutesEast) {
   if (!at) return nullptr;
-  return {{"value", at->value},
-          {"record", at->record},
-          {"local", DateTimeText(at->milliseconds)},
-          {"utc", DateTimeText(UtcMilliseconds(at->milliseconds, minutesEast))}};
+  nlohmann::ordered_json json = {{"value", at->value}, {"record", at->record}};
+  json.update(LocalAndUtcJson(at->milliseconds, minutesEast));
+  return json;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ReasonCode.h"
 
+#include "PictureFile.h"
 #include "core/Errors.h"
 
 namespace orvandel::cli {
@@ -43,6 +44,7 @@ std::string ReasonCode(NotHistory why) {
 
 std::string ReasonCode(const std::exception& error) {
   if (dynamic_cast<const Cancelled*>(&error)) return "interrupted";
+  if (const auto* picture = dynamic_cast<const PictureRefused*>(&error)) return ReasonCode(picture->refusal().kind);
   if (dynamic_cast<const OutputExists*>(&error)) return ReasonCode(RefusalKind::OutputExists);
   if (dynamic_cast<const NoRoomError*>(&error)) return ReasonCode(RefusalKind::NoRoom);
   if (dynamic_cast<const TimeError*>(&error)) return "invalid_record_time";

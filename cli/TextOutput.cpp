@@ -55,12 +55,6 @@ std::optional<std::size_t> TerminalLineWidth(int fd) {
   return columns > 1 ? std::optional<std::size_t>(columns - 1) : std::nullopt;
 }
 
-std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
-  std::string text = DateTimeText(localMilliseconds);
-  text[10] = 'T';
-  return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
-}
-
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast) {
   return localMilliseconds - std::int64_t{minutesEast} * kMillisecondsPerMinute;
 }

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "core/time/TimeZoneBias.h"
+#include "core/words/DateTimeText.h"
 
 namespace orvandel::cli {
 
 // Minutes east of UTC of "+HH:MM", "-HH:MM" (or "HHMM", "HH"); empty when the text is none.
 std::optional<int> ParseUtcOffset(const std::string& text);
 // "+01:00", "-05:30".
-std::string UtcOffsetText(int minutesEast);
+using orvandel::UtcOffsetText;
 
 // Minutes east of UTC of the record clock in force, whichever way it was set.
 int StandardMinutesEast();
@@ -31,7 +32,7 @@ class TimeBasisOption {
   // Where the offset comes from, for people: "given with --utc-offset", or the zone as the user
   // or the system names it, "the winter time of Europe/Dublin (GMT, from TZ)".
   std::string Source() const;
-  // The same for scripts: "utc-offset", "TZ" or "system".
+  // The same for scripts: "utc_offset", "tz" or "system".
   std::string SourceCode() const;
   bool Given() const { return minutesEast_.has_value(); }
   // The zone, unless the offset was given.

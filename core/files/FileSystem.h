@@ -78,8 +78,9 @@ class FileSystem {
     (void)size;
     return {};
   }
-  // Whether anything is at the path (a dangling link included): the one answer to "would an
-  // output replace something here?" for every front end. A path that cannot be looked at (a name
+  // Whether anything is at the path (a dangling link included) but a folder: the one answer to
+  // "would an output replace something here?" for every front end. A folder is nothing an output
+  // replaces: creating the output there refuses it as a folder (FolderAsOutputRefusal). A path that cannot be looked at (a name
   // too long, a folder that may not be read) holds nothing as far as this says; creating the file
   // there then refuses with the true reason. The move into place checks again; a file system that
   // cannot tell says no.

@@ -391,6 +391,10 @@ std::optional<OutputPlace> PlaceOutput(const std::string& path, Refusal* refusal
   struct stat status {};
   if (::stat(place.target.c_str(), &status) == 0) {
     // Only a regular file we may write is replaced: never a folder or a device.
+    if (S_ISDIR(status.st_mode)) {
+      Report(refusal, FolderAsOutputRefusal(path));
+      return std::nullopt;
+    }
     if (!S_ISREG(status.st_mode)) {
       Report(refusal, NotARegularFile(path, status));
       return std::nullopt;
@@ -443,7 +447,9 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
 
 bool NativeFileSystem::Exists(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+  if (::lstat(path.c_str(), &status) != 0) return false;
+  struct stat target {};
+  return !(::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode));
 }
 
 bool NativeFileSystem::SameFile(const std::string& first, const std::string& second) {

@@ -55,6 +55,11 @@ inline Refusal OutputRefusal(Refusal refusal) {
   return refusal;
 }
 
+// An output named where a folder is: no file can be made there, with leave to replace or without.
+inline Refusal FolderAsOutputRefusal(std::string path) {
+  return {std::move(path), 0, "a folder, not a file: name a file inside it", RefusalKind::OutputUnwritable};
+}
+
 // Hands a refusal to a caller who asked for it.
 inline void Report(Refusal* into, Refusal refusal) {
   if (into) *into = std::move(refusal);

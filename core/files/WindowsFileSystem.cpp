@@ -405,7 +405,9 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
 
 bool NativeFileSystem::Exists(const std::string& path) {
   const std::optional<std::wstring> extended = ExtendedPath(path);
-  return extended && GetFileAttributesW(extended->c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!extended) return false;
+  const DWORD attributes = GetFileAttributesW(extended->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 namespace {
@@ -475,7 +477,7 @@ std::optional<OutputPlace> PlaceOutput(const std::string& path, Refusal* refusal
     // Only a regular file we may write is replaced: never a folder, a device or a read-only file.
     // A file another program holds open is left to Commit, which says so by name.
     if ((kept & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      Report(refusal, {path, 0, "a folder, not a file"});
+      Report(refusal, FolderAsOutputRefusal(path));
       return std::nullopt;
     }
     Handle existing(CreateFileW(place.target.c_str(), GENERIC_WRITE,

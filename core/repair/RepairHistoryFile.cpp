@@ -110,7 +110,8 @@ RepairOptions WithNamedFilters(const RepairOptions& repair) {
   RepairOptions effective = repair;
   if (repair.dropNoReadings)
     effective.filters.push_back(
-        {kNoReadingsReason, [](std::span<const std::byte> record, std::int64_t) { return EveryReadingMissing(record); }});
+        {kNoReadingsReason, [](std::span<const std::byte> record, std::int64_t) { return EveryReadingMissing(record); },
+         "no_readings"});
   return effective;
 }
 
@@ -150,7 +151,10 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
     effective.filters.push_back(StrayFilter(report.strays));
   }
   report.filtered.resize(effective.filters.size());
-  for (const RecordFilter& filter : effective.filters) report.filterReasons.push_back(filter.reason);
+  for (const RecordFilter& filter : effective.filters) {
+    report.filterReasons.push_back(filter.reason);
+    report.filterCodes.push_back(filter.code);
+  }
   const RepairRules rules(format, effective);
 
   const RunScan scan = FindAscendingRuns(run.reader(), report.recordsRead, rules, effective, report);

@@ -31,6 +31,7 @@ struct TimeShift {
 struct RecordFilter {
   std::string reason;  // how the report names what it drops, e.g. "far from the rest"
   std::function<bool(std::span<const std::byte> record, std::int64_t milliseconds)> drops;
+  std::string code = "filtered";  // the same for scripts, e.g. "stray"
 };
 
 // Past this many ascending runs the records are sorted in chunks through scratch files beside the

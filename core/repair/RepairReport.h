@@ -45,6 +45,7 @@ struct RepairReport {
   ChangeCount droppedAfter;               // at or after its end
   std::vector<ChangeCount> filtered;      // per RepairOptions::filters, in their order
   std::vector<std::string> filterReasons;  // their reasons, in the same order
+  std::vector<std::string> filterCodes;    // and their codes
   // With RepairOptions::dropStrays: the runs far from the rest, each with its records as read.
   std::vector<DayCluster> strays;
   ChangeCount outOfOrder;                 // records earlier than the record kept before them

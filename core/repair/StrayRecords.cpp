@@ -53,7 +53,8 @@ RecordFilter StrayFilter(std::vector<DayCluster> strays) {
             // The last run that starts on or before the day.
             const auto after = std::ranges::upper_bound(strays, day, {}, &DayCluster::firstDay);
             return after != strays.begin() && day <= std::prev(after)->lastDay;
-          }};
+          },
+          "stray"};
 }
 
 }  // namespace orvandel

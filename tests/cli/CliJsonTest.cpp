@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "CliRun.h"
 #include "support/WeatherRecords.h"
@@ -93,7 +94,7 @@ TEST_F(CliJson, EveryWritingVerbGivesTheCodeOfItsRefusal) {
     const CliRun run = RunCli(call);
     EXPECT_EQ(run.status, 1) << run.err;
     const auto document = nlohmann::json::parse(run.out);
-    EXPECT_EQ(document["schema"], 1);
+    EXPECT_EQ(document["schema"], 2);
     EXPECT_EQ(document["verb"], call[0]);
     EXPECT_EQ(document["result"], "refused");
     EXPECT_EQ(document["reason"]["code"], c.code);
@@ -108,6 +109,109 @@ TEST_F(CliJson, EveryWritingVerbGivesTheCodeOfItsRefusal) {
   }
 }
 
+// A folder named as an output is named as a folder by every verb, with or without --force, in the
+// text and in the document: never "File exists", which --force could not help.
+TEST_F(CliJson, AFolderAsAnOutputIsNamedAsAFolderByEveryVerb) {
+  const std::string folder = Path("out");
+  std::filesystem::create_directory(FsPath(folder));
+  std::filesystem::create_directory(FsPath(Path("years/history2024.dat")));
+  const std::string said = ": a folder, not a file: name a file inside it";
+  const struct {
+    std::vector<std::string> call;
+    int status;
+    std::string shown;  // the folder as stderr names it
+  } cases[] = {
+      {{"extract", "-y", "2024", "-o", folder, source}, 1, folder},
+      {{"split", "-o", Path("years"), source}, 1, Path("years/history2024.dat")},
+      {{"concat", "-o", folder, source, source}, 1, folder},
+      {{"concat", "--plot", folder, "-o", Path("x.dat"), source, source}, 1, folder},
+      {{"export", "-o", folder, source}, 1, folder},
+      {{"export", "--weewx-config", folder, "-o", Path("x.csv"), source}, 1, folder},
+      {{"repair", "-o", folder, source}, 1, folder},
+      {{"repair", "--dry-run", "-o", folder, source}, 1, folder},
+      {{"info", "--plot", folder, source}, 4, folder},
+  };
+  for (const auto& c : cases) {
+    for (const bool force : {false, true}) {
+      std::vector<std::string> call = c.call;
+      call.insert(call.begin() + 1, "--json");
+      if (force) call.insert(call.begin() + 1, "-f");
+      SCOPED_TRACE(::testing::PrintToString(call));
+      const CliRun run = RunCli(call);
+      EXPECT_EQ(run.status, c.status) << run.err;
+      EXPECT_NE(run.err.find(c.shown + said), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("File exists"), std::string::npos) << run.err;
+      const auto document = nlohmann::json::parse(run.out);
+      EXPECT_EQ(document[call[0] == "info" ? "picture_reason" : "reason"]["code"], "output_unwritable");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(FsPath(folder)));
+}
+
+// Every key of every document in snake_case, every code too, and every time as ISO 8601 with its
+// offset (a day alone as YYYY-MM-DD): what a script reads is read one way.
+void ExpectOneConvention(const nlohmann::json& value, const std::string& where) {
+  static const std::regex key("[a-z0-9]+(_[a-z0-9]+)*");
+  static const std::regex dated("[0-9]{4}-[0-9]{2}-[0-9]{2}.*");
+  static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2}(T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2}))?");
+  if (value.is_object()) {
+    for (const auto& [name, inner] : value.items()) {
+      EXPECT_TRUE(std::regex_match(name, key)) << where << "." << name;
+      ExpectOneConvention(inner, where + "." + name);
+    }
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) ExpectOneConvention(value[i], where + "[" + std::to_string(i) + "]");
+  } else if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    if (std::regex_match(text, dated)) EXPECT_TRUE(std::regex_match(text, time)) << where << ": " << text;
+    if (where.ends_with(".code") || where.ends_with(".kind") || where.ends_with(".result") ||
+        where.ends_with("time_basis.from") || where.ends_with("].reason"))
+      EXPECT_TRUE(std::regex_match(text, key)) << where << ": " << text;
+  }
+}
+
+TEST_F(CliJson, EveryDocumentHasOneConventionForKeysCodesAndTimes) {
+  // Out of order, a doubled minute, a record in the future, a gap and an implausible reading.
+  std::vector<Bytes> records;
+  for (int i = 0; i < 40; ++i) records.push_back(Weather36(Stamp(2024, 6, 1, 12) + 300 * i + (i >= 20 ? 86400 : 0)));
+  records[10] = Weather36(Stamp(2024, 6, 1, 11));
+  records.push_back(records[5]);
+  records.push_back(WithoutReadings(Weather36(Stamp(2035, 1, 1))));
+  WriteFile(Path("damaged.dat"), File36(records));
+  const std::string damaged = Path("damaged.dat");
+  const std::vector<std::vector<std::string>> calls = {
+      {"info", "--json", "--gaps", "all", damaged, Path("none.dat")},
+      {"repair", "--json", "--dry-run", "--drop-no-data", "--drop-before", "2024-06-01 12:30", "--shift",
+       "2024-06-02..2024-06-02=+5", "-o", Path("r.dat"), damaged},
+      {"export", "--json", "--pressure-offset", "11.8", "-o", Path("x.csv"), damaged},
+      {"extract", "--json", "--dry-run", "-y", "2024", "-o", Path("x.dat"), damaged},
+      {"split", "--json", "--dry-run", "-o", Path("years"), damaged},
+      {"concat", "--json", "-o", Path("existing.dat"), damaged, source},
+      // the calendar too: the document still has standard output to itself
+      {"concat", "--json", "--plot", Path("m.svg"), "-o", Path("m.dat"), damaged, source},
+  };
+  for (const std::vector<std::string>& call : calls) {
+    const CliRun run = RunCli(call);
+    SCOPED_TRACE(::testing::PrintToString(call));
+    const auto document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["schema"], 2);
+    // The reading's keys are the export's columns; the years are numbers.
+    ExpectOneConvention(document, call[0]);
+  }
+  const auto info = nlohmann::json::parse(RunCli(calls[0]).out)["files"][0];
+  EXPECT_EQ(info["kind"], "records_36");
+  EXPECT_EQ(info["trailer"]["expected_first_utc"], "2024-06-01T11:00:00Z");
+  EXPECT_EQ(info["out_of_order"]["first"]["local"], "2024-06-01T12:00:00+01:00");
+  EXPECT_EQ(info["doubled_minutes"]["first"]["utc"], "2024-06-01T12:25:00Z");
+  ASSERT_FALSE(info["gaps"]["largest"].empty());
+  EXPECT_TRUE(info["gaps"]["largest"][0]["after"]["local"].get<std::string>().ends_with(":00+01:00"));
+  EXPECT_EQ(info["in_the_future"]["first"]["local"], "2035-01-01T01:00:00+01:00");
+  const auto repair = nlohmann::json::parse(RunCli(calls[1]).out)["repair"];
+  EXPECT_EQ(repair["dropped_before"]["first"][0], "2024-06-01T12:00:00+01:00");
+  EXPECT_EQ(repair["filtered"][0]["reason"], "no_readings");
+  EXPECT_EQ(repair["filtered"][0]["first"][0], "2035-01-01T01:00:00+01:00");
+}
+
 // Export's document: the counts every writing verb gives, and its own rows, format and columns.
 TEST_F(CliJson, ExportReportsItsRowsAndOutput) {
   const std::string csv = Path("2024.csv"), config = Path("import.conf");
@@ -118,8 +222,8 @@ TEST_F(CliJson, ExportReportsItsRowsAndOutput) {
   EXPECT_EQ(document["verb"], "export");
   EXPECT_EQ(document["result"], "success");
   EXPECT_TRUE(document["reason"].is_null());
-  EXPECT_EQ(document["sources"][0]["recordsRead"], 3);
-  EXPECT_EQ(document["sources"][0]["recordsKept"], 2);
+  EXPECT_EQ(document["sources"][0]["records_read"], 3);
+  EXPECT_EQ(document["sources"][0]["records_kept"], 2);
   const auto& output = document["outputs"][0];
   EXPECT_EQ(output["path"], csv);
   EXPECT_EQ(output["records"], 2);
@@ -131,8 +235,8 @@ TEST_F(CliJson, ExportReportsItsRowsAndOutput) {
   EXPECT_EQ(details["format"], "csv");
   EXPECT_EQ(details["units"], "metric");
   EXPECT_EQ(details["columns"][0], "time_utc");
-  EXPECT_EQ(details["usualIntervalMinutes"], 5);
-  EXPECT_EQ(details["weewxConfig"], config);
+  EXPECT_EQ(details["usual_interval_minutes"], 5);
+  EXPECT_EQ(details["weewx_config"], config);
 
   // A span without records: no first or last, an empty export that still succeeds.
   const CliRun empty = RunCli({"export", "--json", "--format", "jsonl", "--units", "us", "-y", "2020", "-o",
@@ -143,7 +247,7 @@ TEST_F(CliJson, ExportReportsItsRowsAndOutput) {
   EXPECT_TRUE(nothing["outputs"][0]["first"].is_null());
   EXPECT_EQ(nothing["export"]["format"], "jsonl");
   EXPECT_EQ(nothing["export"]["units"], "us");
-  EXPECT_TRUE(nothing["export"]["weewxConfig"].is_null());
+  EXPECT_TRUE(nothing["export"]["weewx_config"].is_null());
 }
 
 // Mistakes in export's and repair's values are usage errors in the program's words, and "-" is

@@ -242,21 +242,23 @@ TEST_F(CliVerbs, InfoJsonCarriesTheReportForScripts) {
   const CliRun run = RunCli({"info", "--json", "--utc-offset=-03:30", source, dir.Path("none.dat")});
   EXPECT_EQ(run.status, 3);
   const auto document = nlohmann::json::parse(run.out);
-  EXPECT_EQ(document["timeBasis"]["utcOffset"], "-03:30");
-  EXPECT_EQ(document["timeBasis"]["minutesEast"], -210);
-  EXPECT_EQ(document["timeBasis"]["source"], "given with --utc-offset");
+  EXPECT_EQ(document["time_basis"]["utc_offset"], "-03:30");
+  EXPECT_EQ(document["time_basis"]["minutes_east"], -210);
+  EXPECT_EQ(document["time_basis"]["source"], "given with --utc-offset");
   const auto& file = document["files"][0];
   EXPECT_EQ(file["path"], source);
-  EXPECT_EQ(file["kind"], "Records56");
+  EXPECT_EQ(file["kind"], "records_56");
   EXPECT_EQ(file["records"], 5);
   EXPECT_EQ(file["first"]["local"], "2024-01-01T00:00:00-03:30");
   EXPECT_EQ(file["first"]["utc"], "2024-01-01T03:30:00Z");
-  EXPECT_EQ(file["recordsPerYear"]["2023"], 1);
-  EXPECT_EQ(file["recordsPerYear"]["2024"], 2);
-  EXPECT_EQ(file["outOfOrder"]["count"], 1);
-  EXPECT_EQ(file["outOfOrder"]["first"]["record"], 4);
-  EXPECT_EQ(file["notADate"]["count"], 1);
-  EXPECT_EQ(file["inTheFuture"]["count"], 1);
+  EXPECT_EQ(file["records_per_year"]["2023"], 1);
+  EXPECT_EQ(file["records_per_year"]["2024"], 2);
+  EXPECT_EQ(file["out_of_order"]["count"], 1);
+  EXPECT_EQ(file["out_of_order"]["first"]["record"], 4);
+  EXPECT_EQ(file["out_of_order"]["first"]["local"], "2023-12-31T23:00:00-03:30");
+  EXPECT_EQ(file["out_of_order"]["first"]["utc"], "2024-01-01T02:30:00Z");
+  EXPECT_EQ(file["not_a_date"]["count"], 1);
+  EXPECT_EQ(file["in_the_future"]["count"], 1);
   EXPECT_EQ(file["trailer"], nullptr);
   EXPECT_EQ(file["sound"], false);
   EXPECT_EQ(document["files"][1]["readable"], false);
@@ -298,7 +300,7 @@ TEST_F(CliVerbs, InfoTellsGapsAndNamesItsProblems) {
   EXPECT_EQ(gaps["count"], 4);
   EXPECT_EQ(gaps["largest"].size(), 4u);
   EXPECT_EQ(gaps["largest"][0]["minutes"], 5560);
-  EXPECT_EQ(gaps["largest"][0]["before"]["local"], "2024-05-01 04:05");
+  EXPECT_EQ(gaps["largest"][0]["before"]["local"], "2024-05-01T04:05:00Z");
   EXPECT_EQ(json["files"][0]["problems"], nlohmann::json::array());
   EXPECT_EQ(RunCli({"info", "--gaps", "some", source}).status, 2);
 
@@ -369,10 +371,6 @@ TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
        messages::kExtractOutputFailed,
        dir.Path("no/out.dat"),
        "No such file or directory"},
-      {{"extract", "-f", "-y", "2024", "-o", dir.Path("folder"), source},
-       messages::kExtractOutputFailed,
-       dir.Path("folder"),
-       "Is a directory"},
       {{"concat", "-o", output, source, source, dir.Path("folder")},
        "Could not Open File #3",
        dir.Path("folder"),
@@ -391,6 +389,9 @@ TEST_F(CliVerbs, RefusalsNameTheFileAndTheReason) {
     std::string_view first;
     std::string second;
   } cases[] = {
+      {{"extract", "-f", "-y", "2024", "-o", dir.Path("folder"), source},
+       messages::kExtractOutputFailed,
+       dir.Path("folder") + ": a folder, not a file: name a file inside it"},
       {{"concat", "-o", output, source, dir.Path("b56.dat")},
        messages::kNotCompatible,
        source + " holds 36-byte records, " + dir.Path("b56.dat") + " holds 56-byte records"},

@@ -64,6 +64,19 @@ TEST_F(CliWords, UsageErrorsAreTheProgramsOwnSentences) {
        "'--force' takes no value, not '--force=yes' (try 'orvandel-cli concat --help')"},
       {{"info"}, "info needs FILE... (try 'orvandel-cli info --help')"},
       {{"help", "info", "extract"}, "help takes one verb, not 'extract' (try 'orvandel-cli --help')"},
+      {{"hlep"}, "unknown verb 'hlep'; did you mean 'help'? (try 'orvandel-cli --help')"},
+      // A value the option does not take: the option, what it takes and the value.
+      {{"export", "--pressure-offset", "11,8", "-o", "x.csv", "h.dat"},
+       "--pressure-offset takes a number of hPa with a decimal point, such as 11.8, not '11,8' (try "
+       "'orvandel-cli export --help')"},
+      {{"export", "--units", "imperial", "-o", "x.csv", "h.dat"},
+       "--units takes metric or us, not 'imperial' (try 'orvandel-cli export --help')"},
+      {{"export", "--format=xml", "-o", "x.csv", "h.dat"},
+       "--format takes csv or jsonl, not 'xml' (try 'orvandel-cli export --help')"},
+      {{"info", "--gaps", "x", "h.dat"}, "--gaps takes a number or all, not 'x' (try 'orvandel-cli info --help')"},
+      {{"export", "-y", "2024", "--from", "2024-01-01", "-o", "x.csv", "h.dat"},
+       "--year cannot go with --from (try 'orvandel-cli export --help')"},
+      {{"export", "-o", "x.csv", "--units"}, "'--units' needs a value, metric|us (try 'orvandel-cli export --help')"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.call);
@@ -87,6 +100,7 @@ TEST_F(CliWords, HelpAndVersionWorkAsEveryWayOfAsking) {
       {{"help"}, help},
       {{"-h"}, help},
       {{"help", "--help"}, help},
+      {{"help", "help"}, help},
       {{"help", "extract"}, extractHelp},
       {{"extract", "-h"}, extractHelp},
       {{"extract", "-y", "2024", "--help"}, extractHelp},
@@ -212,7 +226,7 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
     SCOPED_TRACE(::testing::PrintToString(call));
     EXPECT_EQ(run.status, c.status) << run.err;
     const auto document = nlohmann::json::parse(run.out);
-    EXPECT_EQ(document["schema"], 1);
+    EXPECT_EQ(document["schema"], 2);
     EXPECT_EQ(document["verb"], call[0]);
     EXPECT_EQ(document["result"], c.result);
     if (c.code.empty()) {
@@ -225,9 +239,9 @@ TEST_F(CliWords, WritingVerbsReportInJsonWithReasonCodes) {
   // The counts, with times in ISO 8601 and their offset (TZ is CET-1 here).
   const CliRun merged = RunCli({"concat", "--json", "-o", dir.Path("m.dat"), source, output});
   const auto document = nlohmann::json::parse(merged.out);
-  EXPECT_EQ(document["sources"][0]["recordsRead"], 4);
-  EXPECT_EQ(document["sources"][1]["recordsRead"], 2);
-  EXPECT_EQ(document["sources"][1]["sameMinuteDropped"], 2);
+  EXPECT_EQ(document["sources"][0]["records_read"], 4);
+  EXPECT_EQ(document["sources"][1]["records_read"], 2);
+  EXPECT_EQ(document["sources"][1]["same_minute_dropped"], 2);
   EXPECT_EQ(document["outputs"][0]["path"], dir.Path("m.dat"));
   EXPECT_EQ(document["outputs"][0]["records"], 4);
   EXPECT_EQ(document["outputs"][0]["bytes"], 4 * 36 + 28);

@@ -187,12 +187,12 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   EXPECT_EQ(file["readings"]["temp_out_c"]["lowest"]["value"], -71.5);
   EXPECT_EQ(file["readings"]["temp_out_c"]["highest"]["record"], 3);
   EXPECT_EQ(file["readings"]["temp_out_c"]["missing"], 1);
-  EXPECT_EQ(file["readings"]["rain_total_mm"]["highest"]["utc"], "2024-01-01 00:00:00");
+  EXPECT_EQ(file["readings"]["rain_total_mm"]["highest"]["utc"], "2024-01-01T00:00:00Z");
   EXPECT_FALSE(file["readings"].contains("wind_gust_ms"));
-  EXPECT_EQ(file["implausible"]["temperatureOutOfRange"]["count"], 1);
-  EXPECT_EQ(file["implausible"]["rainTotalFalling"]["count"], 1);
-  EXPECT_EQ(file["implausible"]["rainTotalFalling"]["first"]["record"], 2);
-  EXPECT_EQ(file["implausible"]["humidityAbove100"]["count"], 0);
+  EXPECT_EQ(file["implausible"]["temperature_out_of_range"]["count"], 1);
+  EXPECT_EQ(file["implausible"]["rain_total_falling"]["count"], 1);
+  EXPECT_EQ(file["implausible"]["rain_total_falling"]["first"]["record"], 2);
+  EXPECT_EQ(file["implausible"]["humidity_above_100"]["count"], 0);
 }
 
 }  // namespace

@@ -85,12 +85,12 @@ TEST_F(CliRefusals, TheSystemsReasonForTheFileItConcerns) {
   ExpectRefused(extract(dir.Path("loop.dat"), true), messages::kExtractOutputFailed,
                 dir.Path("loop.dat") + ": Too many levels of symbolic links");
   ExpectRefused(extract(dir.Path("out"), true), messages::kExtractOutputFailed,
-                dir.Path("out") + ": Is a directory");
+                dir.Path("out") + ": a folder, not a file: name a file inside it");
   ExpectRefused({"concat", "-f", "-o", longName, source, source}, messages::kConcatOutputFailed,
                 longName + ": File name too long");
   // The year file in the way is named, not its folder.
   ExpectRefused({"split", "-f", "-o", dir.Path("out"), source}, messages::kExtractOutputFailed,
-                dir.Path("out/history2024.dat") + ": Is a directory");
+                dir.Path("out/history2024.dat") + ": a folder, not a file: name a file inside it");
   ExpectRefused({"split", "-o", "/dev/full", source}, messages::kExtractOutputFailed,
                 "/dev/full/history2023.dat: Not a directory");
   ExpectRefused({"extract", "-f", "-y", "2024", "-o", "/dev/full", source}, messages::kExtractOutputFailed,

@@ -64,11 +64,11 @@ TEST_F(RepairCommand, ARepairedFileIsSoundAndASecondRepairChangesNothing) {
   const CliRun second = Repair({"--json", "-o", again, output});
   ASSERT_EQ(second.status, 0) << second.err;
   const nlohmann::json json = nlohmann::json::parse(second.out);
-  EXPECT_EQ(json["schema"], 1);
+  EXPECT_EQ(json["schema"], 2);
   EXPECT_EQ(json["verb"], "repair");
   EXPECT_EQ(json["result"], "success");
   EXPECT_EQ(json["repair"]["changed"], false);
-  EXPECT_EQ(json["repair"]["recordsWritten"], 24);
+  EXPECT_EQ(json["repair"]["records_written"], 24);
   EXPECT_EQ(ReadFile(again), ReadFile(output));
 }
 
@@ -80,9 +80,9 @@ TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
   const nlohmann::json json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["result"], "dry_run");
   EXPECT_EQ(json["repair"]["shifted"]["count"], 24);
-  EXPECT_EQ(json["repair"]["shifted"]["first"][0], "2024-03-01 11:00:00");
+  EXPECT_EQ(json["repair"]["shifted"]["first"][0], "2024-03-01T11:00:00Z");
   EXPECT_EQ(json["repair"]["shifted"]["spans"][0],
-            nlohmann::json({{"from", "2024-03-01 11:00:00"}, {"to", "2024-03-01 11:59:59"}, {"minutes", -60}}));
+            nlohmann::json({{"from", "2024-03-01T11:00:00Z"}, {"to", "2024-03-01T11:59:59Z"}, {"minutes", -60}}));
   // 11:00 to 11:55 moved onto 10:00 to 10:55
   EXPECT_EQ(json["outputs"][0]["last"].get<std::string>().substr(0, 19), "2024-03-01T10:55:00");
 
@@ -115,9 +115,12 @@ TEST_F(RepairCommand, DropStraysListsEachRunAndDropNoDataTheRecordsWithoutReadin
   ASSERT_EQ(real.status, 0) << real.err;
   const nlohmann::json json = nlohmann::json::parse(real.out);
   EXPECT_EQ(json["repair"]["strays"], nlohmann::json::parse(
-                                R"([{"first": "2005-02-17", "last": "2005-02-17", "daysWithRecords": 1, "records": 3}])"));
-  EXPECT_EQ(json["repair"]["filtered"][1]["reason"], "far from the rest");
-  EXPECT_EQ(json["repair"]["recordsWritten"], 95);
+                                R"([{"first": "2005-02-17", "last": "2005-02-17", "days_with_records": 1, "records": 3}])"));
+  EXPECT_EQ(json["repair"]["filtered"][0]["reason"], "no_readings");
+  EXPECT_EQ(json["repair"]["filtered"][1]["reason"], "stray");
+  EXPECT_EQ(json["repair"]["filtered"][1]["text"], "far from the rest");
+  EXPECT_EQ(json["repair"]["filtered"][1]["first"][0], "2005-02-17T00:00:00Z");
+  EXPECT_EQ(json["repair"]["records_written"], 95);
   EXPECT_EQ(RunCli({"info", output}).status, 0);
   const CliRun second = Repair({"--json", "--drop-strays", "--drop-no-data", "--dry-run", "-o", output + "2", output});
   ASSERT_EQ(second.status, 0) << second.err;
