@@ -1,6 +1,7 @@
 #pragma once
 // A source's details in the Qt window: the report as a table, the coverage calendar when there is
-// one, a button for each thing that can be done with the file, and Close.
+// one, a button for each thing that can be done with the file, and Close; within the screen's
+// work area whatever the file, long values wrapped.
 
 #include <QDialog>
 #include <QWidget>
@@ -30,6 +31,9 @@ class DetailsDialog : public QDialog {
 
  public:
   DetailsDialog(const Details& details, const FormServices::DetailsHandler& act, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace orvandel::ui
