@@ -77,6 +77,13 @@ void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report) {
 
 }  // namespace
 
+bool RepairWouldChange(const HistoryReport& report) {
+  if (!report.IsHistory()) return false;
+  for (const std::string_view problem : report.ProblemNames())
+    if (problem != "records in the future") return true;
+  return false;
+}
+
 std::string DurationText(std::int64_t milliseconds) {
   const std::int64_t minutes = milliseconds / kMillisecondsPerMinute;
   const auto part = [](std::int64_t count, const char* unit) {
@@ -118,9 +125,9 @@ Details MakeDetails(const std::string& path, const HistoryReport& report) {
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
   if (report.IsHistory())
     details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
-  // Offered only where info found something: a sound file has nothing a repair would change.
-  if (report.IsHistory() && report.HasProblems())
-    details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
+  // Offered only where info found something a repair changes: a sound file has nothing, and
+  // records in the future stay as they are.
+  if (RepairWouldChange(report)) details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
   return details;
 }
 

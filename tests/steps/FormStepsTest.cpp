@@ -449,12 +449,19 @@ class RepairStepTest : public FormStepsTest {
   }
 };
 
-TEST_F(RepairStepTest, IsOfferedOnlyWhenInfoFindsProblems) {
+// Records in the future are a problem info names but a repair keeps: alone, no Repair.
+TEST_F(RepairStepTest, IsOfferedOnlyWhenInfoFindsProblemsARepairMends) {
   EXPECT_TRUE(Offered(MakeDamaged()));
-  const std::string sound = folder.Path("sound.dat");
-  WriteFile(sound, testing::File56({testing::Record56(testing::Date(2011, 3, 1, 12)),
-                                    testing::Record56(testing::Date(2011, 3, 1, 12, 5))}));
-  EXPECT_FALSE(Offered(sound));
+  const auto file = [this](const char* name, std::vector<double> times) {
+    std::vector<testing::Bytes> records;
+    for (const double time : times) records.push_back(testing::Record56(time));
+    WriteFile(folder.Path(name), testing::File56(records));
+    return folder.Path(name);
+  };
+  EXPECT_FALSE(Offered(file("sound.dat", {testing::Date(2011, 3, 1, 12), testing::Date(2011, 3, 1, 12, 5)})));
+  EXPECT_FALSE(Offered(file("future.dat", {testing::Date(2011, 3, 1, 12), testing::Date(2090, 3, 1, 12)})));
+  EXPECT_TRUE(Offered(file("future-and-out-of-order.dat",
+                           {testing::Date(2011, 3, 1, 12, 5), testing::Date(2011, 3, 1, 12), testing::Date(2090, 3, 1, 12)})));
 }
 
 TEST_F(RepairStepTest, ShowsTheDryRunThenWritesASoundFileWhereTheUserSays) {
