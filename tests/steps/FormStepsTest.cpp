@@ -187,6 +187,21 @@ TEST_F(FormStepsTest, ExtractionProposesTheYearAndUsesIt) {
   EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
 }
 
+// A year the source holds no record of: still a success, but the window says what the file is.
+TEST_F(FormStepsTest, ExtractingAYearWithoutRecordsSaysSoBelowTheSuccess) {
+  const std::string source = MakeHistory("station.dat", {Stamp(2010, 6, 1), Stamp(2011, 6, 1)});
+  ChooseSource1(source);
+  view.year = 2027;
+  const std::string output = folder.Path("empty.dat");
+  desktop.fileAnswers.push_back(output);
+  steps.Button4Click();
+  EXPECT_EQ(ReadFile(output).size(), 28u);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!\n\nNote: " + source +
+                                          " holds no record of 2027, so this file holds no records; no history "
+                                          "file smaller than 64 bytes can be read back.");
+}
+
 TEST_F(FormStepsTest, AnExistingOutputIsReplacedOnlyOnYes) {
   const std::string output = ChooseBothSources();
   const Bytes kept{std::byte{1}, std::byte{2}};
