@@ -289,8 +289,9 @@ class TestMainWindow : public QObject {
     Session session;
     const QByteArray old("kept unless the user says yes");
     const QString output = session.MakeFile("out.dat", old);
-    session.ChooseSource1(
-        session.MakeFile("history.dat", fixtures::Records36File(NoonStamps({QDate(2020, 5, 5)}))));
+    // A record in the year the year field starts at: the extraction is no empty one.
+    session.ChooseSource1(session.MakeFile(
+        "history.dat", fixtures::Records36File(NoonStamps({QDate(session.form.SpinEdit1->value(), 5, 5)}))));
     session.desktop.fileAnswers.push_back(output);
     session.desktop.messageAnswers.push_back(answer);
     Click(session.form.Button4);
