@@ -254,6 +254,18 @@ std::string CenturyPerYear() {
   return years;
 }
 
+// What a text takes in a control's own font.
+int TextWidth(HWND control, const std::wstring& text) {
+  const HDC context = GetDC(control);
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return size.cx;
+}
+
 // The report as the list holds it: a label and a value per line.
 std::vector<std::pair<std::wstring, std::wstring>> ListedRows(HWND list) {
   std::vector<std::pair<std::wstring, std::wstring>> rows;
@@ -280,6 +292,7 @@ TEST_F(DetailsDialogTest, ALongRowWrapsWholeAndTheDialogFitsTheScreenAtEveryScal
     orvandel::ui::Details details = DetailsWithActions();
     details.rows = {{"Kind", "36-byte records"}, {"Per year", perYear}, {"Verdict", "read, with problems"}};
     details.picture->height = 4000;
+    details.picture->width = 724;
     DetailsDialog dialog(nullptr, details);
     if (setting.dpi != USER_DEFAULT_SCREEN_DPI) {
       RECT suggested{};
@@ -314,8 +327,7 @@ TEST_F(DetailsDialogTest, ALongRowWrapsWholeAndTheDialogFitsTheScreenAtEveryScal
       else if (!label.empty()) inRow = false;
       if (!inRow) continue;
       joined += (joined.empty() ? L"" : L" ") + value;
-      EXPECT_LE(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(value.c_str())), valueColumn)
-          << setting.name;
+      EXPECT_LE(TextWidth(list, value), valueColumn) << setting.name;
     }
     EXPECT_GT(rows.size(), details.rows.size()) << setting.name;
     EXPECT_EQ(joined, orvandel::ui::Widen(perYear)) << setting.name;

@@ -83,18 +83,17 @@ QTableWidget* ReportTable(const std::vector<ReportRow>& rows, int width, QWidget
   return table;
 }
 
-// The calendar whole where the screen has room for it, so that it reads without scrolling; beyond
-// that scrolled, within nine tenths of the screen's width and half its height.
-QSize PictureRoom(const QScrollArea& scroll, const QWidget* parent) {
+// The calendar's whole, within nine tenths of the screen's width (scrolled beyond), with room for
+// the bar beside it where it is taller than `height`.
+QSize PictureRoom(const QScrollArea& scroll, const QWidget* parent, int height) {
   const QSize whole = scroll.widget()->sizeHint() + QSize(2 * scroll.frameWidth(), 2 * scroll.frameWidth());
-  const QSize screenRoom = WorkArea(parent).size();
-  const QSize limit(screenRoom.width() * 9 / 10, screenRoom.height() / 2);
+  const int widest = WorkArea(parent).width() * 9 / 10;
   // A side cut short gets a scroll bar, which takes room across the other side.
   const int bar = scroll.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &scroll);
   QSize room = whole;
-  if (whole.width() > limit.width()) room.rheight() += bar;
-  if (whole.height() > limit.height()) room.rwidth() += bar;
-  return room.boundedTo(limit);
+  if (whole.width() > widest) room.rheight() += bar;
+  if (room.height() > height) room.rwidth() += bar;
+  return {std::min(room.width(), widest), room.height()};
 }
 
 }  // namespace
@@ -142,7 +141,7 @@ DetailsDialog::DetailsDialog(const Details& details, const FormServices::Details
   if (details.picture) {
     scroll = new QScrollArea(this);
     scroll->setWidget(new PictureView(*details.picture, scroll));
-    scroll->setMinimumSize(PictureRoom(*scroll, parent));
+    scroll->setMinimumWidth(PictureRoom(*scroll, parent, WorkArea(parent).height() / 2).width());
     scroll->setFocusPolicy(Qt::StrongFocus);  // a stop for Tab, scrolled with the keys
   }
   // As wide as the calendar or the buttons need, at least as designed, but never beyond the
@@ -166,10 +165,34 @@ DetailsDialog::DetailsDialog(const Details& details, const FormServices::Details
     closeRow->addWidget(buttons);
     layout->addLayout(closeRow);
   }
+  ShareHeight(*table, scroll);
   // Tab goes as the eye does: the report, the calendar, the buttons from left to right.
   QWidget* previous = table;
   if (scroll) QWidget::setTabOrder(std::exchange(previous, scroll), scroll);
   for (QPushButton* button : pushButtons) QWidget::setTabOrder(std::exchange(previous, button), button);
+}
+
+// The report whole where it fits beside the least of the calendar (its whole, or two fifths of
+// the screen's height: a good part of a long one reads at once), the calendar in the rest up to
+// its whole; where the screen is shorter, each scrolls.
+void DetailsDialog::ShareHeight(QTableWidget& table, QScrollArea* scroll) {
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int others = layout()->sizeHint().height() - table.sizeHint().height() - (scroll ? scroll->sizeHint().height() : 0);
+  const int room = WorkArea(parentWidget()).height() - titleBar - others;
+  const int reportWhole = table.sizeHint().height();
+  const int pictureWhole = scroll ? PictureRoom(*scroll, parentWidget(), room - reportWhole).height() : 0;
+  // Its frame, and the bar below where it is wider than its room, come on top.
+  const int around = scroll ? pictureWhole - scroll->widget()->height() : 0;
+  const int pictureLeast = std::min(pictureWhole, WorkArea(parentWidget()).height() * 2 / 5 + around);
+  const int report = std::min(reportWhole, std::max(table.minimumHeight(), room - pictureLeast));
+  table.setMinimumHeight(report);
+  table.setMaximumHeight(reportWhole);
+  const int picture = std::clamp(room - report, pictureLeast, pictureWhole);
+  if (scroll) {
+    scroll->setMinimumHeight(pictureLeast);
+    scroll->setMinimumWidth(PictureRoom(*scroll, parentWidget(), picture).width());
+  }
+  preferredHeight_ = others + report + picture;
 }
 
 // Whole in the screen's work area, frame included: smaller where it must be (the report scrolls),
@@ -181,6 +204,8 @@ void DetailsDialog::showEvent(QShowEvent* event) {
   // Before the window manager has framed it, a title bar's height is a fair guess.
   const QSize extra = frame.isEmpty() ? QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)) : frame;
   setMaximumSize(work.size() - extra);
+  if (!shown_) resize(size().width(), preferredHeight_);
+  shown_ = true;
   resize(size().boundedTo(maximumSize()));
   QRect place = frameGeometry();
   place.setSize(size() + extra);

@@ -4,6 +4,8 @@
 // work area whatever the file, long values wrapped.
 
 #include <QDialog>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "DetailsSteps.h"
@@ -34,6 +36,12 @@ class DetailsDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  void ShareHeight(QTableWidget& table, QScrollArea* scroll);
+
+  int preferredHeight_ = 0;
+  bool shown_ = false;
 };
 
 }  // namespace orvandel::ui

@@ -155,9 +155,8 @@ void DetailsDialog::FillReport(HWND list, const std::vector<ReportRow>& rows) {
 // The report's rows with every value wrapped to `room` pixels of the list's font, a row of its
 // own per further line: the list draws no more than one line a row, and cuts a long one short.
 std::vector<ReportRow> DetailsDialog::WrappedRows(HWND list, int room) const {
-  const auto width = [list](std::string_view text) {
-    const std::wstring wide = Widen(std::string(text));
-    return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
+  const auto width = [this, list](std::string_view text) {
+    return static_cast<int>(TextExtent(list, font_, Widen(std::string(text))).cx);
   };
   std::vector<ReportRow> rows;
   for (const ReportRow& row : details_.rows) {
@@ -226,7 +225,9 @@ void DetailsDialog::Layout() {
       details_.picture ? Scaled(static_cast<int>(std::ceil(details_.picture->width))) + scrollBar : 0;
   const int inner = std::min(widest, std::max({Scaled(kReportWidth), pictureWidth, rowWidth}));
   const int valueWidth = inner - labelWidth - scrollBar - border;
-  const std::vector<ReportRow> rows = WrappedRows(list, valueWidth - Scaled(kCellPadding));
+  // A tenth kept in reserve: the list can draw small faces wider than they measure (seen under
+  // Wine with its own Tahoma), and a line too long loses its end.
+  const std::vector<ReportRow> rows = WrappedRows(list, (valueWidth - Scaled(kCellPadding)) * 9 / 10);
   FillReport(list, rows);
 
   RECT row{LVIR_BOUNDS, 0, 0, 0};
