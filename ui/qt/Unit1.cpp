@@ -7,6 +7,7 @@
 
 #include "DoorIcon.h"
 #include "DroppedFile.h"
+#include "PathLabel.h"
 #include "ProgramIcon.h"
 #include "SourceSummary.h"
 
@@ -43,6 +44,14 @@ Widget* Place(Widget* widget, const char* name, const QRect& geometry) {
 QLabel* MakeLabel(QWidget* form, const char* name, const QRect& geometry, const QString& caption) {
   auto* label = Place(new QLabel(caption, form), name, geometry);
   label->setTextFormat(Qt::PlainText);  // a path is never markup
+  return label;
+}
+
+// A source's path: drawn shortened in the middle where it is longer than the form is wide.
+QLabel* MakePathLabel(QWidget* form, const char* name, const QRect& geometry, const QString& caption) {
+  auto* label = Place(new orvandel::ui::PathLabel(form), name, geometry);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(caption);
   return label;
 }
 
@@ -91,11 +100,11 @@ void TForm1::CreateComponents() {
   resize(kFormGeometry.size());
 
   Label1 = MakeLabel(this, "Label1", {40, 22, 156, 16}, QStringLiteral("Sourcefile-1 / Quelldatei-1:"));
-  Label2 = MakeLabel(this, "Label2", {40, 48, 41, 16}, QStringLiteral("Label2"));
+  Label2 = MakePathLabel(this, "Label2", {40, 48, 41, 16}, QStringLiteral("Label2"));
   Button1 = MakeButton(this, "Button1", {200, 16, 129, 25}, QStringLiteral("Select File #1"));
   Label3 = MakeLabel(this, "Label3", {40, 84, 156, 16}, QStringLiteral("Sourcefile-2 / Quelldatei-2:"));
   Button2 = MakeButton(this, "Button2", {200, 80, 129, 25}, QStringLiteral("Select File #2"));
-  Label4 = MakeLabel(this, "Label4", {40, 112, 41, 16}, QStringLiteral("Label4"));
+  Label4 = MakePathLabel(this, "Label4", {40, 112, 41, 16}, QStringLiteral("Label4"));
   Button3 = MakeButton(this, "Button3", {40, 144, 289, 25},
                        QStringLiteral("Concatenate Files / Dateien verbinden"));
   Button4 = MakeButton(this, "Button4", {344, 16, 201, 25}, QStringLiteral("Extract Year / Jahresdatei"));
