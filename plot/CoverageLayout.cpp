@@ -266,6 +266,47 @@ std::string Subtitle(const CoverageCalendar& calendar) {
   return text;
 }
 
+// Years as their runs: "1901 to 1950, 2030".
+std::vector<std::string> YearRuns(const std::vector<std::int64_t>& years) {
+  std::vector<std::string> runs;
+  for (std::size_t start = 0; start < years.size();) {
+    std::size_t end = start;
+    while (end + 1 < years.size() && years[end + 1] == years[end] + 1) ++end;
+    runs.push_back(start == end ? std::to_string(years[start])
+                                : std::to_string(years[start]) + " to " + std::to_string(years[end]));
+    start = end + 1;
+  }
+  return runs;
+}
+
+// Where the calendar leaves years with records out (there are more than it has rows for), lines
+// that say which, below the legend, so that none goes missing unsaid.
+std::vector<std::string> LeftOutLines(const Coverage& coverage) {
+  const std::vector<std::int64_t> drawn = CalendarYears(coverage);
+  std::vector<std::int64_t> leftOut;
+  for (const auto& [day, held] : coverage.Days()) {
+    const std::int64_t year = YearOfDay(day);
+    if ((leftOut.empty() || leftOut.back() != year) && !std::binary_search(drawn.begin(), drawn.end(), year))
+      leftOut.push_back(year);
+  }
+  if (leftOut.empty()) return {};
+  constexpr std::size_t kLineLength = 100;  // characters that fit the picture's width
+  std::vector<std::string> lines;
+  std::string line = "Not drawn, beyond the " + std::to_string(kMostYearRows) + " years with most records (" +
+                     GroupedNumber(static_cast<std::int64_t>(leftOut.size())) + " years):";
+  std::string separator = " ";
+  for (const std::string& run : YearRuns(leftOut)) {
+    if (line.size() + separator.size() + run.size() > kLineLength) {
+      lines.push_back(line + (separator == ", " ? "," : ""));
+      line.clear();
+    }
+    line += (line.empty() ? "" : separator) + run;
+    separator = ", ";
+  }
+  lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::int64_t> CalendarYears(const Coverage& coverage) {
@@ -299,7 +340,12 @@ Picture LayOutCoverage(const CoverageCalendar& calendar) {
   Add(picture, Label(kMargin, kMargin + kTitleSize, calendar.title, kTitleSize, Anchor::Start, true));
   Add(picture, Label(kMargin, kMargin + kTitleSize + 20, Subtitle(calendar), kTextSize));
   CalendarPainter painter(calendar, picture);
-  picture.height = DrawLegend(calendar, picture, painter.Draw()) + kMargin;
+  double bottom = DrawLegend(calendar, picture, painter.Draw());
+  for (const std::string& line : LeftOutLines(*calendar.coverage)) {
+    bottom += kTextSize + 6;
+    Add(picture, Label(kMargin, bottom, line, kTextSize));
+  }
+  picture.height = bottom + kMargin;
   return picture;
 }
 

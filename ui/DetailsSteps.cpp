@@ -15,15 +15,22 @@ std::vector<ReportRow> DetailsRows(const HistoryReport& report) {
   return ReportRows(report, {minutesEast, HistoryReport::kLargestGaps});
 }
 
+bool RepairWouldChange(const HistoryReport& report) {
+  if (!report.IsHistory()) return false;
+  for (const std::string_view problem : report.ProblemNames())
+    if (problem != "records in the future") return true;
+  return false;
+}
+
 Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
   Details details{"Details: " + std::string(name.begin(), name.end()), path, DetailsRows(report), CoveragePicture(path, report), {}};
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
   if (report.IsHistory())
     details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
-  // Offered only where info found something: a sound file has nothing a repair would change.
-  if (report.IsHistory() && report.HasProblems())
-    details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
+  // Offered only where info found something a repair changes: a sound file has nothing, and
+  // records in the future stay as they are.
+  if (RepairWouldChange(report)) details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
   return details;
 }
 

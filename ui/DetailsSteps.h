@@ -38,6 +38,10 @@ std::vector<ReportRow> DetailsRows(const HistoryReport& report);
 // The coverage calendar of the file the report is on, when the layout can make one.
 std::optional<plot::Picture> CoveragePicture(const std::string& path, const HistoryReport& report);
 
+// Whether a repair of the file the report is on would change it: it mends what info calls problems
+// but for records in the future, which it keeps.
+bool RepairWouldChange(const HistoryReport& report);
+
 // Everything the dialog shows for `path`, from its report.
 Details MakeDetails(const std::string& path, const HistoryReport& report);
 

@@ -161,12 +161,24 @@ void FormSteps::Button4Click() {
              [this](const std::string& output, std::string& result) -> PreparedRun {
                // Read again: the year in force when the operation starts.
                const int year = view_.Year();
-               return {[source = view_.Caption(Control::Label2), output, year,
-                        &result](const OperationOptions& options) {
-                         ExtractHistoryYear(source, output, year, result, options);
+               const std::string source = view_.Caption(Control::Label2);
+               const auto counts = std::make_shared<OperationCounts>();
+               return {[source, output, year, &result, counts](const OperationOptions& options) {
+                         OperationOptions counted = options;
+                         counted.counts = counts.get();
+                         ExtractHistoryYear(source, output, year, result, counted);
                        },
-                       "Extracting " + std::to_string(year) + "...", {}};
+                       "Extracting " + std::to_string(year) + "...",
+                       [source, year, counts] { return counts->outputRecords == 0 ? NoRecordsNote(source, year) : ""; }};
              });
+}
+
+// A year without records makes a file of its trailer alone, which no one can read back as a
+// history file, this window included: said below the success, as the command line says it.
+std::string FormSteps::NoRecordsNote(const std::string& source, int year) {
+  return "Note: " + source + " holds no record of " + std::to_string(year) +
+         ", so this file holds no records; no history file smaller than " + std::to_string(kSmallestHistoryFile) +
+         " bytes can be read back.";
 }
 
 void FormSteps::UpdateButtons() {

@@ -83,6 +83,7 @@ class FormSteps {
   // What follows the end of a run when the user asked to leave during it.
   enum class Leaving { No, CloseWindow, QuitProgram };
   // The work for the run's thread, and what the progress dialog says it does.
+  static std::string NoRecordsNote(const std::string& source, int year);
   struct PreparedRun {
     OperationRunner::Work work;
     std::string action;

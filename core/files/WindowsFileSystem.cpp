@@ -393,7 +393,12 @@ std::unique_ptr<SourceFile> NativeFileSystem::OpenSource(const std::string& path
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {
-    Report(refusal, SystemRefusal(path, static_cast<long>(GetLastError())));
+    const DWORD error = GetLastError();
+    Refusal refused = SystemRefusal(path, static_cast<long>(error));
+    // Said as for a held output: the system's "sharing violation" tells a user nothing.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+      refused.reason = "the file is in use by another program";
+    Report(refusal, std::move(refused));
     return nullptr;
   }
   if (!IsRegularDiskFile(file.get())) {

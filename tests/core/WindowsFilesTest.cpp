@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "core/operations/ExtractHistoryYear.h"
 #include "core/WindowsText.h"
+#include "core/files/FileSystem.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel {
@@ -52,6 +53,28 @@ TEST_F(WindowsFiles, SourceAnotherProgramWritesIsRead) {
   ExtractHistoryYear(source, output, 2024, result);
   EXPECT_EQ(result, "");
   EXPECT_EQ(ReadFile(output).size(), 36u + 28u);
+}
+
+// A program that holds the source open and shares it with no one: the refusal says so in words
+// a user knows, not as the system's "sharing violation".
+TEST_F(WindowsFiles, SourceAnotherProgramHoldsWithoutSharingIsNamedInUse) {
+  WriteFile(source, records);
+  const HeldOpen other(source, GENERIC_READ | GENERIC_WRITE, 0);
+  ASSERT_TRUE(other.ok());
+  NativeFileSystem files;
+  Refusal refusal;
+  EXPECT_FALSE(files.OpenSource(source, &refusal));
+  EXPECT_EQ(refusal.reason, "the file is in use by another program");
+  EXPECT_EQ(refusal.code, ERROR_SHARING_VIOLATION);
+  // As a run hands it on to the window's message.
+  ResultText result;
+  OperationOptions options;
+  Refusal runRefusal;
+  options.refusal = &runRefusal;
+  ExtractHistoryYear(source, output, 2024, result, options);
+  EXPECT_FALSE(result.empty());
+  EXPECT_EQ(runRefusal.reason, "the file is in use by another program");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"history.dat"});
 }
 
 TEST_F(WindowsFiles, OutputAnotherProgramHoldsOpenIsKeptAndNamed) {

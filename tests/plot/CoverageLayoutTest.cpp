@@ -127,6 +127,32 @@ TEST_F(TwoWeeks, AStrayAddsOneRowAndNoMissingDays) {
   EXPECT_EQ(tiles.front().title.substr(0, 10), "1990-07-01");
 }
 
+// A file with records in more years than the calendar has rows for: the busiest years are drawn,
+// and a note below the legend names every year left out, none dropped unsaid.
+TEST(ManyYears, TheYearsLeftOutAreNamed) {
+  Coverage coverage;
+  for (std::int64_t year = 1900; year < 2030; ++year) {
+    // Busy years from 1930 to 2024 and from 1900 to 1904; the others hold a record each.
+    const bool busy = year >= 1930 && year < 2025;
+    coverage.Day(DayOfDate(year, 6, 1)).Add(0);
+    if (busy) AddDay(coverage, DayOfDate(year, 6, 2));
+  }
+  for (std::int64_t year = 1900; year < 1905; ++year) AddDay(coverage, DayOfDate(year, 6, 2));
+  CoverageCalendar calendar;
+  calendar.title = "century.dat";
+  calendar.coverage = &coverage;
+  calendar.intervalMinutes = kFiveMinutes;
+  const std::vector<std::int64_t> drawn = CalendarYears(coverage);
+  ASSERT_EQ(drawn.size(), kMostYearRows);
+  const Picture picture = LayOutCoverage(calendar);
+  std::string note;
+  for (const Shape& shape : picture.shapes) {
+    if (const auto* text = std::get_if<Text>(&shape); text && (!note.empty() || text->text.starts_with("Not drawn")))
+      note += (note.empty() ? "" : " ") + text->text;
+  }
+  EXPECT_EQ(note, "Not drawn, beyond the 100 years with most records (30 years): 1905 to 1929, 2025 to 2029");
+}
+
 TEST_F(TwoWeeks, AMergeHasABandPerSource) {
   Coverage second;
   for (std::int64_t day = monday + 10; day < monday + 20; ++day) AddDay(second, day);

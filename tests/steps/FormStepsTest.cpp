@@ -187,6 +187,21 @@ TEST_F(FormStepsTest, ExtractionProposesTheYearAndUsesIt) {
   EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!");
 }
 
+// A year the source holds no record of: still a success, but the window says what the file is.
+TEST_F(FormStepsTest, ExtractingAYearWithoutRecordsSaysSoBelowTheSuccess) {
+  const std::string source = MakeHistory("station.dat", {Stamp(2010, 6, 1), Stamp(2011, 6, 1)});
+  ChooseSource1(source);
+  view.year = 2027;
+  const std::string output = folder.Path("empty.dat");
+  desktop.fileAnswers.push_back(output);
+  steps.Button4Click();
+  EXPECT_EQ(ReadFile(output).size(), 28u);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "SUCCESS: " + output + " has been created successfully!\n\nNote: " + source +
+                                          " holds no record of 2027, so this file holds no records; no history "
+                                          "file smaller than 64 bytes can be read back.");
+}
+
 TEST_F(FormStepsTest, AnExistingOutputIsReplacedOnlyOnYes) {
   const std::string output = ChooseBothSources();
   const Bytes kept{std::byte{1}, std::byte{2}};
@@ -452,12 +467,19 @@ class RepairStepTest : public FormStepsTest {
   }
 };
 
-TEST_F(RepairStepTest, IsOfferedOnlyWhenInfoFindsProblems) {
+// Records in the future are a problem info names but a repair keeps: alone, no Repair.
+TEST_F(RepairStepTest, IsOfferedOnlyWhenInfoFindsProblemsARepairMends) {
   EXPECT_TRUE(Offered(MakeDamaged()));
-  const std::string sound = folder.Path("sound.dat");
-  WriteFile(sound, testing::File56({testing::Record56(testing::Date(2011, 3, 1, 12)),
-                                    testing::Record56(testing::Date(2011, 3, 1, 12, 5))}));
-  EXPECT_FALSE(Offered(sound));
+  const auto file = [this](const char* name, std::vector<double> times) {
+    std::vector<testing::Bytes> records;
+    for (const double time : times) records.push_back(testing::Record56(time));
+    WriteFile(folder.Path(name), testing::File56(records));
+    return folder.Path(name);
+  };
+  EXPECT_FALSE(Offered(file("sound.dat", {testing::Date(2011, 3, 1, 12), testing::Date(2011, 3, 1, 12, 5)})));
+  EXPECT_FALSE(Offered(file("future.dat", {testing::Date(2011, 3, 1, 12), testing::Date(2090, 3, 1, 12)})));
+  EXPECT_TRUE(Offered(file("future-and-out-of-order.dat",
+                           {testing::Date(2011, 3, 1, 12, 5), testing::Date(2011, 3, 1, 12), testing::Date(2090, 3, 1, 12)})));
 }
 
 TEST_F(RepairStepTest, ShowsTheDryRunThenWritesASoundFileWhereTheUserSays) {

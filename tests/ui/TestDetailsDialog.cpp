@@ -3,14 +3,19 @@
 // every font and scale the window's tests use.
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <ctime>
 #include <functional>
 
 #include "DetailsDialog.h"
+#include "DetailsSteps.h"
+#include "ReadGate.h"
 #include "core/report/HistoryReport.h"
 #include "core/time/UnixTime.h"
 #include "WindowSession.h"
@@ -41,6 +46,22 @@ void WithDetails(Session& session, const std::function<void(orvandel::ui::Detail
 
 QPushButton* Button(orvandel::ui::DetailsDialog& dialog, const char* name) {
   return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// A record at noon on 1 June of every year from 1925 to 2024, two of them swapped: a damaged file
+// spanning a century.
+QByteArray CenturyFile() {
+  std::vector<std::uint32_t> stamps;
+  for (int year = 1925; year <= 2024; ++year) stamps.push_back(fixtures::StampAtNoon(QDate(year, 6, 1)));
+  std::swap(stamps[10], stamps[11]);
+  return fixtures::Records36File(stamps);
+}
+
+QProgressDialog* VisibleProgress() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -100,6 +121,139 @@ class TestDetailsDialog : public QObject {
     });
     QCOMPARE(seen.mid(0, 3), (QStringList{"Save Picture...", "Export Readings...", "Repair..."}));
     QCOMPARE(seen.size(), 4);
+  }
+
+  // A century's counts per year: the dialog within the screen's work area, every button on it, and
+  // each value of the report whole, the long ones over several lines.
+  void aCenturyFitsTheScreenWithEveryValueWhole() {
+    Session session;
+    const QString path = session.MakeFile(QStringLiteral("century.dat"), CenturyFile());
+    session.ChooseSource1(path);
+    QRect frame, work;
+    QStringList outside, values;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      frame = dialog.frameGeometry();
+      work = dialog.screen()->availableGeometry();
+      for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        const QRect place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        if (!button->isVisible() || !dialog.rect().contains(place)) outside << button->text();
+      }
+      auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ReportTable"));
+      for (int row = 0; table && row < table->rowCount(); ++row) values << table->item(row, 1)->text();
+    });
+    QVERIFY2(work.contains(frame), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(work.width())
+                                                  .arg(work.height())));
+    QCOMPARE(outside, QStringList());
+    orvandel::ReportOptions reading;
+    reading.nowUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    const auto rows = orvandel::ui::DetailsRows(orvandel::ReadHistoryReport(path.toStdString(), reading));
+    QCOMPARE(values.size(), static_cast<qsizetype>(rows.size()));
+    bool wrapped = false;
+    for (qsizetype row = 0; row < values.size(); ++row) {
+      wrapped = wrapped || values[row].contains(QLatin1Char('\n'));
+      QCOMPARE(values[row].split(QLatin1Char('\n')).join(QLatin1Char(' ')), QString::fromStdString(rows[row].value));
+    }
+    QVERIFY(wrapped);
+  }
+
+  // Tab goes from the report to the calendar and on to each button, then back to the report: not
+  // from cell to cell.
+  void tabMovesTableCalendarAndButtons() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    // A widget by what the user sees of it: a button's caption, else its kind.
+    const auto name = [](const QWidget* widget) {
+      if (!widget) return QStringLiteral("nothing");
+      if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+      return QString::fromLatin1(widget->metaObject()->className());
+    };
+    QStringList seen, buttons;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (!QTest::qWaitForWindowActive(&dialog)) return;
+      auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ReportTable"));
+      auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons"));
+      if (!table || !box) return;
+      for (QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
+      table->setFocus();
+      for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << name(QApplication::focusWidget());
+      }
+    });
+    QCOMPARE(buttons.size(), 4);
+    QCOMPARE(seen.size(), 6);
+    QCOMPARE(seen.first(), QStringLiteral("QScrollArea"));
+    QStringList reached = seen.mid(1, 4);
+    reached.sort();
+    buttons.sort();
+    QCOMPARE(reached, buttons);
+    QCOMPARE(seen.last(), QStringLiteral("QTableWidget"));
+  }
+
+  // Enter closes the dialog from the report; it saves the picture only from that button.
+  void enterSavesAPictureOnlyFromItsButton() {
+    Session session;
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), DamagedFile()));
+    bool closed = false;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (!QTest::qWaitForWindowActive(&dialog)) return;
+      auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ReportTable"));
+      table->setFocus();
+      QTest::keyClick(table, Qt::Key_Return);
+      closed = !dialog.isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(session.desktop.fileDialogs.size(), 1u);  // the source's alone
+    const QString png = session.Path(QStringLiteral("history.png"));
+    session.desktop.fileAnswers = {png};
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      if (!QTest::qWaitForWindowActive(&dialog)) return;
+      QPushButton* save = Button(dialog, "SavePictureButton");
+      save->setFocus();
+      QTest::keyClick(save, Qt::Key_Return);
+    });
+    QCOMPARE(session.desktop.fileDialogs.size(), 2u);
+    QVERIFY(QFile::exists(png));
+  }
+
+  // A run started from the dialog shows its progress over the dialog, where Cancel is reached;
+  // the dialog's buttons are held meanwhile, so a second Export asks nothing.
+  void aRunFromTheDialogShowsItsProgressOverItAndHoldsItsButtons() {
+    orvandel::test::ReadGate gate;
+    orvandel::test::GatedFileSystem files{gate};
+    Session session{&files};
+    std::vector<std::uint32_t> stamps(40'000);
+    for (std::size_t i = 0; i < stamps.size(); ++i) stamps[i] = 3'800'000'000u + 60u * static_cast<std::uint32_t>(i);
+    session.ChooseSource1(session.MakeFile(QStringLiteral("history.dat"), fixtures::Records36File(stamps)));
+    const QString csv = session.Path(QStringLiteral("history.csv"));
+    QWidget* details = nullptr;
+    QWidget* progressParent = nullptr;
+    std::size_t dialogsBefore = 0, dialogsAfter = 0;
+    WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+      details = &dialog;
+      QPushButton* exportReadings = Button(dialog, "ExportReadingsButton");
+      gate.Hold(0);
+      session.desktop.fileAnswers = {csv};
+      QTimer::singleShot(0, [&] {
+        if (QTest::qWaitFor([&] { return gate.Holding() && VisibleProgress(); }, 5000)) {
+          progressParent = VisibleProgress()->parentWidget();
+          dialogsBefore = session.desktop.fileDialogs.size();
+          Click(exportReadings);
+          dialogsAfter = session.desktop.fileDialogs.size();
+          Click(VisibleProgress()->findChild<QPushButton*>());
+        }
+        gate.Release();
+      });
+      Click(exportReadings);
+    });
+    QVERIFY(details);
+    QCOMPARE(progressParent, details);
+    QCOMPARE(dialogsAfter, dialogsBefore);
+    QCOMPARE(session.desktop.messages.back().text, QStringLiteral("The operation was cancelled. Nothing was changed."));
+    QVERIFY(!QFile::exists(csv));
   }
 
   // "Save Picture..." offers PNG first and writes the calendar drawn as the dialog shows it; SVG

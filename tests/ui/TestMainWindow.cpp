@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QMimeData>
@@ -288,8 +289,9 @@ class TestMainWindow : public QObject {
     Session session;
     const QByteArray old("kept unless the user says yes");
     const QString output = session.MakeFile("out.dat", old);
-    session.ChooseSource1(
-        session.MakeFile("history.dat", fixtures::Records36File(NoonStamps({QDate(2020, 5, 5)}))));
+    // A record in the year the year field starts at: the extraction is no empty one.
+    session.ChooseSource1(session.MakeFile(
+        "history.dat", fixtures::Records36File(NoonStamps({QDate(session.form.SpinEdit1->value(), 5, 5)}))));
     session.desktop.fileAnswers.push_back(output);
     session.desktop.messageAnswers.push_back(answer);
     Click(session.form.Button4);
@@ -527,16 +529,17 @@ class TestMainWindow : public QObject {
       seen << dialog->windowTitle();
       auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("ReportTable"));
       for (int row = 0; table && row < table->rowCount(); ++row)
-        seen << table->item(row, 0)->text() + "=" + table->item(row, 1)->text();
+        seen << table->item(row, 0)->text() + "=" + table->item(row, 1)->text().replace(QLatin1Char('\n'), QLatin1Char(' '));  // as unwrapped
       auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons"));
       QPushButton* close = buttons ? buttons->button(QDialogButtonBox::Close) : nullptr;
       seen << (close ? QStringLiteral("close") : QString());
-      // Every row shows whole: the dialog is wide enough for its table.
+      // Every row can be read whole: a long value is wrapped onto lines of its own, and a line
+      // wider than a small screen's dialog is reached by scrolling the table sideways.
       for (int row = 0; table && row < table->rowCount(); ++row) {
         const QRect cell = table->visualItemRect(table->item(row, 1));
-        if (cell.left() + table->fontMetrics().horizontalAdvance(table->item(row, 1)->text()) >
-            table->viewport()->width())
-          seen << "cut: " + table->item(row, 1)->text();
+        const int reach = table->viewport()->width() + table->horizontalScrollBar()->maximum();
+        for (const QString& line : table->item(row, 1)->text().split(QLatin1Char('\n')))
+          if (cell.left() + table->fontMetrics().horizontalAdvance(line) > reach) seen << "cut: " + line;
       }
       if (close) Click(close); else dialog->reject();
     });

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "FormDesign.h"
+#include "PathLabel.h"
 #include "WindowSession.h"
 
 using orvandel::test::ScriptedServices;
@@ -197,18 +198,30 @@ class TestWindowLayout : public QObject {
     if (fontPixelSize == 0 && orvandel::test::DesignedFaceInUse(form)) QCOMPARE(form.size(), kDesignedForm);
   }
 
-  void longPathsShowWholeAsTooltip() {
+  // A long path shows shortened in the middle of its folders, its file name whole, within the
+  // form's margins; whole as its tooltip. Two files in one long folder stay told apart.
+  void longPathsShowShortenedAndWholeAsTooltip() {
     Session session;
     const QString folder = QStringLiteral("weather-station-archive/").repeated(6);
     QVERIFY(QDir(session.folder.path()).mkpath(folder));
     const QString path = session.MakeFile(folder + "history.dat", orvandel::test::Records36File({1}));
+    const QString other = session.MakeFile(folder + "history-2.dat", orvandel::test::Records36File({1}));
     session.ChooseSource1(path);
-    session.ChooseSource2(path);
+    session.ChooseSource2(other);
+    QStringList shown;
     for (QLabel* label : {session.form.Label2, session.form.Label4}) {
-      QCOMPARE(label->text(), path);
-      QCOMPARE(label->toolTip(), path);
-      QVERIFY(label->x() + label->width() > session.form.width());  // runs past the edge, as designed
+      QCOMPARE(label->toolTip(), label->text());  // the whole path, which the steps read
+      auto* pathLabel = qobject_cast<orvandel::ui::PathLabel*>(label);
+      QVERIFY(pathLabel);
+      shown << pathLabel->ShownText();
+      QVERIFY2(shown.back().contains(QChar(0x2026)), qPrintable(shown.back()));
+      QVERIFY(label->fontMetrics().horizontalAdvance(shown.back()) <= session.form.width() - 2 * label->x());
+      QVERIFY(shown.back().startsWith(session.folder.path().left(4)));
     }
+    QCOMPARE(session.form.Label2->text(), path);
+    QCOMPARE(session.form.Label4->text(), other);
+    QVERIFY(shown[0].endsWith(QStringLiteral("/history.dat")));
+    QVERIFY(shown[1].endsWith(QStringLiteral("/history-2.dat")));
     QCOMPARE(session.form.size(), TForm1(session.desktop).size());  // a path does not widen the window
   }
 

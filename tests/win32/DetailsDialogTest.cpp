@@ -17,6 +17,7 @@
 #include "DetailsDialog.h"
 #include "GdiObjects.h"
 #include "ModalOwner.h"
+#include "ProgressDialog.h"
 #include "Wide.h"
 #include "Win32OperationRunner.h"
 #include "Win32Services.h"
@@ -244,6 +245,126 @@ TEST_F(DetailsDialogTest, ACalendarTallerThanTheScreenScrollsAndTheButtonsStayOn
   const DetailsDialog small(nullptr, DetailsWithActions());
   EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(small.Handle(), DetailsDialog::kPicture), GWL_STYLE) &
                WS_VSCROLL);
+}
+
+// A century's counts in one row, as a damaged file spanning a hundred years gives them.
+std::string CenturyPerYear() {
+  std::string years;
+  for (int year = 1925; year <= 2024; ++year) years += (years.empty() ? "" : ", ") + std::to_string(year) + ": 52,560";
+  return years;
+}
+
+// What a text takes in a control's own font.
+int TextWidth(HWND control, const std::wstring& text) {
+  const HDC context = GetDC(control);
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return size.cx;
+}
+
+// The report as the list holds it: a label and a value per line.
+std::vector<std::pair<std::wstring, std::wstring>> ListedRows(HWND list) {
+  std::vector<std::pair<std::wstring, std::wstring>> rows;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    std::pair<std::wstring, std::wstring> texts;
+    for (int column = 0; column < 2; ++column) {
+      wchar_t text[1024] = L"";
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 1024;
+      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      (column == 0 ? texts.first : texts.second) = text;
+    }
+    rows.push_back(texts);
+  }
+  return rows;
+}
+
+TEST_F(DetailsDialogTest, ALongRowWrapsWholeAndTheDialogFitsTheScreenAtEveryScale) {
+  const std::string perYear = CenturyPerYear();
+  for (const Setting& setting : kSettings) {
+    orvandel::ui::Details details = DetailsWithActions();
+    details.rows = {{"Kind", "36-byte records"}, {"Per year", perYear}, {"Verdict", "read, with problems"}};
+    details.picture->height = 4000;
+    details.picture->width = 724;
+    DetailsDialog dialog(nullptr, details);
+    if (setting.dpi != USER_DEFAULT_SCREEN_DPI) {
+      RECT suggested{};
+      GetWindowRect(dialog.Handle(), &suggested);
+      SendMessageW(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(setting.dpi, setting.dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(dialog.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame{};
+    GetWindowRect(dialog.Handle(), &frame);
+    EXPECT_GE(frame.left, monitor.rcWork.left) << setting.name;
+    EXPECT_GE(frame.top, monitor.rcWork.top) << setting.name;
+    EXPECT_LE(frame.right, monitor.rcWork.right) << setting.name;
+    EXPECT_LE(frame.bottom, monitor.rcWork.bottom) << setting.name;
+    RECT client{};
+    GetClientRect(dialog.Handle(), &client);
+    const RECT close = PlaceOf(GetDlgItem(dialog.Handle(), IDCANCEL));
+    EXPECT_LE(close.bottom, client.bottom) << setting.name;
+    EXPECT_LE(close.right, client.right) << setting.name;
+
+    // The row goes on over lines of its own, each within the value's column, and every year's
+    // count is there, the last one included.
+    const HWND list = GetDlgItem(dialog.Handle(), DetailsDialog::kReport);
+    const auto rows = ListedRows(list);
+    const int valueColumn = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    std::wstring joined;
+    bool inRow = false;
+    for (const auto& [label, value] : rows) {
+      if (label == L"Per year") inRow = true;
+      else if (!label.empty()) inRow = false;
+      if (!inRow) continue;
+      joined += (joined.empty() ? L"" : L" ") + value;
+      EXPECT_LE(TextWidth(list, value), valueColumn) << setting.name;
+    }
+    EXPECT_GT(rows.size(), details.rows.size()) << setting.name;
+    EXPECT_EQ(joined, orvandel::ui::Widen(perYear)) << setting.name;
+    EXPECT_EQ(rows.back().first, L"Verdict") << setting.name;
+  }
+}
+
+// The progress of a run started where the owner reaches beyond the screen: whole on the screen,
+// and Enter or Space cancels, as its one button, the default, says.
+TEST_F(DetailsDialogTest, TheProgressDialogOpensOnTheScreenAndEnterOrSpaceCancels) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const HWND owner = CreateWindowExW(0, WC_STATICW, L"owner", WS_POPUP | WS_VISIBLE, monitor.rcWork.right - 100,
+                                     monitor.rcWork.bottom - 50, 300, 200, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(owner);
+  const std::pair<UINT, WPARAM> keys[] = {{WM_KEYDOWN, VK_RETURN}, {WM_KEYDOWN, VK_SPACE}};
+  for (const auto& [message, key] : keys) {
+    int cancels = 0;
+    const orvandel::ui::ProgressDialog progress(owner, {"Exporting...", "C:\\history.csv"}, [&] { ++cancels; });
+    RECT frame{};
+    GetWindowRect(progress.Handle(), &frame);
+    EXPECT_LE(frame.right, monitor.rcWork.right);
+    EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+    ShowWindow(progress.Handle(), SW_SHOWNORMAL);
+    SetActiveWindow(progress.Handle());
+    const HWND cancel = GetDlgItem(progress.Handle(), IDCANCEL);
+    EXPECT_EQ(GetFocus(), cancel) << key;
+    // As the runner's loop serves them: through the dialog manager.
+    MSG down{GetFocus(), message, key, 0, 0, {}};
+    MSG up{GetFocus(), WM_KEYUP, key, 0, 0, {}};
+    if (!IsDialogMessageW(progress.Handle(), &down)) DispatchMessageW(&down);
+    if (!IsDialogMessageW(progress.Handle(), &up)) DispatchMessageW(&up);
+    EXPECT_EQ(cancels, 1) << key;
+  }
+  DestroyWindow(owner);
 }
 
 // What the test saw from inside an action: who owned what, and how often it was entered.

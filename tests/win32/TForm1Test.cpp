@@ -328,6 +328,35 @@ TEST_F(TForm1Test, AChangedPathIsRepaintedWhole) {
   EXPECT_EQ(label.left, 0);
 }
 
+// A path longer than the form is wide stays within its margins, drawn cut in the middle with its
+// file name whole (ShortenedPath); its text, which the steps read, and its tooltip are the whole
+// path.
+TEST_F(TForm1Test, ALongPathIsShortenedInTheMiddleAndWholeAsTooltip) {
+  const std::string name = std::string(200, 'x') + ".dat";
+  desktop.fileAnswers.push_back(MakeHistory(name));
+  Click(Component(ids::Button1));
+  const HWND label = Component(ids::Label2);
+  EXPECT_EQ(Text(label), orvandel::ui::Widen(folder.Path(name)));
+  RECT client{};
+  GetClientRect(form->Handle(), &client);
+  const RECT place = PlaceOf(label);
+  EXPECT_LE(place.right, client.right - place.left);
+  HWND tips = nullptr;
+  for (HWND window = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); window;
+       window = FindWindowExW(nullptr, window, TOOLTIPS_CLASSW, nullptr)) {
+    if (GetWindow(window, GW_OWNER) == form->Handle()) tips = window;
+  }
+  ASSERT_TRUE(tips);
+  wchar_t tip[1024] = L"";
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = form->Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(label);
+  tool.lpszText = tip;
+  SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(std::wstring(tip), orvandel::ui::Widen(folder.Path(name)));
+}
+
 TEST_F(TForm1Test, AFileDroppedOnARowGoesToThatRow) {
   const std::string first = MakeHistory("first.dat");
   const std::string second = MakeHistory("second.dat");

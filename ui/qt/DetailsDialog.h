@@ -1,8 +1,11 @@
 #pragma once
 // A source's details in the Qt window: the report as a table, the coverage calendar when there is
-// one, a button for each thing that can be done with the file, and Close.
+// one, a button for each thing that can be done with the file, and Close; within the screen's
+// work area whatever the file, long values wrapped.
 
 #include <QDialog>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "DetailsSteps.h"
@@ -30,6 +33,15 @@ class DetailsDialog : public QDialog {
 
  public:
   DetailsDialog(const Details& details, const FormServices::DetailsHandler& act, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ShareHeight(QTableWidget& table, QScrollArea* scroll);
+
+  int preferredHeight_ = 0;
+  bool shown_ = false;
 };
 
 }  // namespace orvandel::ui

@@ -8,6 +8,7 @@
 #include "DoorIcon.h"
 #include "DroppedFile.h"
 #include "FormDesign.h"
+#include "PathLabel.h"
 #include "ProgramIcon.h"
 #include "SourceSummary.h"
 
@@ -60,6 +61,14 @@ QLabel* MakeLabel(QWidget* form, Designed control) {
   return label;
 }
 
+// A source's path: drawn shortened in the middle where it is longer than the form is wide.
+QLabel* MakePathLabel(QWidget* form, Designed control) {
+  auto* label = Place(new orvandel::ui::PathLabel(form), control);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(DesignedCaption(control));
+  return label;
+}
+
 QPushButton* MakeButton(QWidget* form, Designed control) {
   auto* button = Place(new QPushButton(DesignedCaption(control), form), control);
   button->setAutoDefault(true);  // Enter clicks the focused button, as everywhere on the desktop
@@ -105,11 +114,11 @@ void TForm1::CreateComponents() {
   resize(kFormGeometry.size());
 
   Label1 = MakeLabel(this, Designed::Label1);
-  Label2 = MakeLabel(this, Designed::Label2);
+  Label2 = MakePathLabel(this, Designed::Label2);
   Button1 = MakeButton(this, Designed::Button1);
   Label3 = MakeLabel(this, Designed::Label3);
   Button2 = MakeButton(this, Designed::Button2);
-  Label4 = MakeLabel(this, Designed::Label4);
+  Label4 = MakePathLabel(this, Designed::Label4);
   Button3 = MakeButton(this, Designed::Button3);
   Button4 = MakeButton(this, Designed::Button4);
   BitBtn1 = MakeButton(this, Designed::BitBtn1);

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ControlText.h"
 #include "GdiPicturePainter.h"
 #include "ProgressDialog.h"
 #include "Wide.h"
+#include "WrappedValue.h"
 
 namespace orvandel::ui {
 namespace {
@@ -27,6 +29,8 @@ constexpr int kButtonPadding = 8;  // a button's frame and the room around its c
 constexpr int kButtonGap = 6;
 constexpr int kLeastPictureHeight = 120;  // a year of the calendar, on however small a screen
 constexpr int kScrollLine = 24;           // two rows of tiles
+constexpr int kLeastReportRows = 4;       // of the report, however small a screen
+constexpr int kCellPadding = 12;          // the list's room around a value, both sides together
 
 void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -74,24 +78,28 @@ DetailsDialog::DetailsDialog(HWND owner, Details details, FormServices::DetailsH
   SetWindowLongPtrW(dialog_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   CreateChildren();
   UseSystemFont();
-  // Centred on its owner, or on the screen without one, and whole on the owner's screen.
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  RECT ownerPlace = monitor.rcWork;
+  // Centred on its owner, or on the screen without one.
+  RECT ownerPlace = WorkArea();
   if (owner) GetWindowRect(owner, &ownerPlace);
   RECT frame{};
   GetWindowRect(dialog_, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const auto within = [](long centred, long low, long high) {
-    return static_cast<int>(std::max(low, std::min(centred, high)));
+  SetWindowPos(dialog_, nullptr, (ownerPlace.left + ownerPlace.right - width) / 2,
+               (ownerPlace.top + ownerPlace.bottom - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepOnScreen();
+}
+
+// Whole on the owner's screen: moved into its work area where it reaches beyond.
+void DetailsDialog::KeepOnScreen() {
+  const RECT work = WorkArea();
+  RECT frame{};
+  GetWindowRect(dialog_, &frame);
+  const auto within = [](long place, long low, long high) {
+    return static_cast<int>(std::max(low, std::min(place, high)));
   };
-  SetWindowPos(dialog_, nullptr,
-               within((ownerPlace.left + ownerPlace.right - width) / 2, monitor.rcWork.left,
-                      monitor.rcWork.right - width),
-               within((ownerPlace.top + ownerPlace.bottom - height) / 2, monitor.rcWork.top,
-                      monitor.rcWork.bottom - height),
-               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(dialog_, nullptr, within(frame.left, work.left, work.right - (frame.right - frame.left)),
+               within(frame.top, work.top, work.bottom - (frame.bottom - frame.top)), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 DetailsDialog::~DetailsDialog() {
@@ -106,8 +114,14 @@ void DetailsDialog::CreateChildren() {
     return CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
-  FillReport(child(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kReport,
-                   WS_EX_CLIENTEDGE));
+  const HWND list = child(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL,
+                          kReport, WS_EX_CLIENTEDGE);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  LVCOLUMNW column{};
+  column.mask = LVCF_SUBITEM;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  column.iSubItem = 1;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
   // A calendar of many years may be taller than the screen: it scrolls then (the bar shows only
   // when needed).
   if (details_.picture)
@@ -122,16 +136,11 @@ void DetailsDialog::CreateChildren() {
         IDCANCEL);
 }
 
-void DetailsDialog::FillReport(HWND list) const {
-  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  LVCOLUMNW column{};
-  column.mask = LVCF_SUBITEM;
-  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-  column.iSubItem = 1;
-  SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
-  for (std::size_t row = 0; row < details_.rows.size(); ++row) {
-    std::wstring label = Widen(details_.rows[row].label);
-    std::wstring value = Widen(details_.rows[row].value);
+void DetailsDialog::FillReport(HWND list, const std::vector<ReportRow>& rows) {
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    std::wstring label = Widen(rows[row].label);
+    std::wstring value = Widen(rows[row].value);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = static_cast<int>(row);
@@ -141,6 +150,23 @@ void DetailsDialog::FillReport(HWND list) const {
     item.pszText = value.data();
     SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
   }
+}
+
+// The report's rows with every value wrapped to `room` pixels of the list's font, a row of its
+// own per further line: the list draws no more than one line a row, and cuts a long one short.
+std::vector<ReportRow> DetailsDialog::WrappedRows(HWND list, int room) const {
+  const auto width = [this, list](std::string_view text) {
+    return static_cast<int>(TextExtent(list, font_, Widen(std::string(text))).cx);
+  };
+  std::vector<ReportRow> rows;
+  for (const ReportRow& row : details_.rows) {
+    std::string label = row.label;
+    for (std::string& line : WrappedValue(row.value, room, width)) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      rows.push_back({std::exchange(label, {}), std::move(line)});
+    }
+  }
+  return rows;
 }
 
 // The system's dialog font at the dialog's DPI, as its message boxes use.
@@ -165,12 +191,19 @@ int DetailsDialog::Scaled(int pixels) const {
   return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
 }
 
-// The report as wide as its longest row, the calendar at its size, the buttons right-aligned
-// below, each as wide as its caption needs; the dialog as large as all of them.
+// The report as wide as the calendar or the buttons need (at least as designed), its long values
+// wrapped to that width; the calendar at its size, the buttons right-aligned below, each as wide
+// as its caption needs. All of it within the screen's work area: the report and the calendar
+// scroll where their whole would not fit, the buttons never leave the dialog.
 void DetailsDialog::Layout() {
   const HWND list = GetDlgItem(dialog_, kReport);
   const int margin = Scaled(kMargin);
   const int textHeight = TextExtent(dialog_, font_, L"Ag").cy;
+  const RECT work = WorkArea();
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
+  const int widest = (work.right - work.left) - (frame.right - frame.left) - 2 * margin;
+  const int tallest = (work.bottom - work.top) - (frame.bottom - frame.top) - 2 * margin;
 
   const std::vector<HWND> buttons = Buttons();
   const int buttonHeight = std::max(Scaled(kButtonHeight), textHeight + Scaled(kButtonPadding));
@@ -183,25 +216,34 @@ void DetailsDialog::Layout() {
     rowWidth += buttonWidths.back() + (rowWidth > 0 ? Scaled(kButtonGap) : 0);
   }
 
+  FillReport(list, details_.rows);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
-  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
   const int labelWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
-  const int valueWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
   const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
   const int border = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
+  const int pictureWidth =
+      details_.picture ? Scaled(static_cast<int>(std::ceil(details_.picture->width))) + scrollBar : 0;
+  const int inner = std::min(widest, std::max({Scaled(kReportWidth), pictureWidth, rowWidth}));
+  const int valueWidth = inner - labelWidth - scrollBar - border;
+  // A tenth kept in reserve: the list can draw small faces wider than they measure (seen under
+  // Wine with its own Tahoma), and a line too long loses its end.
+  const std::vector<ReportRow> rows = WrappedRows(list, (valueWidth - Scaled(kCellPadding)) * 9 / 10);
+  FillReport(list, rows);
+
   RECT row{LVIR_BOUNDS, 0, 0, 0};
   const bool hasRows = SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) != 0;
   const int rowHeight = hasRows ? static_cast<int>(row.bottom - row.top) : textHeight;
-  const int rows = static_cast<int>(details_.rows.size());
-  const int reportHeight = rowHeight * rows + border + Scaled(4);
-
   const int buttonsHeight = margin + buttonHeight + margin;
+  // The report's whole where it fits beside the least of the calendar; scrolled beyond.
+  const int reportRoom = tallest - buttonsHeight + margin -
+                         (details_.picture ? Scaled(kLeastPictureHeight) + margin : 0);
+  const int reportHeight =
+      std::min(rowHeight * static_cast<int>(rows.size()) + border + Scaled(4),
+               std::max(rowHeight * kLeastReportRows + border, reportRoom));
   const PictureView view = PictureViewFor(margin + reportHeight + margin + buttonsHeight);
-  const int inner =
-      std::max({Scaled(kReportWidth), labelWidth + valueWidth + scrollBar + border, view.width, rowWidth});
 
   MoveWindow(list, margin, margin, inner, reportHeight, TRUE);
-  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, inner - labelWidth - scrollBar - border);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, valueWidth);
   int top = margin + reportHeight + margin;
   if (details_.picture) {
     const HWND picture = GetDlgItem(dialog_, kPicture);
@@ -225,10 +267,18 @@ void DetailsDialog::Layout() {
     left += buttonWidths[i] + Scaled(kButtonGap);
   }
 
-  RECT frame{0, 0, inner + 2 * margin, top + buttonHeight + margin};
-  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
-  SetWindowPos(dialog_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+  RECT outer{0, 0, inner + 2 * margin, top + buttonHeight + margin};
+  AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExtendedStyle, dpi_);
+  SetWindowPos(dialog_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The work area of the screen the owner is on (the dialog's own without one).
+RECT DetailsDialog::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
 }
 
 // The calendar at its size, as much of its height as the screen leaves beside `others` (the rest
@@ -238,12 +288,10 @@ DetailsDialog::PictureView DetailsDialog::PictureViewFor(int others) const {
   PictureView view;
   view.width = Scaled(static_cast<int>(std::ceil(details_.picture->width)));
   view.fullHeight = Scaled(static_cast<int>(std::ceil(details_.picture->height)));
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT work = WorkArea();
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExtendedStyle, dpi_);
-  const int room = (monitor.rcWork.bottom - monitor.rcWork.top) - (frame.bottom - frame.top) - others;
+  const int room = (work.bottom - work.top) - (frame.bottom - frame.top) - others;
   view.height = std::min(view.fullHeight, std::max(Scaled(kLeastPictureHeight), room));
   if (view.height < view.fullHeight) view.width += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
   return view;
@@ -318,6 +366,7 @@ LRESULT DetailsDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowPos(dialog_, nullptr, suggested->left, suggested->top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       UseSystemFont();
+      KeepOnScreen();  // it grew with the font
       return 0;
     }
     case WM_DESTROY:

@@ -40,7 +40,10 @@ class DetailsDialog {
   static LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateChildren();
-  void FillReport(HWND list) const;
+  static void FillReport(HWND list, const std::vector<ReportRow>& rows);
+  std::vector<ReportRow> WrappedRows(HWND list, int room) const;
+  RECT WorkArea() const;
+  void KeepOnScreen();
   void UseSystemFont();
   void UseFont(HFONT font);
   void Layout();

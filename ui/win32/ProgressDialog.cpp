@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "Wide.h"
 
 namespace orvandel::ui {
@@ -11,6 +13,22 @@ constexpr wchar_t kWindowClass[] = L"TProgressDialog";
 constexpr int kBar = 11;
 constexpr SIZE kClientSize{400, 130};  // at 96 DPI
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// Centred on `owner`, but whole on the owner's screen's work area: a dialog that opened beyond
+// it would leave the program looking frozen.
+POINT CentredOnScreen(HWND owner, SIZE size) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT ownerPlace = monitor.rcWork;
+  if (owner) GetWindowRect(owner, &ownerPlace);
+  const RECT& work = monitor.rcWork;
+  const auto within = [](long centred, long low, long high) {
+    return static_cast<int>(std::max(low, std::min(centred, high)));
+  };
+  return {within((ownerPlace.left + ownerPlace.right - size.cx) / 2, work.left, work.right - size.cx),
+          within((ownerPlace.top + ownerPlace.bottom - size.cy) / 2, work.top, work.bottom - size.cy)};
+}
 
 }  // namespace
 
@@ -49,14 +67,11 @@ ProgressDialog::ProgressDialog(HWND owner, const RunDescription& description, st
   };
   RECT frame{0, 0, scaled(kClientSize.cx), scaled(kClientSize.cy)};
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME, dpi);
-  RECT ownerPlace{};
-  GetWindowRect(owner, &ownerPlace);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  dialog_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, L"Orvandel", kStyle,
-                            (ownerPlace.left + ownerPlace.right - width) / 2,
-                            (ownerPlace.top + ownerPlace.bottom - height) / 2, width, height, owner, nullptr,
-                            instance, nullptr);
+  const POINT place = CentredOnScreen(owner, {width, height});
+  dialog_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, L"Orvandel", kStyle, place.x, place.y, width,
+                            height, owner, nullptr, instance, nullptr);
   SetWindowLongPtrW(dialog_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
   NONCLIENTMETRICSW metrics{};
@@ -86,6 +101,13 @@ ProgressDialog::~ProgressDialog() {
 
 LRESULT CALLBACK ProgressDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<ProgressDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  // The dialog manager (IsDialogMessage in the runner's loop) asks which button Enter presses.
+  if (message == DM_GETDEFID) return MAKELRESULT(IDCANCEL, DC_HASDEFID);
+  // Shown or given back the activation: the focus on Cancel, so that Space presses it too.
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    if (const HWND cancel = GetDlgItem(window, IDCANCEL); cancel && IsWindowEnabled(cancel)) SetFocus(cancel);
+    return 0;
+  }
   const bool cancelled = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE;
   if (dialog && cancelled) {
     EnableWindow(GetDlgItem(window, IDCANCEL), FALSE);  // once is enough; the run stops at its next check

@@ -14,6 +14,7 @@
 #include "ControlPlaces.h"
 #include "FormDesign.h"
 #include "LinkControl.h"
+#include "ShortenedPath.h"
 #include "SourceSummaryLine.h"
 #include "Wide.h"
 
@@ -183,7 +184,9 @@ void TForm1::CreateComponents() {
         const bool link = design.kind == ControlKind::Link || design.kind == ControlKind::SummaryLink;
         const HWND label = CreateWindowExW(0, WC_STATICW, caption.c_str(),
                                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY |
-                                               (design.kind == ControlKind::Link ? WS_TABSTOP : 0),
+                                               (design.kind == ControlKind::Link ? WS_TABSTOP : 0) |
+                                               // A path is drawn by the form (DrawPath).
+                                               (design.kind == ControlKind::PathLabel ? SS_OWNERDRAW : 0),
                                            0, 0, 0, 0, window_, id, instance, nullptr);
         if (link) orvandel::ui::MakeKeyboardLink(label);
         break;
@@ -194,7 +197,7 @@ void TForm1::CreateComponents() {
   // The whole of a summary that had to be cut short, as its tooltip.
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                           0, 0, window_, nullptr, instance, nullptr);
-  for (const int id : {win32::SourceSummary1, win32::SourceSummary2}) {
+  for (const int id : {win32::SourceSummary1, win32::SourceSummary2, win32::Label2, win32::Label4}) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -262,9 +265,13 @@ void TForm1::Layout() {
   for (const ControlMaking& design : kMaking) {
     const HWND control = Component(design.id);
     if (design.kind == ControlKind::PathLabel) {
+      // As wide as the path, up to the form's right margin (as wide as its left one).
       const orvandel::ui::Box& place = DesignOf(design.design).place;
-      MoveWindow(control, Scaled(place.left), Scaled(place.top), CaptionWidth(control, font_),
-                 labelHeight, TRUE);
+      RECT form{};
+      GetClientRect(window_, &form);
+      const int left = Scaled(place.left);
+      MoveWindow(control, left, Scaled(place.top),
+                 std::min(CaptionWidth(control, font_), std::max<int>(0, form.right - 2 * left)), labelHeight, TRUE);
     }
   }
   // Each summary runs from under its path to just before the first control to its right (the
@@ -368,6 +375,23 @@ void TForm1::FitSummary(int id) {
   InvalidateRect(control, nullptr, TRUE);
 }
 
+// A source's path, shortened in the middle where it is wider than its label, its file name whole.
+// Drawn here, not by the system's path ellipsis: the text stays the whole path the steps read.
+void TForm1::DrawPath(const DRAWITEMSTRUCT& item) const {
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  const HWND label = item.hwndItem;
+  const std::string shown = orvandel::ui::ShortenedPath(
+      orvandel::ui::Narrow(TextOf(label)), item.rcItem.right - item.rcItem.left,
+      [&](std::string_view text) { return static_cast<int>(TextExtent(label, font_, Widen(text)).cx); });
+  const HGDIOBJ previous = SelectObject(item.hDC, font_);
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
+  RECT place = item.rcItem;
+  const std::wstring text = Widen(shown);
+  DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &place, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+  SelectObject(item.hDC, previous);
+}
+
 void TForm1::FormCreate() { steps_.FormCreate(); }
 void TForm1::BitBtn1Click() { steps_.BitBtn1Click(); }
 void TForm1::Button1Click() { steps_.Button1Click(); }
@@ -430,6 +454,9 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_DRAWITEM:
+      DrawPath(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_CTLCOLORSTATIC: {
       const auto context = reinterpret_cast<HDC>(wParam);
       SetBkMode(context, TRANSPARENT);
@@ -486,6 +513,14 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   const int id = IdOf(label);
   const RECT before = PlaceOf(id);
   SetWindowTextW(Component(id), Widen(path).c_str());
+  // The whole path as its tooltip, however it is drawn.
+  const std::wstring tip = Widen(path);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Component(id));
+  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+  SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   std::string& summary = id == win32::Label2 ? summaries_[0] : summaries_[1];
   summary = steps_.SummaryLine(path);
   Layout();

@@ -54,6 +54,7 @@ class TForm1 final : private orvandel::ui::FormView {
   int NeededHeight(const ControlMaking& design) const;
   RECT PlaceOf(int id) const;
   void GrowToFit(const orvandel::ui::Box& spread);
+  void DrawPath(const DRAWITEMSTRUCT& item) const;
   void FitSummary(int id);
   void KeepFocus(bool active);
   void DropFiles(HDROP drop);
