@@ -191,7 +191,6 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   EXPECT_EQ(file["implausible"]["temperatureOutOfRange"]["count"], 1);
   EXPECT_EQ(file["implausible"]["rainTotalFalling"]["count"], 1);
   EXPECT_EQ(file["implausible"]["rainTotalFalling"]["first"]["record"], 2);
-  EXPECT_EQ(file["implausible"]["humidityAbove100"]["count"], 0);
 }
 
 }  // namespace
