@@ -8,6 +8,7 @@
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
 #include "core/report/HistoryReport.h"
+#include "core/readings/FloatText.h"
 #include "core/readings/RainFaultText.h"
 #include "core/Errors.h"
 #include "JsonReport.h"
@@ -391,10 +392,10 @@ nlohmann::ordered_json RainFaultsJson(const HistoryReport& report, int minutesEa
                     {"record", fault.record},
                     {"local", IsoDateTimeText(fault.milliseconds, minutesEast)},
                     {"utc", IsoDateTimeText(UtcMilliseconds(fault.milliseconds, minutesEast), 0)},
-                    {"before_mm", fault.beforeMm},
-                    {"at_mm", fault.atMm},
-                    {"mm", fault.Millimetres()},
-                    {"booked_mm", fault.bookedMm}});
+                    {"before_mm", ShortestDouble(fault.beforeMm)},
+                    {"at_mm", ShortestDouble(fault.atMm)},
+                    {"mm", ShortestDouble(fault.Millimetres())},
+                    {"booked_mm", ShortestDouble(fault.bookedMm)}});
   }
   const RainFaultCounts& counts = report.rainFaultCounts;
   return {{"jumps", counts.jumps}, {"glitches", counts.glitches}, {"resets", counts.resets}, {"list", list}};
