@@ -194,12 +194,15 @@ constexpr std::size_t kIntervalChangesTold = 5;
 
 // "every 60 minutes until 2024-03-21 00:00, then every 5 minutes", or "every 5 minutes throughout".
 std::string IntervalsText(const HistoryReport& report) {
+  const auto every = [](std::int64_t minutes) {
+    return "every " + GroupedNumber(minutes) + (minutes == 1 ? " minute" : " minutes");
+  };
   const std::int64_t first = report.firstIntervalMinutes != 0 ? report.firstIntervalMinutes : *report.usualIntervalMinutes;
-  std::string text = "every " + DurationText(first * 60'000);
+  std::string text = every(first);
   if (report.intervalChanges.empty()) return text + " throughout";
   for (std::size_t i = 0; i < report.intervalChanges.size() && i < kIntervalChangesTold; ++i) {
     const IntervalChange& change = report.intervalChanges[i];
-    text += " until " + MinuteText(change.untilMinute) + ", then every " + DurationText(change.afterMinutes * 60'000);
+    text += " until " + MinuteText(change.untilMinute) + ", then " + every(change.afterMinutes);
   }
   const std::int64_t more = report.intervalChangeCount - static_cast<std::int64_t>(kIntervalChangesTold);
   if (more > 0) text += ", and " + GroupedNumber(more) + (more == 1 ? " more change" : " more changes");
