@@ -22,9 +22,12 @@ class RecordLedger {
   // for the record two before it, once there is one.
   template <typename Line>
   void Add(std::int64_t record, std::int64_t milliseconds, float totalMm, Line&& line) {
-    const std::optional<std::int64_t> interval = intervals_.Add(MinuteOf(milliseconds));
-    if (interval) Pass(*interval, line);
-    waiting_ = {record, milliseconds, totalMm, 0};
+    std::int64_t interval = 0;
+    if (intervals_.Next(MinuteOf(milliseconds), interval)) [[likely]]
+      Pass(interval, line);
+    waitingRecord_ = record;
+    waitingMilliseconds_ = milliseconds;
+    waitingTotal_ = totalMm;
   }
   // Calls line for the records still waiting.
   template <typename Line>
@@ -46,16 +49,19 @@ class RecordLedger {
   // The waiting record's interval is known: on to the rain ledger, which books the one before.
   template <typename Line>
   void Pass(std::int64_t interval, Line& line) {
-    waiting_.intervalMinutes = interval;
-    const std::optional<BookedRain> rain = rain_.Add(waiting_);
-    if (rain) line(LedgerLine{bookedInterval_, *rain});
+    BookedRain rain;
+    if (rain_.Next(waitingRecord_, waitingMilliseconds_, waitingTotal_, interval, rain)) [[likely]]
+      line(LedgerLine{bookedInterval_, rain});
     bookedInterval_ = interval;
   }
 
   static constexpr std::int64_t kMinutesADay = 1'440;
   LoggingIntervals intervals_;
   RainLedger rain_;
-  RainEntry waiting_;  // the record whose interval comes with the next
+  // The record whose interval comes with the next.
+  std::int64_t waitingRecord_ = 0;
+  std::int64_t waitingMilliseconds_ = 0;
+  float waitingTotal_ = kMissing;
   std::int64_t bookedInterval_ = 0;  // the interval of the record the rain ledger holds
 };
 
