@@ -73,8 +73,11 @@ class LoggingIntervals {
   std::int64_t FirstInterval() const { return first_; }
   const std::vector<IntervalChange>& Changes() const { return changes_; }
   std::int64_t ChangeCount() const { return changeCount_; }
+  // The minute of the record fed last.
+  std::int64_t LatestMinute() const { return latest_; }
 
  private:
+  friend class RecordLedger;  // skips runs of records that change nothing
   static bool IsStep(std::int64_t step) { return step > 0 && step <= kLongestInterval; }
   // The pending record's interval, when its step is not the one in force.
   std::int64_t Settle(bool firstRecord);

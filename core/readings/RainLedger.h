@@ -120,6 +120,7 @@ class RainLedger {
   const RainFaultCounts& Counts() const { return counts_; }
 
  private:
+  friend class RecordLedger;  // skips runs of records that change nothing
   // The pending record's rain, with the total of the record after it (none at the end) to look
   // ahead to.
   void Book(bool haveNext, float nextTotalMm, BookedRain& booked) {

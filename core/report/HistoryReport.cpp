@@ -1,6 +1,7 @@
 #include "core/report/HistoryReport.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <limits>
 #include <utility>
@@ -117,6 +118,18 @@ class Scan {
   template <HistoryFormat kFormat>
   void Book(Record block, std::int64_t number, const RecordClock& clock) {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
+    // Most runs of records change nothing the ledger tells: skipped whole, at the cost of a look.
+    constexpr std::size_t kRun = 32 * kLength;
+    for (std::size_t offset = 0; offset < block.size(); offset += kRun) {
+      const Record run = block.subspan(offset, std::min(kRun, block.size() - offset));
+      const std::int64_t first = number + static_cast<std::int64_t>(offset / kLength);
+      if (!SkipSteady<kFormat>(run, first, clock)) BookEach<kFormat>(run, first, clock);
+    }
+  }
+
+  template <HistoryFormat kFormat>
+  void BookEach(Record block, std::int64_t number, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
     const auto tally = [this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); };
     for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
       const Record record(block.data() + offset, kLength);
@@ -128,6 +141,40 @@ class Scan {
       ledger_.Add(number, clock.Milliseconds<kFormat>(record), DecodeReading<kFormat, Reading::RainTotal>(record),
                   tally);
     }
+  }
+
+  // Whether the block is a steady run for the ledger (every step the interval in force, every
+  // total the one counted from), skipped if so.
+  template <HistoryFormat kFormat>
+  bool SkipSteady(Record block, std::int64_t number, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    const std::size_t count = block.size() / kLength;
+    const std::optional<std::int64_t> step = ledger_.SteadyStep();
+    if (!step || count < 3) return false;
+    const auto total = std::bit_cast<std::uint32_t>(ledger_.SteadyTotal());
+    std::int64_t previous = ledger_.Intervals().LatestMinute();
+    bool steady = true;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      if constexpr (kFormat == HistoryFormat::Records56) {
+        if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) return false;
+      }
+      const std::int64_t minute = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(record));
+      steady &= (minute - previous == *step) &
+                (std::bit_cast<std::uint32_t>(DecodeReading<kFormat, Reading::RainTotal>(record)) == total);
+      previous = minute;
+    }
+    if (!steady) return false;
+    RecordLedger::SteadyRun run{static_cast<std::int64_t>(count), {}, {}, {}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Record record(block.data() + (count - 1 - i) * kLength, kLength);
+      run.records[i] = number + static_cast<std::int64_t>(count - i);
+      run.milliseconds[i] = clock.Milliseconds<kFormat>(record);
+      if (i < 2) run.minutes[i] = RecordLedger::MinuteOf(run.milliseconds[i]);
+    }
+    intervals_.Add(*step, run.count);
+    ledger_.Skip(run, [](const LedgerLine&) {});
+    return true;
   }
 
   void Finish() {
