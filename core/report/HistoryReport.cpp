@@ -154,6 +154,21 @@ class Scan {
     const auto total = std::bit_cast<std::uint32_t>(ledger_.SteadyTotal());
     std::int64_t previous = ledger_.Intervals().LatestMinute();
     bool steady = true;
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      // Stamps exactly the interval apart are that many minutes apart: the first record is looked
+      // at in full, the rest by their stamps and the rain total's bits. (Stamps apart by another
+      // count of seconds take the full look below.)
+      const Record first = block.first(kLength);
+      steady = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(first)) - previous == *step;
+      const auto seconds = static_cast<std::uint32_t>(*step * 60);
+      std::uint32_t stamp = LoadU32(first, 4);
+      for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+        const std::uint32_t next = LoadU32(block, offset + 4);
+        steady &= (offset == 0 || next - stamp == seconds) & (LoadU32(block, offset + 20) == total);
+        stamp = next;
+      }
+      if (!steady) return false;
+    } else
     for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
       const Record record(block.data() + offset, kLength);
       if constexpr (kFormat == HistoryFormat::Records56) {
