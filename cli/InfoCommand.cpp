@@ -11,6 +11,8 @@
 #include "core/report/HistoryReport.h"
 #include "core/report/ReportRows.h"
 #include "core/words/DateText.h"
+#include "core/readings/FloatText.h"
+#include "core/readings/RainFaultText.h"
 #include "core/Errors.h"
 #include "JsonReport.h"
 #include "Operation.h"
@@ -180,6 +182,44 @@ nlohmann::ordered_json StampJson(std::uint32_t stamp) {
   return IsoDateTimeText(std::int64_t{stamp} * 1000 + kDay1900 * kMillisecondsPerDay, 0);
 }
 
+// The interval's changes, each with the last record's minute at the old one and the first at the new.
+nlohmann::ordered_json IntervalChangesJson(const HistoryReport& report, int minutesEast) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const IntervalChange& change : report.intervalChanges) {
+    list.push_back({{"until", IsoDateTimeText(change.untilMinute * 60'000, minutesEast)},
+                    {"from", IsoDateTimeText(change.fromMinute * 60'000, minutesEast)},
+                    {"before_minutes", change.beforeMinutes},
+                    {"after_minutes", change.afterMinutes}});
+  }
+  return {{"count", report.intervalChangeCount}, {"list", list}};
+}
+
+const char* FaultCode(RainFaultKind kind) {
+  switch (kind) {
+    case RainFaultKind::Jump: return "jump";
+    case RainFaultKind::Glitch: return "glitch";
+    case RainFaultKind::Reset: return "reset";
+  }
+  return "";
+}
+
+// The rain ledger's faults: counts by kind, and the first of them with time and millimetres.
+nlohmann::ordered_json RainFaultsJson(const HistoryReport& report, int minutesEast) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const RainFault& fault : report.rainFaults) {
+    list.push_back({{"kind", FaultCode(fault.kind)},
+                    {"record", fault.record},
+                    {"local", IsoDateTimeText(fault.milliseconds, minutesEast)},
+                    {"utc", IsoDateTimeText(UtcMilliseconds(fault.milliseconds, minutesEast), 0)},
+                    {"before_mm", ShortestDouble(fault.beforeMm)},
+                    {"at_mm", ShortestDouble(fault.atMm)},
+                    {"mm", ShortestDouble(fault.Millimetres())},
+                    {"booked_mm", ShortestDouble(fault.bookedMm)}});
+  }
+  const RainFaultCounts& counts = report.rainFaultCounts;
+  return {{"jumps", counts.jumps}, {"glitches", counts.glitches}, {"resets", counts.resets}, {"list", list}};
+}
+
 nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
   const HistoryReport& report = outcome.report;
   nlohmann::ordered_json json = {{"path", outcome.path}};
@@ -226,6 +266,10 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, con
   } else {
     json["trailer"] = nullptr;
   }
+  json["first_interval_minutes"] = report.firstIntervalMinutes != 0 ? nlohmann::ordered_json(report.firstIntervalMinutes)
+                                                                    : nlohmann::ordered_json(nullptr);
+  json["interval_changes"] = IntervalChangesJson(report, minutesEast);
+  json["rain_faults"] = RainFaultsJson(report, minutesEast);
   const nlohmann::ordered_json readings = ReadingsJson(report, minutesEast);
   json["readings"] = readings["readings"];
   json["implausible"] = readings["implausible"];
@@ -244,15 +288,18 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       "Reads each FILE once and tells: its kind (or why it is no history file), size and record "
       "count; the first and last record time; records per calendar year; records out of order, "
       "same-minute pairs and records in a minute an earlier one already held, how many and where and "
-      "when the first is; the days that hold records; the usual logging interval and the gaps: runs "
-      "of more than three intervals without a record, whatever the order of the records (the five "
+      "when the first is; the days that hold records; the logging interval in force and where it "
+      "changes, and the gaps: runs of more than three intervals in force without a record, whatever "
+      "the order of the records (the five "
       "longest, or as many as --gaps says); records later than now and, for 56-byte records, times "
       "that are no date; and for 36-byte records whether the trailer's count, first and last agree "
       "with the records; for each reading the lowest and highest value "
-      "with their times and how many records lack it, and readings no sensor gives (temperature "
-      "outside -60..70 °C, humidity above 100 %, wind above 75 m/s, a falling rain total, a flag other "
-      "than 1). The verdict names the problems found. Gaps are a note, not a problem: they "
-      "do not change the exit status.\n\n"
+      "with their times and how many records lack it (the station's \"no data\" and values outside "
+      "what a sensor reports are missing), and readings no weather gives (" + ImplausibleTemperatureText() + ", " +
+      ImplausibleWindText() + ", a flag other than 1); and the rain total's faults, each with its "
+      "time and millimetres: a jump between two counters, a glitch (one record that falls and comes "
+      "back), a counter reset. The verdict names the file's problems, and the readings' apart. Gaps "
+      "and the readings' problems are notes: they do not change the exit status.\n\n"
       "--plot draws a calendar of one FILE as an SVG picture: a row of day tiles per year, coloured "
       "by the share of the expected minutes that hold records, days with records out of order or in "
       "a doubled minute marked. An existing picture is refused unless --force is given, and is then "

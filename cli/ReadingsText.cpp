@@ -1,6 +1,7 @@
 #include "ReadingsText.h"
 
 #include "core/readings/ExportColumns.h"
+#include "core/readings/FloatText.h"
 #include "JsonReport.h"
 #include "TextOutput.h"
 
@@ -17,18 +18,17 @@ std::string ColumnName(Reading reading) {
 struct Check {
   const ImplausibleReadings ReadingStatistics::*what;
   const char* key;
+  int decimals;
 };
 constexpr Check kChecks[] = {
     {&ReadingStatistics::temperatureOutOfRange, "temperature_out_of_range"},
-    {&ReadingStatistics::humidityAbove100, "humidity_above_100"},
     {&ReadingStatistics::windAbove75, "wind_above_75"},
-    {&ReadingStatistics::rainTotalFalling, "rain_total_falling"},
     {&ReadingStatistics::otherFlag, "flag_other_than_1"},
 };
 
 nlohmann::ordered_json AtJson(const std::optional<ReadingAt>& at, int minutesEast) {
   if (!at) return nullptr;
-  nlohmann::ordered_json json = {{"value", at->value}, {"record", at->record}};
+  nlohmann::ordered_json json = {{"value", ShortestDouble(at->value)}, {"record", at->record}};
   json.update(LocalAndUtcJson(at->milliseconds, minutesEast));
   return json;
 }

@@ -1,5 +1,6 @@
 #include "core/report/ReadingRows.h"
 
+#include "core/readings/ReadingThresholds.h"
 #include "core/words/DateTimeText.h"
 #include "core/words/GroupedNumber.h"
 #include "core/words/MeasuredText.h"
@@ -26,14 +27,12 @@ constexpr ReadingName kNames[] = {
 
 struct Check {
   const ImplausibleReadings ReadingStatistics::*what;
-  const char* label;
-  int decimals;  // of the reading checked; a flag is a whole number
+  std::string label;  // from the thresholds, worded where they are set
+  int decimals;       // of the reading checked; a flag is a whole number
 };
-constexpr Check kChecks[] = {
-    {&ReadingStatistics::temperatureOutOfRange, "temperature outside -60..70 °C", 1},
-    {&ReadingStatistics::humidityAbove100, "humidity above 100 %", 0},
-    {&ReadingStatistics::windAbove75, "wind above 75 m/s", 1},
-    {&ReadingStatistics::rainTotalFalling, "rain total falling", 1},
+const Check kChecks[] = {
+    {&ReadingStatistics::temperatureOutOfRange, ImplausibleTemperatureText(), 1},
+    {&ReadingStatistics::windAbove75, ImplausibleWindText(), 1},
     {&ReadingStatistics::otherFlag, "flag other than 1", 0},
 };
 
@@ -58,7 +57,7 @@ void AddReadingRows(std::vector<ReportRow>& rows, const HistoryReport& report) {
     const ImplausibleReadings& found = report.readings.*check.what;
     if (found.count == 0) continue;
     rows.push_back({"Implausible",
-                    std::string(check.label) + ": " + GroupedNumber(found.count) +
+                    check.label + ": " + GroupedNumber(found.count) +
                         (found.count == 1 ? " record" : " records") + ", the first " +
                         MeasuredText(found.first->value, check.decimals) + " at " + At(*found.first),
                     RowSeverity::Note});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/readings/RainFaultText.h"
 #include "core/report/ReadingRows.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/words/ByteSize.h"
@@ -87,14 +88,36 @@ void AddDays(std::vector<ReportRow>& rows, const HistoryReport& report) {
   rows.push_back({"Days", text});
 }
 
+// How many interval changes and rain faults are told one by one.
+constexpr std::size_t kIntervalChangesTold = 5;
+constexpr std::size_t kRainFaultsTold = 10;
+
+// "every 60 minutes until 2024-03-21 00:00, then every 5 minutes", or "every 5 minutes throughout".
+std::string IntervalsText(const HistoryReport& report) {
+  const auto every = [](std::int64_t minutes) {
+    return "every " + GroupedNumber(minutes) + (minutes == 1 ? " minute" : " minutes");
+  };
+  const std::int64_t first = report.firstIntervalMinutes != 0 ? report.firstIntervalMinutes : *report.usualIntervalMinutes;
+  std::string text = every(first);
+  if (report.intervalChanges.empty()) return text + " throughout";
+  for (std::size_t i = 0; i < report.intervalChanges.size() && i < kIntervalChangesTold; ++i) {
+    const IntervalChange& change = report.intervalChanges[i];
+    text += " until " + MinuteText(change.untilMinute * kMillisecondsPerMinute) + ", then " + every(change.afterMinutes);
+  }
+  const std::int64_t more = report.intervalChangeCount - static_cast<std::int64_t>(kIntervalChangesTold);
+  if (more > 0) text += ", and " + GroupedNumber(more) + (more == 1 ? " more change" : " more changes");
+  return text;
+}
+
 void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report, std::size_t gapsListed) {
   if (!report.usualIntervalMinutes) {
     rows.push_back({"Interval", "unknown (no two records a day or less apart)"});
     return;
   }
-  rows.push_back({"Interval", DurationText(*report.usualIntervalMinutes * kMillisecondsPerMinute) +
-                                  " (the most common step)"});
-  const std::string limit = DurationText(*report.GapThresholdMinutes() * kMillisecondsPerMinute);
+  rows.push_back({"Interval", IntervalsText(report)});
+  const std::string limit = report.intervalChanges.empty()
+                                ? DurationText(*report.GapThresholdMinutes() * kMillisecondsPerMinute)
+                                : "three intervals in force";
   if (report.gapCount == 0) {
     rows.push_back({"Gaps", "none longer than " + limit});
     return;
@@ -138,12 +161,26 @@ ReportRow VerdictRow(const HistoryReport& report) {
     row = {"Verdict", "read, with problems: ", RowSeverity::Problem};
     for (std::size_t i = 0; i < problems.size(); ++i) row.value += std::string(i ? ", " : "") + std::string(problems[i]);
   }
+  if (report.HasReadingProblems()) {
+    row.value += "; readings: " + report.ReadingProblemsText();
+    if (row.severity == RowSeverity::Plain) row.severity = RowSeverity::Note;
+  }
   if (report.gapCount > 0) {
     row.value += "; " + GroupedNumber(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
                  " (a note, not a problem)";
     if (row.severity == RowSeverity::Plain) row.severity = RowSeverity::Note;
   }
   return row;
+}
+
+// The rain ledger's faults, each with its time and millimetres: a note, not a problem of the file.
+void AddRainFaults(std::vector<ReportRow>& rows, const HistoryReport& report) {
+  const std::size_t told = std::min(report.rainFaults.size(), kRainFaultsTold);
+  for (std::size_t i = 0; i < told; ++i) rows.push_back({"Rain fault", RainFaultText(report.rainFaults[i]), RowSeverity::Note});
+  if (const std::int64_t more = report.rainFaultCounts.Total() - static_cast<std::int64_t>(told); more > 0)
+    rows.push_back({"", "and " + GroupedNumber(more) + " more (info --json lists the first " +
+                            GroupedNumber(static_cast<std::int64_t>(RainLedger::kFaultsKept)) + ")",
+                    RowSeverity::Note});
 }
 
 }  // namespace
@@ -153,7 +190,7 @@ std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t mos
   if (most <= report.largestGaps.size() || allKept || !report.GapThresholdMinutes())
     return {report.largestGaps.begin(),
             report.largestGaps.begin() + static_cast<std::ptrdiff_t>(std::min(most, report.largestGaps.size()))};
-  return report.coverage.LongestGaps(*report.GapThresholdMinutes(), most).longest;
+  return report.coverage.LongestGaps(*report.GapLimitInForce(), most).longest;
 }
 
 std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices& choices) {
@@ -181,6 +218,7 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices&
     rows.push_back(words.Occurred("Not a date", report.notADate, "whose time is no number or out of range"));
   if (report.trailer) rows.push_back(TrailerRow(*report.trailer));
   AddReadingRows(rows, report);
+  AddRainFaults(rows, report);
   rows.push_back(VerdictRow(report));
   return rows;
 }

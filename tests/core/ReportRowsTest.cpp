@@ -52,6 +52,25 @@ TEST(ReportRows, NameWhatIsWrongWhereAndHowBadly) {
   EXPECT_EQ(rows["Verdict"].severity, RowSeverity::Note);
 }
 
+TEST(ReportRows, TellTheIntervalsInForceAndTheReadingsProblemsApart) {
+  HistoryReport report;
+  report.format = HistoryFormat::Records36;
+  report.usualIntervalMinutes = 5;
+  report.firstIntervalMinutes = 60;
+  report.intervalChanges.push_back({2 * 24 * 60, 2 * 24 * 60 + 5, 60, 5});
+  report.intervalChangeCount = 1;
+  report.rainFaults.push_back({RainFaultKind::Jump, 9, 2 * 86'400'000, 32.8f, 141.6f, 0.0f});
+  report.rainFaultCounts.jumps = 1;
+  auto rows = RowsByLabel(ReportRows(report, {}));
+  EXPECT_EQ(rows["Interval"].value, "every 60 minutes until 1900-01-01 00:00, then every 5 minutes");
+  EXPECT_EQ(rows["Gaps"].value, "none longer than three intervals in force");
+  EXPECT_EQ(rows["Rain fault"].value, "rain counter jump of 108.8 mm at 1900-01-01 00:00 (record 9): not rain");
+  EXPECT_EQ(rows["Rain fault"].severity, RowSeverity::Note);
+  // A fault of the readings is no problem of the file: told apart in the verdict.
+  EXPECT_EQ(rows["Verdict"].value, "read, sound; readings: 1 rain counter jump of 108.8 mm at 1900-01-01 00:00");
+  EXPECT_EQ(rows["Verdict"].severity, RowSeverity::Note);
+}
+
 TEST(ReportRows, AFileThatIsNoHistoryHasOneRowSayingWhy) {
   HistoryReport report;
   report.size = 40;

@@ -296,7 +296,7 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(rows["Records"], "2");
   // Local standard time, an hour east, and UTC.
   EXPECT_EQ(rows["First record"], "2011-03-01 13:00:00 (2011-03-01 12:00:00 UTC), record 1 (byte 0)");
-  EXPECT_EQ(rows["Interval"], "5 minutes (the most common step)");
+  EXPECT_EQ(rows["Interval"], "every 5 minutes throughout");
   EXPECT_TRUE(rows["Trailer"].starts_with("disagrees: count ")) << rows["Trailer"];
   EXPECT_NE(rows["Trailer"].find(", the records say 2, first "), std::string::npos) << rows["Trailer"];
   EXPECT_EQ(rows["Verdict"], "read, with problems: a trailer that disagrees");

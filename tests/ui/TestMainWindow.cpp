@@ -554,7 +554,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(seen.value(0), QStringLiteral("Details: history.dat"));
     QVERIFY2(seen.contains(QStringLiteral("Kind=Records36 (36-byte records, then a 28-byte trailer)")), qPrintable(seen.join('|')));
     QVERIFY(seen.contains(QStringLiteral("Records=3")));
-    QVERIFY(seen.contains(QStringLiteral("Interval=5 minutes (the most common step)")));
+    QVERIFY(seen.contains(QStringLiteral("Interval=every 5 minutes throughout")));
     QVERIFY(seen.contains(QStringLiteral("close")));
     QVERIFY2(std::none_of(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith("cut: "); }),
              qPrintable(seen.join('|')));
