@@ -286,6 +286,7 @@ void ExportCumulus(std::string_view sourcePath, std::string_view folder, const C
     } else {
       WriteMonths<HistoryFormat::Records56>(reader, settings, months, notes, ledger, outcome);
     }
+    notes.Finish(ledger, outcome);  // the usual interval goes into the configuration
     if (!settings.weewxConfigPath.empty()) {
       if (IsMonthFile(settings.weewxConfigPath, months.months()))
         return Refuse(result, kWeewxConfigFailed,
@@ -302,7 +303,6 @@ void ExportCumulus(std::string_view sourcePath, std::string_view folder, const C
   } catch (OutputSet::NotCreated& refused) {
     return Refuse(result, messages::kExtractOutputFailed, std::move(refused.refusal), options);
   }
-  notes.Finish(ledger, outcome);
   outcome.bytes = months.Finish();
   outcome.months = std::move(months.months());
   opened->file.reset();  // Windows cannot replace a file that is open
