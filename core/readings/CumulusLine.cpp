@@ -1,5 +1,6 @@
 #include "core/readings/CumulusLine.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -38,9 +39,9 @@ char* TwoDigits(char* at, std::int64_t value) {
 
 // A number with a fixed count of decimals, rounded half away from zero, never "-0.0".
 char* Fixed(char* at, float value, int decimals) {
-  const double scaled = std::round(static_cast<double>(value) * kPowersOfTen[decimals]);
+  const double scaled = static_cast<double>(value) * kPowersOfTen[decimals];
   if (!(std::abs(scaled) < 9.0e15)) return at;  // no reading comes near; written as missing
-  auto units = static_cast<std::int64_t>(scaled);
+  auto units = static_cast<std::int64_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
   if (units < 0) {
     *at++ = '-';
     units = -units;
@@ -83,7 +84,17 @@ std::size_t CumulusLineWriter::Write(const CumulusValues& line, std::span<char> 
   char* at = DateAndTime(buffer.data(), line.localSeconds);
   for (std::size_t i = 0; i < kCumulusFieldCount; ++i) {
     *at++ = ',';
-    if (!IsMissing(line.values[i])) at = Fixed(at, line.values[i], decimals_[i]);
+    FieldText& text = texts_[i];
+    const auto bits = std::bit_cast<std::uint32_t>(line.values[i]);
+    if (bits != text.bits || !text.valid) {
+      text.valid = true;
+      text.bits = bits;
+      const char* end = IsMissing(line.values[i]) ? text.chars.data() : Fixed(text.chars.data(), line.values[i], decimals_[i]);
+      text.length = static_cast<std::size_t>(end - text.chars.data());
+    }
+    std::memcpy(at, text.chars.data(), text.chars.size());  // whole: a copy of known size, no call
+
+    at += text.length;
   }
   *at++ = '\r';
   *at++ = '\n';

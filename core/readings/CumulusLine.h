@@ -53,8 +53,9 @@ struct CumulusValues {
   float operator[](CumulusField field) const { return values[static_cast<std::size_t>(field)]; }
 };
 
-// The longest line: the date and time, and every field at its widest.
-inline constexpr std::size_t kLongestCumulusLine = 16 + kCumulusFieldCount * 24;
+// The longest line: the date and time, every field at its widest with its comma, and the room the
+// last field's text takes when copied whole.
+inline constexpr std::size_t kLongestCumulusLine = 16 + kCumulusFieldCount * 25 + 24;
 
 class CumulusLineWriter {
  public:
@@ -67,7 +68,16 @@ class CumulusLineWriter {
  private:
   char* DateAndTime(char* at, std::int64_t localSeconds);
 
+  // Each field's text, kept while its value repeats: readings change slowly from line to line.
+  struct FieldText {
+    bool valid = false;
+    std::uint32_t bits = 0;
+    std::size_t length = 0;
+    std::array<char, 24> chars{};
+  };
+
   std::array<int, kCumulusFieldCount> decimals_{};
+  std::array<FieldText, kCumulusFieldCount> texts_{};
   std::int64_t day_ = -1;
   std::array<char, 8> date_{};  // "dd/mm/yy"
 };
