@@ -47,7 +47,7 @@ void OutputSet::CommitAll() {
   std::vector<Output*> committed;
   try {
     for (Output& output : outputs_) {
-      output.file->CommitRevertibly(options_.replaceExisting);
+      output.file->CommitRevertiblyUnsynced(options_.replaceExisting);
       committed.push_back(&output);
     }
   } catch (const std::exception& error) {
@@ -63,6 +63,9 @@ void OutputSet::CommitAll() {
     if (lost.empty()) throw;
     throw IoError(std::string(error.what()) + "\nNot every " + period_ + " file could be put back as it was:" + lost);
   }
+  // Every new name is in place: made durable (one folder's sync does it for all its files), and
+  // only then the old files let go.
+  for (Output* output : committed) output->file->SyncName();
   for (Output* output : committed) output->file->Release();
 }
 
