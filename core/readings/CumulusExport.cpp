@@ -252,13 +252,15 @@ bool IsMonthFile(const std::string& path, const std::vector<CumulusMonth>& month
 }  // namespace
 
 std::string CumulusMonthPath(std::string_view folder, std::int64_t year, int month) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/'
 #ifdef _WIN32
-      && path.back() != '\\' && path.back() != ':'
+  constexpr std::string_view kSeparators = "/\\:";
+  constexpr char kSeparator = '\\';
+#else
+  constexpr std::string_view kSeparators = "/";
+  constexpr char kSeparator = '/';
 #endif
-  )
-    path += '/';
+  std::string path(folder);
+  if (!path.empty() && kSeparators.find(path.back()) == std::string_view::npos) path += kSeparator;
   return path + CumulusLogFileName(year, month);
 }
 
