@@ -7,13 +7,15 @@ namespace {
 
 struct MappedField {
   std::string_view weewxField;
-  std::string_view cumulusField;  // as weewx's Cumulus importer names the fields of a line
+  // As weewx's Cumulus importer names the fields of a line: its code reads the indoor temperature
+  // as "curr_in_temp", whatever its documentation's table says.
+  std::string_view cumulusField;
   std::string_view metricUnit;
   std::string_view usUnit;
 };
 
 constexpr MappedField kTemperatures[] = {
-    {"outTemp", "cur_out_temp", "degree_C", "degree_F"},     {"inTemp", "cur_in_temp", "degree_C", "degree_F"},
+    {"outTemp", "cur_out_temp", "degree_C", "degree_F"},     {"inTemp", "curr_in_temp", "degree_C", "degree_F"},
     {"dewpoint", "cur_dewpoint", "degree_C", "degree_F"},    {"heatindex", "cur_heatindex", "degree_C", "degree_F"},
     {"windchill", "cur_windchill", "degree_C", "degree_F"}, {"appTemp", "cur_app_temp", "degree_C", "degree_F"},
 };
