@@ -103,9 +103,9 @@ nlohmann::ordered_json ExportDetailsJson(const ExportOutcome& outcome, const Exp
           {"units", settings.units == UnitSystem::Us ? "us" : "metric"},
           {"columns", std::move(columns)},
           {"withoutDate", outcome.withoutDate},
-          {"rainFaults", outcome.rainFaults},
-          {"firstEpoch", outcome.first ? nlohmann::ordered_json(outcome.first->epoch) : nlohmann::ordered_json()},
-          {"lastEpoch", outcome.last ? nlohmann::ordered_json(outcome.last->epoch) : nlohmann::ordered_json()},
+          {"rain_faults", outcome.rainFaults},
+          {"first_epoch", outcome.first ? nlohmann::ordered_json(outcome.first->epoch) : nlohmann::ordered_json()},
+          {"last_epoch", outcome.last ? nlohmann::ordered_json(outcome.last->epoch) : nlohmann::ordered_json()},
           {"usualIntervalMinutes", outcome.usualIntervalMinutes ? nlohmann::ordered_json(*outcome.usualIntervalMinutes)
                                                                 : nlohmann::ordered_json()},
           {"weewxConfig", settings.weewxConfigPath.empty() ? nlohmann::ordered_json()

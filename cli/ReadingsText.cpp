@@ -1,8 +1,9 @@
 #include "ReadingsText.h"
 
-#include <charconv>
+#include <cstdio>
 
 #include "core/readings/ExportColumns.h"
+#include "core/readings/FloatText.h"
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -12,15 +13,16 @@ struct ReadingName {
   Reading reading;
   const char* label;  // for the table
   const char* unit;
+  int decimals;  // the station's resolution: a tenth, whole percent
 };
 
 constexpr ReadingName kNames[] = {
-    {Reading::PressureAbsolute, "Pressure", "hPa"},  {Reading::PressureRelative, "Rel. pressure", "hPa"},
-    {Reading::WindSpeed, "Wind speed", "m/s"},       {Reading::WindGust, "Wind gust", "m/s"},
-    {Reading::WindDirection, "Wind dir.", "°"}, {Reading::RainTotal, "Rain total", "mm"},
-    {Reading::RainNew, "Rain new", "mm"},            {Reading::TemperatureIn, "Indoor temp.", "°C"},
-    {Reading::TemperatureOut, "Outdoor temp.", "°C"}, {Reading::HumidityIn, "Indoor hum.", "%"},
-    {Reading::HumidityOut, "Outdoor hum.", "%"},
+    {Reading::PressureAbsolute, "Pressure", "hPa", 1},  {Reading::PressureRelative, "Rel. pressure", "hPa", 1},
+    {Reading::WindSpeed, "Wind speed", "m/s", 1},       {Reading::WindGust, "Wind gust", "m/s", 1},
+    {Reading::WindDirection, "Wind dir.", "°", 1},      {Reading::RainTotal, "Rain total", "mm", 1},
+    {Reading::RainNew, "Rain new", "mm", 1},            {Reading::TemperatureIn, "Indoor temp.", "°C", 1},
+    {Reading::TemperatureOut, "Outdoor temp.", "°C", 1}, {Reading::HumidityIn, "Indoor hum.", "%", 0},
+    {Reading::HumidityOut, "Outdoor hum.", "%", 0},
 };
 
 // The export's column name of a reading (metric), the key in JSON.
@@ -30,9 +32,11 @@ std::string ColumnName(Reading reading) {
   return {};
 }
 
-std::string Number(float value) {
-  char text[32];
-  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+// A reading for people, at the resolution the station measures ("4.1", not 4.1480103).
+std::string Number(float value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  return text;
 }
 
 std::string At(const ReadingAt& at) {
@@ -43,17 +47,17 @@ struct Check {
   const ImplausibleReadings ReadingStatistics::*what;
   std::string label;
   const char* key;
+  int decimals;
 };
 const Check kChecks[] = {
-    {&ReadingStatistics::temperatureOutOfRange, ImplausibleTemperatureText(), "temperatureOutOfRange"},
-    {&ReadingStatistics::windAbove75, ImplausibleWindText(), "windAbove75"},
-    {&ReadingStatistics::rainTotalFalling, "rain total falling", "rainTotalFalling"},
-    {&ReadingStatistics::otherFlag, "flag other than 1", "flagOtherThan1"},
+    {&ReadingStatistics::temperatureOutOfRange, ImplausibleTemperatureText(), "temperatureOutOfRange", 1},
+    {&ReadingStatistics::windAbove75, ImplausibleWindText(), "windAbove75", 1},
+    {&ReadingStatistics::otherFlag, "flag other than 1", "flagOtherThan1", 0},
 };
 
 nlohmann::ordered_json AtJson(const std::optional<ReadingAt>& at, int minutesEast) {
   if (!at) return nullptr;
-  return {{"value", at->value},
+  return {{"value", ShortestDouble(at->value)},
           {"record", at->record},
           {"local", DateTimeText(at->milliseconds)},
           {"utc", DateTimeText(UtcMilliseconds(at->milliseconds, minutesEast))}};
@@ -68,8 +72,8 @@ std::vector<std::pair<std::string, std::string>> ReadingRows(const HistoryReport
     const ReadingSummary summary = report.readings[name.reading];
     std::string text = "none";
     if (summary.lowest) {
-      text = Number(summary.lowest->value) + " " + name.unit + " (" + At(*summary.lowest) + ") to " +
-             Number(summary.highest->value) + " " + name.unit + " (" + At(*summary.highest) + ")";
+      text = Number(summary.lowest->value, name.decimals) + " " + name.unit + " (" + At(*summary.lowest) + ") to " +
+             Number(summary.highest->value, name.decimals) + " " + name.unit + " (" + At(*summary.highest) + ")";
     }
     rows.emplace_back(name.label, text + ", " + std::to_string(summary.missing) + " missing");
   }
@@ -78,7 +82,7 @@ std::vector<std::pair<std::string, std::string>> ReadingRows(const HistoryReport
     if (found.count == 0) continue;
     rows.emplace_back("Implausible", std::string(check.label) + ": " + std::to_string(found.count) +
                                          (found.count == 1 ? " record" : " records") + ", the first " +
-                                         Number(found.first->value) + " at " + At(*found.first));
+                                         Number(found.first->value, check.decimals) + " at " + At(*found.first));
   }
   return rows;
 }

@@ -5,6 +5,7 @@
 
 #include "core/time/CalendarYear.h"
 #include "core/time/MinuteKey.h"
+#include "core/readings/RainFaultText.h"
 #include "SourceSummaryLine.h"
 
 namespace orvandel::ui {
@@ -55,14 +56,24 @@ std::string PerYear(const HistoryReport& report) {
   return years.empty() ? "none" : years;
 }
 
+// How many of the rain ledger's faults are shown one by one.
+constexpr std::size_t kRainFaultsShown = 10;
+
 void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report) {
   if (!report.usualIntervalMinutes) {
     rows.push_back({"Interval", "unknown"});
     return;
   }
   const std::int64_t interval = *report.usualIntervalMinutes * kMillisecondsPerMinute;
-  rows.push_back({"Interval", DurationText(interval)});
-  const std::string limit = DurationText(interval * HistoryReport::kGapIntervals);
+  std::string intervals = DurationText(report.intervalChanges.empty() || report.firstIntervalMinutes == 0
+                                           ? interval
+                                           : report.firstIntervalMinutes * kMillisecondsPerMinute);
+  for (const IntervalChange& change : report.intervalChanges)
+    intervals += " until " + TimeText(change.untilMinute * kMillisecondsPerMinute) + ", then " +
+                 DurationText(change.afterMinutes * kMillisecondsPerMinute);
+  rows.push_back({"Interval", intervals});
+  const std::string limit = report.intervalChanges.empty() ? DurationText(interval * HistoryReport::kGapIntervals)
+                                                           : "three intervals in force";
   if (report.gapCount == 0) {
     rows.push_back({"Gaps", "none longer than " + limit});
     return;
@@ -108,7 +119,12 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report) {
   rows.push_back({"In the future", Occurred(report.inTheFuture)});
   if (report.format == HistoryFormat::Records56) rows.push_back({"Not a date", Occurred(report.notADate)});
   if (report.trailer) rows.push_back({"Trailer", report.trailer->Agrees() ? "agrees" : "disagrees"});
-  rows.push_back({"Verdict", report.HasProblems() ? "read, with problems" : "read, sound"});
+  // The readings' faults apart from the file's: the file may be sound.
+  for (std::size_t i = 0; i < report.rainFaults.size() && i < kRainFaultsShown; ++i)
+    rows.push_back({i == 0 ? "Rain faults" : "", RainFaultText(report.rainFaults[i])});
+  std::string verdict = report.HasProblems() ? "read, with problems" : "read, sound";
+  if (report.HasReadingProblems()) verdict += "; readings: " + report.ReadingProblemsText();
+  rows.push_back({"Verdict", verdict});
   return rows;
 }
 

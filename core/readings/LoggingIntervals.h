@@ -46,6 +46,13 @@ class LoggingIntervals {
   // Feeds the next record's minute (since 1899-12-30 00:00), in file order; hands back the
   // interval of the record before it (0 while none is known), if there is one.
   std::optional<std::int64_t> Add(std::int64_t minute) {
+    std::int64_t interval = 0;
+    if (!Next(minute, interval)) return std::nullopt;
+    return interval;
+  }
+  // The same for a loop over millions of records: true when `interval` holds the interval of the
+  // record fed before.
+  bool Next(std::int64_t minute, std::int64_t& interval) {
     const std::int64_t next = minute - latest_;
     const std::int64_t seen = seen_++;
     before_ = step_;
@@ -54,11 +61,10 @@ class LoggingIntervals {
     pending_ = latest_;
     latest_ = minute;
     if (seen == 0) [[unlikely]]
-      return std::nullopt;
+      return false;
     // The usual record: its step to the one before is the interval in force.
-    if (step_ == inForce_ && seen > 1) [[likely]]
-      return step_;
-    return Settle(seen == 1);
+    interval = step_ == inForce_ && seen > 1 ? step_ : Settle(seen == 1);
+    return true;
   }
   // The interval of the last record fed, if any.
   std::optional<std::int64_t> Finish();
@@ -67,8 +73,11 @@ class LoggingIntervals {
   std::int64_t FirstInterval() const { return first_; }
   const std::vector<IntervalChange>& Changes() const { return changes_; }
   std::int64_t ChangeCount() const { return changeCount_; }
+  // The minute of the record fed last.
+  std::int64_t LatestMinute() const { return latest_; }
 
  private:
+  friend class RecordLedger;  // skips runs of records that change nothing
   static bool IsStep(std::int64_t step) { return step > 0 && step <= kLongestInterval; }
   // The pending record's interval, when its step is not the one in force.
   std::int64_t Settle(bool firstRecord);

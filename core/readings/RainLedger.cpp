@@ -1,15 +1,7 @@
 #include "core/readings/RainLedger.h"
 
-#include <cmath>
 
 namespace orvandel {
-namespace {
-
-// A difference of two float totals carries their rounding (10.8 - 10.5 is 0.3000002): kept to a
-// thousandth of a millimetre, far below any gauge's resolution, it reads as the gauge measured.
-float Rounded(float mm) { return static_cast<float>(std::round(static_cast<double>(mm) * 1000.0) / 1000.0); }
-
-}  // namespace
 
 float RainLedger::Rise(const RainEntry& entry) {
   const float rise = entry.totalMm - trusted_;
@@ -19,13 +11,13 @@ float RainLedger::Rise(const RainEntry& entry) {
     return 0.0f;
   }
   trusted_ = entry.totalMm;
-  return Rounded(rise);
+  return rise;
 }
 
-float RainLedger::Fall(const RainEntry& entry, const RainEntry* next) {
+float RainLedger::Fall(const RainEntry& entry, bool haveNext, float nextTotalMm) {
   // Back at the next record (rain may have fallen meanwhile): this one misread, and the next
   // counts from the total before it.
-  if (next && next->totalMm >= trusted_) {
+  if (haveNext && nextTotalMm >= trusted_) {
     Note(RainFaultKind::Glitch, entry, 0.0f);
     return kMissing;
   }

@@ -14,9 +14,14 @@
 //     the record after it, and marked.
 // Each jump, glitch and reset is a fault, told with its time and millimetres.
 //
+// A rise is the difference of two float totals and carries their rounding (10.8 - 10.5 is
+// 0.3000002): RoundedRain keeps it to a thousandth of a millimetre, far below any gauge's
+// resolution, so that it reads as the gauge measured.
+//
 // A fall is only known for a glitch or a reset at the record after it, so the ledger hands each
 // record's rain back one record late.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,6 +66,8 @@ struct RainFaultCounts {
   std::int64_t Total() const { return jumps + glitches + resets; }
 };
 
+inline float RoundedRain(float mm) { return static_cast<float>(std::nearbyint(static_cast<double>(mm) * 1000.0) / 1000.0); }
+
 class RainLedger {
  public:
   // The heaviest rain a gauge reports, and the least rise that can be a jump at all: 19 mm in a
@@ -76,19 +83,35 @@ class RainLedger {
 
   // Feeds the next record, in file order; hands back the rain of the record fed before it, if any.
   std::optional<BookedRain> Add(const RainEntry& entry) {
-    if (!pending_) [[unlikely]] {
-      pending_ = entry;
-      return std::nullopt;
-    }
-    const BookedRain booked = Book(&entry);
-    pending_ = entry;
+    BookedRain booked;
+    if (!Next(entry, booked)) return std::nullopt;
     return booked;
+  }
+  // The same for a loop over millions of records: true when `booked` holds the rain of the record
+  // fed before. (Fields are kept apart rather than in optionals, whose byte-wide flags stall the
+  // loads that follow them.)
+  bool Next(const RainEntry& entry, BookedRain& booked) {
+    return Next(entry.record, entry.milliseconds, entry.totalMm, entry.intervalMinutes, booked);
+  }
+  bool Next(std::int64_t record, std::int64_t milliseconds, float totalMm, std::int64_t intervalMinutes,
+            BookedRain& booked) {
+    const bool had = havePending_;
+    if (had) [[likely]]
+      Book(true, totalMm, booked);
+    havePending_ = true;
+    // Field by field: a copy of the whole would load what was just stored in other widths.
+    pending_.record = record;
+    pending_.milliseconds = milliseconds;
+    pending_.totalMm = totalMm;
+    pending_.intervalMinutes = intervalMinutes;
+    return had;
   }
   // The rain of the last record fed, if any; a fall there counts as a reset.
   std::optional<BookedRain> Finish() {
-    if (!pending_) return std::nullopt;
-    const BookedRain booked = Book(nullptr);
-    pending_.reset();
+    if (!havePending_) return std::nullopt;
+    BookedRain booked;
+    Book(false, kMissing, booked);
+    havePending_ = false;
     return booked;
   }
 
@@ -97,10 +120,11 @@ class RainLedger {
   const RainFaultCounts& Counts() const { return counts_; }
 
  private:
-  // The pending record's rain, with the record after it (none at the end) to look ahead to.
-  BookedRain Book(const RainEntry* next) {
-    const RainEntry& entry = *pending_;
-    BookedRain booked;
+  friend class RecordLedger;  // skips runs of records that change nothing
+  // The pending record's rain, with the total of the record after it (none at the end) to look
+  // ahead to.
+  void Book(bool haveNext, float nextTotalMm, BookedRain& booked) {
+    const RainEntry& entry = pending_;
     booked.acrossGap = haveTime_ && entry.intervalMinutes > 0 &&
                        entry.milliseconds - previousMilliseconds_ >
                            kGapIntervals * entry.intervalMinutes * kMillisecondsPerMinute;
@@ -112,17 +136,18 @@ class RainLedger {
     } else if (total > trusted_) {
       booked.mm = Rise(entry);
     } else if (total < trusted_) {
-      booked.mm = Fall(entry, next);
-    } else if (!IsMissing(total)) {
-      trusted_ = total;  // the first total known: the rain before it is not in the file
+      booked.mm = Fall(entry, haveNext, nextTotalMm);
+    } else {
+      booked.mm = kMissing;
+      if (!IsMissing(total)) trusted_ = total;  // the first total known: the rain before it is not in the file
     }
-    return booked;
   }
   float Rise(const RainEntry& entry);
-  float Fall(const RainEntry& entry, const RainEntry* next);
+  float Fall(const RainEntry& entry, bool haveNext, float nextTotalMm);
   void Note(RainFaultKind kind, const RainEntry& entry, float booked);
 
-  std::optional<RainEntry> pending_;
+  bool havePending_ = false;
+  RainEntry pending_;
   float trusted_ = kMissing;  // the last total counted from; NaN until the first
   std::int64_t previousMilliseconds_ = 0;
   bool haveTime_ = false;

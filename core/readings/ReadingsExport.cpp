@@ -152,7 +152,7 @@ class RowWriter {
       case ColumnKind::DewPoint:
         return Number(index, dewPoint_.Of(row.readings, settings_.units), json);
       case ColumnKind::Rain:
-        return Number(index, InUnits(column.reading, row.rainMm, settings_.units), json);
+        return Number(index, InUnits(column.reading, RoundedRain(row.rainMm), settings_.units), json);
       case ColumnKind::Interval:
         if (row.intervalMinutes == 0) return Missing(json);
         at_ = std::to_chars(at_, std::end(buffer_), row.intervalMinutes).ptr;

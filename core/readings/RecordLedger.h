@@ -7,6 +7,7 @@
 
 #include "core/readings/LoggingIntervals.h"
 #include "core/readings/RainLedger.h"
+#include "core/time/MinuteKey.h"
 
 namespace orvandel {
 
@@ -21,9 +22,12 @@ class RecordLedger {
   // for the record two before it, once there is one.
   template <typename Line>
   void Add(std::int64_t record, std::int64_t milliseconds, float totalMm, Line&& line) {
-    const std::optional<std::int64_t> interval = intervals_.Add(MinuteOf(milliseconds));
-    if (interval) Pass(*interval, line);
-    waiting_ = {record, milliseconds, totalMm, 0};
+    std::int64_t interval = 0;
+    if (intervals_.Next(MinuteOf(milliseconds), interval)) [[likely]]
+      Pass(interval, line);
+    waitingRecord_ = record;
+    waitingMilliseconds_ = milliseconds;
+    waitingTotal_ = totalMm;
   }
   // Calls line for the records still waiting.
   template <typename Line>
@@ -32,27 +36,71 @@ class RecordLedger {
     if (const std::optional<BookedRain> rain = rain_.Finish()) line(LedgerLine{bookedInterval_, *rain});
   }
 
+  // A run of records that changes nothing: each a step of the interval in force after the one
+  // before, each with the total counted from. Such a run books no rain, no fault and no change,
+  // so a pass that only wants the faults and changes may skip it: SteadyStep() is the step and
+  // SteadyTotal() the total a run must have (none while the ledger is not steady), and Skip
+  // moves the ledger past a run of at least three records, calling line for each line it books.
+  std::optional<std::int64_t> SteadyStep() const {
+    const std::int64_t step = intervals_.inForce_;
+    const bool steady = step != 0 && intervals_.seen_ > 2 && intervals_.next_ == step && intervals_.step_ == step &&
+                        rain_.havePending_ && rain_.pending_.intervalMinutes == step && bookedInterval_ == step &&
+                        rain_.pending_.totalMm == rain_.trusted_ && waitingTotal_ == rain_.trusted_;
+    if (!steady) return std::nullopt;
+    return step;
+  }
+  float SteadyTotal() const { return rain_.trusted_; }
+  // The run's count, and its last three records' numbers, times and minutes (the last first).
+  struct SteadyRun {
+    std::int64_t count;
+    std::int64_t records[3];
+    std::int64_t milliseconds[3];
+    std::int64_t minutes[2];
+  };
+  template <typename Line>
+  void Skip(const SteadyRun& run, Line&& line) {
+    const std::int64_t step = intervals_.inForce_;
+    const float total = rain_.trusted_;
+    intervals_.seen_ += run.count;
+    intervals_.latest_ = run.minutes[0];
+    intervals_.pending_ = run.minutes[1];
+    intervals_.before_ = step;
+    rain_.previousMilliseconds_ = run.milliseconds[2];
+    rain_.pending_ = {run.records[1], run.milliseconds[1], total, step};
+    waitingRecord_ = run.records[0];
+    waitingMilliseconds_ = run.milliseconds[0];
+    waitingTotal_ = total;
+    // The two records waiting before and all but the run's last two are booked: no rain, in force.
+    for (std::int64_t i = 0; i < run.count; ++i) line(LedgerLine{step, BookedRain{0.0f, false}});
+  }
+
   const LoggingIntervals& Intervals() const { return intervals_; }
   const RainLedger& Rain() const { return rain_; }
 
- private:
+  // The minute as records are ordered: by day, then time of day (before 1899-12-30 a time counts
+  // its day back and its time of day forward).
   static std::int64_t MinuteOf(std::int64_t milliseconds) {
-    const std::int64_t minute = milliseconds / kMinute;
-    return milliseconds % kMinute < 0 ? minute - 1 : minute;
+    const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+    return minute.day * kMinutesADay + minute.minuteOfDay;
   }
+
+ private:
   // The waiting record's interval is known: on to the rain ledger, which books the one before.
   template <typename Line>
   void Pass(std::int64_t interval, Line& line) {
-    waiting_.intervalMinutes = interval;
-    const std::optional<BookedRain> rain = rain_.Add(waiting_);
-    if (rain) line(LedgerLine{bookedInterval_, *rain});
+    BookedRain rain;
+    if (rain_.Next(waitingRecord_, waitingMilliseconds_, waitingTotal_, interval, rain)) [[likely]]
+      line(LedgerLine{bookedInterval_, rain});
     bookedInterval_ = interval;
   }
 
-  static constexpr std::int64_t kMinute = 60'000;
+  static constexpr std::int64_t kMinutesADay = 1'440;
   LoggingIntervals intervals_;
   RainLedger rain_;
-  RainEntry waiting_;  // the record whose interval comes with the next
+  // The record whose interval comes with the next.
+  std::int64_t waitingRecord_ = 0;
+  std::int64_t waitingMilliseconds_ = 0;
+  float waitingTotal_ = kMissing;
   std::int64_t bookedInterval_ = 0;  // the interval of the record the rain ledger holds
 };
 

@@ -196,7 +196,7 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   WriteFile(source, File36({Weather36(Stamp(2024, 1, 1), 5.0f, -71.5f), Weather36(Stamp(2024, 1, 1, 0, 1), 4.0f, 81.1f),
                             Weather36(Stamp(2024, 1, 1, 0, 2), 4.0f, 30.0f)}));
   CliRun run = RunCli({"info", source}, "UTC0");
-  EXPECT_NE(run.out.find("Outdoor temp. -71.5 °C (2024-01-01 00:00:00, record 1) to 30 °C (2024-01-01 00:02:00, "
+  EXPECT_NE(run.out.find("Outdoor temp. -71.5 °C (2024-01-01 00:00:00, record 1) to 30.0 °C (2024-01-01 00:02:00, "
                          "record 3), 1 missing"),
             std::string::npos)
       << run.out;
@@ -206,13 +206,19 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   run = RunCli({"info", "--json", source}, "UTC0");
   const nlohmann::json file = nlohmann::json::parse(run.out)["files"][0];
   EXPECT_EQ(file["readings"]["temp_out_c"]["lowest"]["value"], -71.5);
+  // The shortest text that reads back as the stored float: 1001.2, not 1001.2000122070312.
+  EXPECT_NE(run.out.find("\"value\": 1001.2,"), std::string::npos) << run.out;
   EXPECT_EQ(file["readings"]["temp_out_c"]["highest"]["record"], 3);
   EXPECT_EQ(file["readings"]["temp_out_c"]["missing"], 1);
   EXPECT_EQ(file["readings"]["rain_total_mm"]["highest"]["utc"], "2024-01-01 00:00:00");
   EXPECT_FALSE(file["readings"].contains("wind_gust_ms"));
   EXPECT_EQ(file["implausible"]["temperatureOutOfRange"]["count"], 1);
-  EXPECT_EQ(file["implausible"]["rainTotalFalling"]["count"], 1);
-  EXPECT_EQ(file["implausible"]["rainTotalFalling"]["first"]["record"], 2);
+  EXPECT_FALSE(file["implausible"].contains("rainTotalFalling"));  // the rain ledger's now
+  EXPECT_EQ(file["rain_faults"]["resets"], 1);
+  EXPECT_EQ(file["rain_faults"]["list"][0]["kind"], "reset");
+  EXPECT_EQ(file["rain_faults"]["list"][0]["record"], 2);
+  EXPECT_EQ(file["rain_faults"]["list"][0]["local"], "2024-01-01T00:01:00Z");
+  EXPECT_EQ(file["rain_faults"]["list"][0]["booked_mm"], 4.0);
 }
 
 // --format cumulus writes a folder and says what it wrote: each file, its month and its records.

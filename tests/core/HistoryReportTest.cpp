@@ -2,6 +2,7 @@
 // the files it cannot read.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 #include <optional>
 #include <random>
@@ -9,6 +10,8 @@
 #include "core/format/ByteOrder.h"
 #include "core/time/CalendarYear.h"
 #include "core/Errors.h"
+#include "core/format/RecordClock.h"
+#include "core/readings/RecordLedger.h"
 #include "core/report/HistoryReport.h"
 #include "core/time/MinuteKey.h"
 #include "core/format/Trailer.h"
@@ -315,6 +318,108 @@ TEST(HistoryReport, AFailedReadIsThrown) {
   FaultyFileSystem files(ReadFailsAt(300'000));
   EXPECT_THROW(Report(dir.Path("h.dat"), &files), IoError);
   EXPECT_TRUE(files.Struck());
+}
+
+}  // namespace
+}  // namespace orvandel
+
+namespace orvandel {
+namespace {
+
+// A station going from hourly to five-minute logging has no gaps for it; a real gap after the
+// change is measured against the five minutes in force there.
+TEST(HistoryReport, GapsAreMeasuredAgainstTheIntervalInForce) {
+  const ScopedBias bias(0);
+  std::vector<Bytes> records;
+  for (int hour = 0; hour <= 48; ++hour) records.push_back(Record36(Stamp(2024, 3, 19) + 3600 * hour));
+  const std::uint32_t change = Stamp(2024, 3, 21);
+  for (int step = 1; step <= 480; ++step) records.push_back(Record36(change + 300 * step));
+  records.push_back(Record36(change + 300 * 480 + 1800));  // half an hour without a record
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.usualIntervalMinutes, 5);
+  EXPECT_EQ(report.firstIntervalMinutes, 60);
+  ASSERT_EQ(report.intervalChanges.size(), 1u);
+  EXPECT_EQ(report.intervalChanges[0].beforeMinutes, 60);
+  EXPECT_EQ(report.intervalChanges[0].afterMinutes, 5);
+  EXPECT_EQ(report.intervalChanges[0].untilMinute * kMinute, LocalMilliseconds(change, 0));
+  ASSERT_EQ(report.gapCount, 1);
+  EXPECT_EQ(report.largestGaps[0].Minutes(), 30);
+  EXPECT_FALSE(report.HasProblems());
+}
+
+// A 56-byte file's rain total through the ledger: a glitch and a jump, readings' problems only.
+TEST(HistoryReport, RainFaultsOfAFiftySixByteFileAreTheReadingsProblems) {
+  const ScopedBias bias(0);
+  const float totals[] = {150.0f, 150.0f, 0.0f, 150.0f, 150.2f, 260.0f, 260.0f};
+  std::vector<Bytes> records;
+  for (int i = 0; i < 7; ++i) {
+    Bytes record = Record56(Date(2024, 3, 2) + i * 5.0 / 1440.0);
+    for (int b = 0; b < 4; ++b) record[28 + b] = std::byte(std::bit_cast<std::uint32_t>(totals[i]) >> (8 * b));
+    records.push_back(record);
+  }
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"), File56(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.rainFaultCounts.glitches, 1);
+  EXPECT_EQ(report.rainFaultCounts.jumps, 1);
+  ASSERT_EQ(report.rainFaults.size(), 2u);
+  EXPECT_EQ(report.rainFaults[0].record, 3);
+  EXPECT_EQ(report.rainFaults[1].record, 6);
+  EXPECT_TRUE(report.HasReadingProblems());
+  EXPECT_FALSE(report.HasProblems());
+  EXPECT_EQ(report.ReadingProblemsText(),
+            "1 rain counter jump of 109.8 mm at 2024-03-02 00:25, 1 rain total glitch from 150.0 mm to 0.0 mm at "
+            "2024-03-02 00:10");
+}
+
+}  // namespace
+}  // namespace orvandel
+
+namespace orvandel {
+namespace {
+
+// The report skips runs of records that change nothing for the ledger: what it finds is what the
+// ledger finds fed every record, wherever the runs are cut.
+TEST(HistoryReport, SkippedRunsFindWhatTheLedgerFindsRecordByRecord) {
+  const ScopedBias bias(0);
+  std::vector<Bytes> records;
+  std::uint32_t stamp = Stamp(2024, 3, 1);
+  float total = 10.0f;
+  std::mt19937 random(7);
+  for (int i = 0; i < 3'000; ++i) {
+    stamp += i < 1'000 ? 300 : (i < 1'003 ? 3'600 : 60);  // 5 minutes, a few hours, then every minute
+    if (i % 97 == 0) total += 0.3f;
+    float stored = total;
+    if (i == 500 || i == 1'500) stored = 0.0f;      // glitches
+    if (i == 700) total = stored = 150.0f;          // a jump
+    if (i == 2'200) total = stored = 0.5f;          // a reset
+    if (random() % 500 == 0) stored = kMissing;     // now and then no reading
+    Bytes record = Record36(stamp);
+    for (int b = 0; b < 4; ++b) record[20 + b] = std::byte(std::bit_cast<std::uint32_t>(stored) >> (8 * b));
+    records.push_back(record);
+  }
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"), File36(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+
+  RecordLedger ledger;
+  const RecordClock clock;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ledger.Add(static_cast<std::int64_t>(i + 1), clock.Milliseconds<HistoryFormat::Records36>(records[i]),
+               DecodeReading<HistoryFormat::Records36, Reading::RainTotal>(records[i]), [](const LedgerLine&) {});
+  ledger.Finish([](const LedgerLine&) {});
+  ASSERT_EQ(report.rainFaults.size(), ledger.Rain().Faults().size());
+  EXPECT_GE(report.rainFaults.size(), 4u);
+  for (std::size_t i = 0; i < report.rainFaults.size(); ++i) {
+    EXPECT_EQ(report.rainFaults[i].record, ledger.Rain().Faults()[i].record);
+    EXPECT_EQ(report.rainFaults[i].kind, ledger.Rain().Faults()[i].kind);
+  }
+  ASSERT_EQ(report.intervalChanges.size(), ledger.Intervals().Changes().size());
+  for (std::size_t i = 0; i < report.intervalChanges.size(); ++i)
+    EXPECT_EQ(report.intervalChanges[i].fromMinute, ledger.Intervals().Changes()[i].fromMinute);
+  EXPECT_EQ(report.usualIntervalMinutes, 1);
 }
 
 }  // namespace

@@ -625,6 +625,21 @@ TEST(ReportRows, NameWhatIsWrongAndWhere) {
   EXPECT_EQ(rows["gap"], "3 days 20 hours 40 minutes from 1899-12-30 00:00 to 1900-01-02 20:40");
   EXPECT_EQ(rows["Verdict"], "read, with problems");
 
+  // The readings' problems come apart from the file's, and the interval's change with its time.
+  report = {};
+  report.format = HistoryFormat::Records36;
+  report.usualIntervalMinutes = 5;
+  report.firstIntervalMinutes = 60;
+  report.intervalChanges.push_back({(2 * 24) * 60, (2 * 24) * 60 + 5, 60, 5});
+  report.rainFaults.push_back({RainFaultKind::Jump, 9, 2 * 86'400'000, 32.8f, 141.6f, 0.0f});
+  report.rainFaultCounts.jumps = 1;
+  rows.clear();
+  for (const ReportRow& row : ReportRows(report)) rows[row.label.empty() ? "gap" : row.label] = row.value;
+  EXPECT_EQ(rows["Interval"], "1 hour until 1900-01-01 00:00, then 5 minutes");
+  EXPECT_EQ(rows["Gaps"], "none longer than three intervals in force");
+  EXPECT_EQ(rows["Rain faults"], "rain counter jump of 108.8 mm at 1900-01-01 00:00 (record 9): not rain");
+  EXPECT_EQ(rows["Verdict"], "read, sound; readings: 1 rain counter jump of 108.8 mm at 1900-01-01 00:00");
+
   report.notHistory = NotHistory::TooSmall;
   EXPECT_EQ(ReportRows(report).size(), 1u);
   EXPECT_EQ(ReportRows(report)[0].value, "not a history file: smaller than 64 bytes");
