@@ -32,6 +32,9 @@ OperationCounts MonthCounts(const CumulusOutcome& outcome, const CumulusMonth& m
   counts.recordsRead = {outcome.recordsRead};
   counts.recordsKept = {month.records};
   counts.outputRecords = month.records;
+  counts.outputBytes = month.bytes;
+  counts.firstMilliseconds = month.firstMilliseconds;
+  counts.lastMilliseconds = month.lastMilliseconds;
   return counts;
 }
 

@@ -116,12 +116,13 @@ class MonthFiles {
       OutOfOrder(row);
     previousSeconds_ = row.localSeconds;
     const std::int64_t day = FloorDivide(row.localSeconds, kSecondsPerDay);
-    if (writer_ && day >= monthDays_.first && day < monthDays_.second) [[likely]] {
-      ++months_.back().records;
-      return *writer_;
+    if (!writer_ || day < monthDays_.first || day >= monthDays_.second) [[unlikely]] {
+      Start(DateOfDay(day));
+      months_.back().firstMilliseconds = row.localMilliseconds;
     }
-    Start(DateOfDay(day));
-    ++months_.back().records;
+    CumulusMonth& month = months_.back();
+    ++month.records;
+    month.lastMilliseconds = row.localMilliseconds;
     return *writer_;
   }
 
@@ -159,6 +160,7 @@ class MonthFiles {
 
   void Close() {
     writer_->Flush();
+    months_.back().bytes = writer_->BytesWritten();
     bytes_ += writer_->BytesWritten();
     writer_.reset();
   }

@@ -41,6 +41,10 @@ struct CumulusMonth {
   int month = 0;  // 1..12
   std::string path;
   std::int64_t records = 0;
+  std::int64_t bytes = 0;
+  // The local standard times (milliseconds since 1899-12-30) of its first and last line.
+  std::int64_t firstMilliseconds = 0;
+  std::int64_t lastMilliseconds = 0;
 };
 
 struct CumulusOutcome {

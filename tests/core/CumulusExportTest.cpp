@@ -95,6 +95,9 @@ TEST_F(CumulusExport, OneFilePerMonthThatHoldsRecords) {
   EXPECT_EQ(outcome.months[0].path, dir.Path("Feb24log.txt"));
   EXPECT_EQ(outcome.months[0].month, 2);
   EXPECT_EQ(outcome.months[0].records, 2);
+  EXPECT_EQ(outcome.months[0].firstMilliseconds, DateTimeToMilliseconds(Date(2024, 2, 28, 23, 55)));
+  EXPECT_EQ(outcome.months[0].lastMilliseconds, DateTimeToMilliseconds(Date(2024, 2, 29, 23, 59)));
+  EXPECT_EQ(outcome.months[0].bytes, static_cast<std::int64_t>(Month("Feb24log.txt").size()));
   EXPECT_EQ(outcome.months[1].records, 1);
   EXPECT_EQ(outcome.months[2].year, 2024);
   EXPECT_EQ(outcome.rows, 4);
