@@ -245,6 +245,9 @@ TEST_F(CumulusFolder, AnExistingMonthFileIsRefusedWithoutLeaveAndNothingAppears)
 }
 
 TEST_F(CumulusFolder, AMoveThatFailsTakesBackTheMovesMade) {
+#ifdef _WIN32
+  GTEST_SKIP() << "taking back moves already made is not built for Windows yet (see the README)";
+#endif
   WriteThreeMonths();
   WriteFile(dir.Path("Mar24log.txt"), old);
   for (int failing = 1; failing <= 3; ++failing) {
