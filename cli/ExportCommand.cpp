@@ -6,6 +6,7 @@
 #include "CumulusExportRun.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "Operation.h"
+#include "core/readings/RainLedger.h"
 #include "core/readings/ReadingsExport.h"
 #include "core/words/DateTimeText.h"
 #include "core/words/GroupedNumber.h"
@@ -87,6 +88,12 @@ int ParseExportYear(const std::string& text) {
   return year;
 }
 
+// A threshold in the help: "250", "20".
+std::string Number(float value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
 std::string AbsolutePath(const std::string& path) {
   const std::filesystem::path name(std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
   const std::u8string absolute = std::filesystem::absolute(name).lexically_normal().u8string();
@@ -149,16 +156,18 @@ void FillCounts(const ExportOutcome& outcome, OperationCounts& counts) {
 CLI::App* ExportCommand::Define(CLI::App& parent) {
   CLI::App* verb = parent.add_subcommand("export", "Write the readings of a history file as CSV or JSON Lines");
   verb->footer(
-      "Writes one row per record of SOURCE, in file order: its time in UTC, in local standard time and "
+      std::string("Writes one row per record of SOURCE, in file order: its time in UTC, in local standard time and "
       "as Unix seconds, then every reading the file's kind stores, the dew point, the rain since the "
       "record before (rain_mm) and the logging interval in force (interval_min). CSV has a header "
       "row and CRLF line ends; JSON Lines has one object per record. A reading the station marks as "
-      "\"no data\" (wind 51.0 m/s, a temperature of 80 °C or more such as 81.11, humidity 110), or one "
-      "outside what a sensor reports, is an empty cell (null in JSON).\n\n"
+      "\"no data\" (wind 51.0 m/s, a temperature of ") + Number(kNoDataTemperature) +
+      " °C or more such as 81.11, humidity 110), or one outside what a sensor reports, is an empty cell "
+      "(null in JSON).\n\n"
       "rain_mm comes from the running total record by record: a rise is rain; a total that falls for one "
       "record and comes back is a glitch (no reading, and its return is no rain); a fall that stays is a "
-      "counter reset (the new total is rain since the reset when plausible); a rise of 20 mm or more and "
-      "above 250 mm/h over the record's interval is a jump between two counters, not rain; rain across "
+      "counter reset (the new total is rain since the reset when plausible); a rise of " +
+      Number(RainLedger::kLeastJumpMm) + " mm or more and above " + Number(static_cast<float>(RainLedger::kMostMmPerHour)) +
+      " mm/h over the record's interval is a jump between two counters, not rain; rain across "
       "a gap is booked on the record after it. Each jump, glitch and reset is told on stderr with its "
       "time and millimetres.\n\n"
       "--year takes one calendar year, --from and --to a span (both included: a date stands for its "

@@ -143,6 +143,38 @@ class Scan {
     }
   }
 
+  // Whether every record of the block is a step of `step` minutes after the one before (the
+  // ledger's last record before the first) and holds the total whose bits are `total`.
+  template <HistoryFormat kFormat>
+  bool Steady(Record block, std::int64_t step, std::uint32_t total, const RecordClock& clock) const {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    std::int64_t previous = ledger_.Intervals().LatestMinute();
+    bool steady = true;
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      // Stamps exactly the interval apart are that many minutes apart: the first record is looked
+      // at through the clock, the rest by their stamps and the rain total's bits alone. (Stamps
+      // apart by another count of seconds make no steady run, and go record by record.)
+      steady = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(block.first(kLength))) - previous == step;
+      const auto seconds = static_cast<std::uint32_t>(step * 60);
+      std::uint32_t stamp = LoadU32(block, 4);
+      for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+        const std::uint32_t next = LoadU32(block, offset + 4);
+        steady &= (offset == 0 || next - stamp == seconds) & (LoadU32(block, offset + 20) == total);
+        stamp = next;
+      }
+      return steady;
+    }
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) return false;
+      const std::int64_t minute = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(record));
+      steady &= (minute - previous == step) &
+                (std::bit_cast<std::uint32_t>(DecodeReading<kFormat, Reading::RainTotal>(record)) == total);
+      previous = minute;
+    }
+    return steady;
+  }
+
   // Whether the block is a steady run for the ledger (every step the interval in force, every
   // total the one counted from), skipped if so.
   template <HistoryFormat kFormat>
@@ -152,34 +184,7 @@ class Scan {
     const std::optional<std::int64_t> step = ledger_.SteadyStep();
     if (!step || count < 3) return false;
     const auto total = std::bit_cast<std::uint32_t>(ledger_.SteadyTotal());
-    std::int64_t previous = ledger_.Intervals().LatestMinute();
-    bool steady = true;
-    if constexpr (kFormat == HistoryFormat::Records36) {
-      // Stamps exactly the interval apart are that many minutes apart: the first record is looked
-      // at in full, the rest by their stamps and the rain total's bits. (Stamps apart by another
-      // count of seconds take the full look below.)
-      const Record first = block.first(kLength);
-      steady = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(first)) - previous == *step;
-      const auto seconds = static_cast<std::uint32_t>(*step * 60);
-      std::uint32_t stamp = LoadU32(first, 4);
-      for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-        const std::uint32_t next = LoadU32(block, offset + 4);
-        steady &= (offset == 0 || next - stamp == seconds) & (LoadU32(block, offset + 20) == total);
-        stamp = next;
-      }
-      if (!steady) return false;
-    } else
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      if constexpr (kFormat == HistoryFormat::Records56) {
-        if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) return false;
-      }
-      const std::int64_t minute = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(record));
-      steady &= (minute - previous == *step) &
-                (std::bit_cast<std::uint32_t>(DecodeReading<kFormat, Reading::RainTotal>(record)) == total);
-      previous = minute;
-    }
-    if (!steady) return false;
+    if (!Steady<kFormat>(block, *step, total, clock)) return false;
     RecordLedger::SteadyRun run{static_cast<std::int64_t>(count), {}, {}, {}};
     for (std::size_t i = 0; i < 3; ++i) {
       const Record record(block.data() + (count - 1 - i) * kLength, kLength);

@@ -384,42 +384,52 @@ namespace {
 // ledger finds fed every record, wherever the runs are cut.
 TEST(HistoryReport, SkippedRunsFindWhatTheLedgerFindsRecordByRecord) {
   const ScopedBias bias(0);
-  std::vector<Bytes> records;
-  std::uint32_t stamp = Stamp(2024, 3, 1);
-  float total = 10.0f;
-  std::mt19937 random(7);
-  for (int i = 0; i < 3'000; ++i) {
-    stamp += i < 1'000 ? 300 : (i < 1'003 ? 3'600 : 60);  // 5 minutes, a few hours, then every minute
-    if (i % 97 == 0) total += 0.3f;
-    float stored = total;
-    if (i == 500 || i == 1'500) stored = 0.0f;      // glitches
-    if (i == 700) total = stored = 150.0f;          // a jump
-    if (i == 2'200) total = stored = 0.5f;          // a reset
-    if (random() % 500 == 0) stored = kMissing;     // now and then no reading
-    Bytes record = Record36(stamp);
-    for (int b = 0; b < 4; ++b) record[20 + b] = std::byte(std::bit_cast<std::uint32_t>(stored) >> (8 * b));
-    records.push_back(record);
-  }
-  TempDir dir;
-  WriteFile(dir.Path("h.dat"), File36(records));
-  const HistoryReport report = Report(dir.Path("h.dat"));
+  for (const HistoryFormat kind : {HistoryFormat::Records36, HistoryFormat::Records56}) {
+    const bool is36 = kind == HistoryFormat::Records36;
+    std::vector<Bytes> records;
+    std::int64_t seconds = 0;
+    float total = 10.0f;
+    std::mt19937 random(7);
+    for (int i = 0; i < 3'000; ++i) {
+      seconds += i < 1'000 ? 300 : (i < 1'003 ? 3'600 : 60);  // 5 minutes, a few hours, then every minute
+      if (i % 97 == 0) total += 0.3f;
+      float stored = total;
+      if (i == 500 || i == 1'500) stored = 0.0f;   // glitches
+      if (i == 700) total = stored = 150.0f;       // a jump
+      if (i == 2'200) total = stored = 0.5f;       // a reset
+      if (random() % 500 == 0) stored = kMissing;  // now and then no reading
+      Bytes record = is36 ? Record36(Stamp(2024, 3, 1) + static_cast<std::uint32_t>(seconds))
+                          : Record56(Date(2024, 3, 1) + static_cast<double>(seconds) / 86'400.0);
+      const std::size_t at = is36 ? 20 : 28;
+      for (int b = 0; b < 4; ++b) record[at + b] = std::byte(std::bit_cast<std::uint32_t>(stored) >> (8 * b));
+      records.push_back(record);
+    }
+    TempDir dir;
+    WriteFile(dir.Path("h.dat"), is36 ? File36(records) : File56(records));
+    const HistoryReport report = Report(dir.Path("h.dat"));
 
-  RecordLedger ledger;
-  const RecordClock clock;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    ledger.Add(static_cast<std::int64_t>(i + 1), clock.Milliseconds<HistoryFormat::Records36>(records[i]),
-               DecodeReading<HistoryFormat::Records36, Reading::RainTotal>(records[i]), [](const LedgerLine&) {});
-  ledger.Finish([](const LedgerLine&) {});
-  ASSERT_EQ(report.rainFaults.size(), ledger.Rain().Faults().size());
-  EXPECT_GE(report.rainFaults.size(), 4u);
-  for (std::size_t i = 0; i < report.rainFaults.size(); ++i) {
-    EXPECT_EQ(report.rainFaults[i].record, ledger.Rain().Faults()[i].record);
-    EXPECT_EQ(report.rainFaults[i].kind, ledger.Rain().Faults()[i].kind);
+    RecordLedger ledger;
+    const RecordClock clock;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::int64_t milliseconds = is36 ? clock.Milliseconds<HistoryFormat::Records36>(records[i])
+                                             : clock.Milliseconds<HistoryFormat::Records56>(records[i]);
+      const float rain = is36 ? DecodeReading<HistoryFormat::Records36, Reading::RainTotal>(records[i])
+                              : DecodeReading<HistoryFormat::Records56, Reading::RainTotal>(records[i]);
+      ledger.Add(static_cast<std::int64_t>(i + 1), milliseconds, rain, [](const LedgerLine&) {});
+    }
+    ledger.Finish([](const LedgerLine&) {});
+    SCOPED_TRACE(is36 ? "36-byte" : "56-byte");
+    ASSERT_EQ(report.rainFaults.size(), ledger.Rain().Faults().size());
+    EXPECT_GE(report.rainFaults.size(), 4u);
+    for (std::size_t i = 0; i < report.rainFaults.size(); ++i) {
+      EXPECT_EQ(report.rainFaults[i].record, ledger.Rain().Faults()[i].record);
+      EXPECT_EQ(report.rainFaults[i].kind, ledger.Rain().Faults()[i].kind);
+    }
+    ASSERT_EQ(report.intervalChanges.size(), ledger.Intervals().Changes().size());
+    for (std::size_t i = 0; i < report.intervalChanges.size(); ++i)
+      EXPECT_EQ(report.intervalChanges[i].fromMinute, ledger.Intervals().Changes()[i].fromMinute);
+    EXPECT_EQ(report.usualIntervalMinutes, 1);
   }
-  ASSERT_EQ(report.intervalChanges.size(), ledger.Intervals().Changes().size());
-  for (std::size_t i = 0; i < report.intervalChanges.size(); ++i)
-    EXPECT_EQ(report.intervalChanges[i].fromMinute, ledger.Intervals().Changes()[i].fromMinute);
-  EXPECT_EQ(report.usualIntervalMinutes, 1);
 }
 
 }  // namespace
