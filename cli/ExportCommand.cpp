@@ -4,6 +4,7 @@
 #include "core/time/CalendarYear.h"
 #include "Command.h"
 #include "CommandLine.h"
+#include "CumulusExportRun.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "Operation.h"
 #include "core/readings/RainLedger.h"
@@ -19,6 +20,16 @@ namespace orvandel::cli {
 namespace {
 
 constexpr const char* kStandardOutput = "-";
+
+constexpr const char* kCumulusHelp =
+    "--format cumulus writes the folder OUTPUT (it must exist) with one Cumulus monthly log file per month "
+    "that holds records, named as Cumulus names them (Mar24log.txt for March 2024), its lines in Cumulus's "
+    "field order with \",\" between fields, \".\" as the decimal point and dates as dd/mm/yy, whatever the "
+    "locale. The rain so far today and since midnight are the day's sums of rain_mm, the rain counter the "
+    "total as stored, the rain rate rain_mm over the interval; wind chill, heat index and apparent "
+    "temperature are worked out; what the file does not store is an empty field. The records must be in "
+    "time order (repair puts them in order). The month files appear together once all are complete, or "
+    "none; with --weewx-config the configuration is for weewx's Cumulus import.";
 
 
 [[noreturn]] void RefuseWhen(const std::string& option, std::string_view whole) {
@@ -176,11 +187,12 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
       "-o - writes to standard output (without --json, which has standard output to itself); any other "
       "OUTPUT is written beside its place and moved there when complete. " +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp +
-      " The rows, format, units and columns are under \"export\".\n\n" + kWritingExitStatusHelp);
+      " The rows, format, units and columns are under \"export\".\n\n" + kCumulusHelp + "\n\n" +
+      kWritingExitStatusHelp);
   DefineWriteFlags(*verb, flags_, false);
-  verb->add_option("--format", format_, "csv (the default) or jsonl")
-      ->check(TakesOneOf({"csv", "jsonl"}))
-      ->option_text("csv|jsonl");
+  verb->add_option("--format", format_, "csv (the default), jsonl, or cumulus (a folder of Cumulus monthly log files)")
+      ->check(TakesOneOf({"csv", "jsonl", "cumulus"}))
+      ->option_text("csv|jsonl|cumulus");
   verb->add_option("--units", units_, "metric (the default: hPa, m/s, mm, °C) or us (inHg, mph, in, °F)")
       ->check(TakesOneOf({"metric", "us"}))
       ->option_text("metric|us");
@@ -196,9 +208,10 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
                    "The station's relative pressure offset in hPa: adds the relative pressure to 36-byte files")
       ->check(Takes("a number of hPa with a decimal point, such as 11.8", IsDecimalNumber))
       ->option_text("HPA");
-  verb->add_option("--weewx-config", weewxConfig_, "Also write a weewx import configuration for the CSV")
+  verb->add_option("--weewx-config", weewxConfig_,
+                   "Also write a weewx import configuration for the CSV or the Cumulus folder")
       ->option_text("FILE");
-  verb->add_option("-o,--output", output_, "The new CSV or JSON Lines file, or - for standard output")
+  verb->add_option("-o,--output", output_, "The new CSV or JSON Lines file, - for standard output, or the folder of the Cumulus files")
       ->required()
       ->option_text("OUTPUT");
   verb->add_option("SOURCE", source_, "The history file to read")->required();
@@ -227,8 +240,10 @@ ExportSettings ExportCommand::Settings() const {
     throw UsageError("--json and -o - both want standard output: write the rows to a file, or leave out --json",
                      HelpCommandOf("export"));
   RefuseStandardStream(source_, "SOURCE", "export");
-  if (!weewxConfig_.empty()) {
-    RefuseStandardStream(weewxConfig_, "the weewx configuration", "export");
+  if (format_ == "cumulus" && toStandardOutput)
+    throw UsageError("--format cumulus writes a folder of month files: -o takes a folder, not -", HelpCommandOf("export"));
+  if (!weewxConfig_.empty()) RefuseStandardStream(weewxConfig_, "the weewx configuration", "export");
+  if (!weewxConfig_.empty() && format_ != "cumulus") {
     if (settings.format != ExportFormat::Csv)
       throw UsageError("weewx imports CSV: --weewx-config cannot go with --format jsonl", HelpCommandOf("export"));
     if (toStandardOutput)
@@ -291,6 +306,11 @@ int ExportToFile(const std::string& source, const std::string& output, const Wri
 int ExportCommand::Run(std::ostream& out, std::ostream& err) {
   ExportSettings settings = Settings();
   basis_.Apply();
+  if (format_ == "cumulus") {
+    const CumulusSettings cumulus{settings.units, {settings.from, settings.until, settings.pressureOffset},
+                                  weewxConfig_, weewxConfig_.empty() ? std::string() : AbsolutePath(output_), {}};
+    return RunCumulusExport({source_, output_, flags_}, cumulus, out, err);
+  }
 
   std::vector<std::string> notes;
   settings.note = [&](const std::string& note) { notes.push_back(note); };

@@ -46,6 +46,11 @@ class ReplacementFile {
   // Revert() throws IoError when the old file cannot be put back; it then stays where KeptPath()
   // says, and is never removed: only Release() removes it, once the new file is confirmed.
   virtual void CommitRevertibly(bool replaceExisting) { Commit(replaceExisting); }
+  // Like CommitRevertibly, but leaves making the new name durable to SyncName(): a run that saves
+  // many files in one folder then syncs the folder once, not once a file (the later syncs find
+  // nothing left to do).
+  virtual void CommitRevertiblyUnsynced(bool replaceExisting) { CommitRevertibly(replaceExisting); }
+  virtual void SyncName() {}
   virtual void Revert() {}
   virtual void Release() {}
   // Where the file a revertible commit replaced waits until Release() or Revert(); empty when

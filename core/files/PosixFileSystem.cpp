@@ -151,8 +151,21 @@ class PosixReplacementFile final : public ReplacementFile {
       MoveWithoutReplacing();
     }
     committed_ = true;
-    SyncDirectory();
+    if (syncName_) SyncDirectory();
   }
+
+  void CommitRevertiblyUnsynced(bool replaceExisting) override {
+    syncName_ = false;
+    try {
+      CommitRevertibly(replaceExisting);
+    } catch (...) {
+      syncName_ = true;
+      throw;
+    }
+    syncName_ = true;
+  }
+
+  void SyncName() override { SyncDirectory(); }
 
   // The file being replaced gets a second name (a hard link beside it) before the new one takes
   // its place, so that putting it back is one rename. Where the file system has no hard links
@@ -183,7 +196,7 @@ class PosixReplacementFile final : public ReplacementFile {
       ThrowIoError("Could not replace", targetPath_, error);
     }
     committed_ = true;
-    SyncDirectory();
+    if (syncName_) SyncDirectory();
   }
 
   void Revert() override {
@@ -271,6 +284,7 @@ class PosixReplacementFile final : public ReplacementFile {
   std::string targetPath_;
   std::string keptPath_;  // the replaced file's second name, until released or put back
   bool committed_ = false;
+  bool syncName_ = true;  // false while a commit leaves the folder's sync to SyncName()
 };
 
 // An unnamed file: made without a name where the system can (O_TMPFILE), otherwise named and

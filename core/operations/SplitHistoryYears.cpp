@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "core/operations/OutputSet.h"
 #include "core/format/RecordClock.h"
 #include "core/operations/FileIO.h"
 #include "core/operations/OperationRun.h"
@@ -13,7 +14,7 @@ namespace {
 // One year's new file, as the year extraction would write it.
 struct YearOutput {
   std::string path;
-  std::unique_ptr<ReplacementFile> file;
+  ReplacementFile* file = nullptr;  // held by the run's output set
   std::unique_ptr<OutputWriter> writer;
   std::int64_t count = 0;
   StampRange stamps;
@@ -22,7 +23,7 @@ struct YearOutput {
 class YearOutputs {
  public:
   YearOutputs(FileSystem& files, const SplitOptions& options, std::string source)
-      : files_(files), options_(options), source_(std::move(source)) {}
+      : options_(options), set_(files, options.operation, std::move(source), "year") {}
 
   // The year's output, created the first time the year turns up.
   YearOutput& For(std::int64_t year) {
@@ -33,41 +34,17 @@ class YearOutputs {
                          " years; nothing was written");
     YearOutput output;
     output.path = options_.pathOfYear(year);
-    RefuseSharedFile(output.path);
-    // Refused as early as it can be known; the move into place checks once more.
-    if (!options_.operation.replaceExisting && files_.Exists(output.path)) throw OutputExists(output.path);
-    Refusal refusal;
-    output.file = CreateOutput(files_, output.path, options_.operation, &refusal);
-    if (!output.file) throw OutputNotCreated{std::move(refusal)};
+    output.file = &set_.Add(output.path, std::to_string(year));
     output.writer = std::make_unique<OutputWriter>(*output.file);
     return outputs_.emplace(year, std::move(output)).first->second;
   }
 
   std::map<std::int64_t, YearOutput>& all() { return outputs_; }
-
-  // Thrown, not returned: the year files come and go while the records are read.
-  struct OutputNotCreated {
-    Refusal refusal;
-  };
+  OutputSet& set() { return set_; }
 
  private:
-  // A year name that reaches the source, or the file of another year (through links), would have
-  // one file replaced twice and lose records: refused, with or without leave to replace.
-  void RefuseSharedFile(const std::string& path) {
-    if (!files_.Exists(path)) return;
-    if (files_.SameFile(source_, path)) throw OutputNotCreated{SourceAsOutputRefusal(path, source_)};
-    for (const auto& [year, other] : outputs_) {
-      if (files_.SameFile(other.path, path))
-        throw OutputNotCreated{{path, 0,
-                                "the same file as " + other.path + ", the file of " + std::to_string(year) +
-                                    "; each year needs a file of its own",
-                                RefusalKind::TwoNamesOneFile}};
-    }
-  }
-
-  FileSystem& files_;
   const SplitOptions& options_;
-  std::string source_;
+  OutputSet set_;
   std::map<std::int64_t, YearOutput> outputs_;
 };
 
@@ -111,39 +88,6 @@ void SplitRecords(SourceReader& reader, std::int64_t recordCount, YearOutputs& o
   });
 }
 
-// What a year file holds after a failed put-back: the user must know where each old file is.
-std::string NotPutBack(const YearOutput& output, std::int64_t year) {
-  const std::string kept = output.file->KeptPath();
-  return output.path + " holds the new data of " + std::to_string(year) +
-         (kept.empty() ? " (there was no file before)" : "; its old file is kept as " + kept);
-}
-
-// Moves every year file into place, or none: a failure takes back the moves already made. A kept
-// old file is removed only once every new file is in place; one that cannot be put back stays,
-// and the error says where.
-void CommitAll(std::map<std::int64_t, YearOutput>& outputs, bool replaceExisting) {
-  std::vector<std::pair<std::int64_t, YearOutput*>> committed;
-  try {
-    for (auto& [year, output] : outputs) {
-      output.file->CommitRevertibly(replaceExisting);
-      committed.emplace_back(year, &output);
-    }
-  } catch (const std::exception& error) {
-    std::string lost;
-    for (auto made = committed.rbegin(); made != committed.rend(); ++made) {
-      try {
-        made->second->file->Revert();
-      } catch (const IoError& revertError) {
-        // Keep going: every other file can still be put back.
-        lost += std::string("\n") + revertError.what() + ": " + NotPutBack(*made->second, made->first);
-      }
-    }
-    if (lost.empty()) throw;
-    throw IoError(std::string(error.what()) + "\nNot every year file could be put back as it was:" + lost);
-  }
-  for (auto& [year, output] : committed) output->file->Release();
-}
-
 }  // namespace
 
 void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const SplitOptions& options) {
@@ -163,7 +107,7 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
         SplitRecords<HistoryFormat::Records56>(run.reader(), recordCount, outputs);
       }
     });
-  } catch (YearOutputs::OutputNotCreated& refused) {
+  } catch (OutputSet::NotCreated& refused) {
     return run.Refuse(messages::kExtractOutputFailed, std::move(refused.refusal));
   }
 
@@ -180,10 +124,9 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   // refuses to replace a file that is still open.
   run.CloseSources();
   monitor.Saving();
-  for (auto& [year, output] : outputs.all()) output.file->StartSync();
-  for (auto& [year, output] : outputs.all()) output.file->Sync();
+  outputs.set().SyncAll();
   monitor.ThrowIfCancelled();
-  CommitAll(outputs.all(), options.operation.replaceExisting);
+  outputs.set().CommitAll();
   if (options.written) *options.written = std::move(written);
   run.Succeed();
 }

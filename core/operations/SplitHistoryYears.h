@@ -2,11 +2,7 @@
 // Every calendar year of a history file copied into a file of its own, in one pass over the
 // source. Each file holds exactly what the year extraction gives for that year.
 //
-// All or nothing: the year files are written beside their paths and saved; only once every one is
-// complete are they moved into place, one after another. Should one of those moves fail, the ones
-// already made are taken back (a file that was replaced is put back under its name, a new one is
-// removed) before the error is thrown. Only a crash in the middle of the moves can leave some
-// years replaced, and the replaced files then remain beside them as ".NAME.<random>.old".
+// All or nothing: the year files are saved as one output set (core/operations/OutputSet.h).
 
 #include <cstdint>
 #include <functional>

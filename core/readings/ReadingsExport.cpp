@@ -14,6 +14,7 @@
 #include "core/operations/OperationRun.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
+#include "core/readings/ExportRows.h"
 #include "core/readings/RainFaultText.h"
 #include "core/readings/RecordLedger.h"
 #include "core/readings/WeewxImportConfig.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86'400;
 constexpr std::int64_t kUnixEpochSeconds = kDateTimeDayOfUnixEpoch * kSecondsPerDay;  // since 1899-12-30
-
-std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
-  const std::int64_t quotient = value / divisor;
-  return value % divisor < 0 ? quotient - 1 : quotient;
-}
 
 // "YYYY-MM-DD" of a day, worked out once a day rather than once a row.
 class DateText {
@@ -103,39 +99,6 @@ class DewPointCache {
   std::uint32_t temperature_ = 0;
   std::uint32_t humidity_ = 0;
   float value_ = 0.0f;
-};
-
-// One record as it is written: times, its readings, and what the ledger booked for it.
-struct Row {
-  std::int64_t number = 0;               // counted from 1
-  std::int64_t localMilliseconds = 0;    // since 1899-12-30, local standard time
-  std::int64_t localSeconds = 0;
-  std::int64_t utcSeconds = 0;           // since 1899-12-30, UTC
-  Readings readings{};
-  float rainMm = kMissing;
-  std::int64_t intervalMinutes = 0;  // 0: not known
-  bool written = false;              // inside the span asked for
-};
-
-// The rows the ledger has not booked yet: it hands each record's line back two records late.
-class PendingRows {
- public:
-  Row& Push() {
-    Row& row = rows_[(head_ + size_++) % rows_.size()];
-    row.written = false;
-    return row;
-  }
-  Row& Pop() {
-    Row& row = rows_[head_];
-    head_ = (head_ + 1) % rows_.size();
-    --size_;
-    return row;
-  }
-
- private:
-  std::array<Row, 4> rows_{};
-  std::size_t head_ = 0;
-  std::size_t size_ = 0;
 };
 
 // Builds each row's text in a fixed buffer and hands it to the writer.
@@ -316,53 +279,12 @@ bool OneFile(FileSystem& files, const std::string& first, const std::string& sec
 template <HistoryFormat kFormat>
 void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportSettings& settings,
                    RowWriter& rows, RowChecks& checks, RecordLedger& ledger, ExportOutcome& outcome) {
-  constexpr std::size_t kLength = kRecordLength<kFormat>;
-  const RecordClock clock;
-  // Local standard time is UTC plus this.
-  const std::int64_t offsetMilliseconds = LocalEpochMilliseconds() - 2 * kMillisecondsPerDay;
-  const std::int64_t from = settings.from.value_or(std::numeric_limits<std::int64_t>::min());
-  const std::int64_t until = settings.until.value_or(std::numeric_limits<std::int64_t>::max());
-  PendingRows pending;
-  // Every record with a time goes through the ledger, so that the first row of a span has its
-  // rain and interval; only the rows in the span are written.
-  const auto book = [&](const LedgerLine& line) {
-    Row& row = pending.Pop();
-    if (!row.written) return;
-    row.rainMm = line.rain.mm;
-    row.intervalMinutes = line.intervalMinutes;
+  const RowSelection selection{settings.from, settings.until, settings.pressureOffset};
+  ForEachExportRow<kFormat>(reader, recordCount, selection, ledger, outcome.withoutDate, [&](const Row& row) {
     checks.Check(row);
     rows.Write(row);
     ++outcome.rows;
-  };
-  std::int64_t number = 0;
-  ForEachBlock(reader, kLength, recordCount, [&](Record block) {
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      ++number;
-      if constexpr (kFormat == HistoryFormat::Records56) {
-        if (!HasUsableTime(record)) [[unlikely]] {
-          ++outcome.withoutDate;
-          continue;
-        }
-      }
-      const std::int64_t local = clock.Milliseconds<kFormat>(record);
-      Row& row = pending.Push();
-      row.number = number;
-      if (local >= from && local < until) {
-        row.written = true;
-        row.localMilliseconds = local;
-        row.localSeconds = FloorDivide(local, 1000);
-        row.utcSeconds = FloorDivide(local - offsetMilliseconds, 1000);
-        row.readings = DecodeReadings<kFormat>(record);
-        if (settings.pressureOffset && kFormat == HistoryFormat::Records36) {
-          const float absolute = row.readings[Reading::PressureAbsolute];
-          row.readings[Reading::PressureRelative] = absolute + *settings.pressureOffset;  // NaN stays NaN
-        }
-      }
-      ledger.Add(number, local, DecodeReading<kFormat, Reading::RainTotal>(record), book);
-    }
   });
-  ledger.Finish(book);
 }
 
 }  // namespace

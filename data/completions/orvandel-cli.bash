@@ -58,7 +58,7 @@ _orvandel_cli() {
   case $option in
     -y | --year | --utc-offset | --from | --to | --pressure-offset | --drop-before | --drop-after | --shift) return ;;
     --format)
-      COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur"))
+      COMPREPLY=($(compgen -W 'csv jsonl cumulus' -- "$cur"))
       return
       ;;
     --units)

@@ -72,7 +72,7 @@ TEST_F(CliWords, UsageErrorsAreTheProgramsOwnSentences) {
       {{"export", "--units", "imperial", "-o", "x.csv", "h.dat"},
        "--units takes metric or us, not 'imperial' (try 'orvandel-cli export --help')"},
       {{"export", "--format=xml", "-o", "x.csv", "h.dat"},
-       "--format takes csv or jsonl, not 'xml' (try 'orvandel-cli export --help')"},
+       "--format takes csv, jsonl or cumulus, not 'xml' (try 'orvandel-cli export --help')"},
       {{"info", "--gaps", "x", "h.dat"}, "--gaps takes a number or all, not 'x' (try 'orvandel-cli info --help')"},
       {{"export", "-y", "2024", "--from", "2024-01-01", "-o", "x.csv", "h.dat"},
        "--year cannot go with --from (try 'orvandel-cli export --help')"},

@@ -222,5 +222,26 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   EXPECT_EQ(file["rain_faults"]["list"][0]["booked_mm"], 4.0);
 }
 
+// --format cumulus writes a folder and says what it wrote: each file, its month and its records.
+TEST_F(CliExport, CumulusTellsTheFilesTheirMonthsAndRecords) {
+  WriteFile(source, File36({Weather36(Stamp(2024, 3, 31, 23, 55)), Weather36(Stamp(2024, 4, 1, 0, 0)),
+                            Weather36(Stamp(2024, 4, 1, 0, 5))}));
+  const std::string folder = dir.Path("cumulus");
+  std::filesystem::create_directory(folder);
+  CliRun run = RunCli({"export", "--format", "cumulus", "-o", folder, source}, "UTC0");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(folder + "/Mar24log.txt  March 2024  1 record\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(folder + "/Apr24log.txt  April 2024  2 records\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2 month files written, 3 records, in " + folder), std::string::npos) << run.out;
+  EXPECT_TRUE(Text(ReadFile(folder + "/Apr24log.txt")).starts_with("01/04/24,00:00,12.3,80,"));
+  // Again: the files are there, and stay as they are without --force.
+  run = RunCli({"export", "--format", "cumulus", "-o", folder, source}, "UTC0");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Mar24log.txt (use --force to overwrite it)"), std::string::npos) << run.err;
+  run = RunCli({"export", "--format", "cumulus", "-o", "-", source}, "UTC0");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("-o takes a folder"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace orvandel
