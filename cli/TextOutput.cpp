@@ -56,12 +56,6 @@ std::optional<std::size_t> TerminalLineWidth(int fd) {
   return columns > 1 ? std::optional<std::size_t>(columns - 1) : std::nullopt;
 }
 
-std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
-  std::string text = DateTimeText(localMilliseconds);
-  text[10] = 'T';
-  return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
-}
-
 std::string BytesText(std::int64_t bytes) {
   const std::string text = GroupedNumber(bytes) + (bytes == 1 ? " byte" : " bytes");
   return bytes < 1024 ? text : text + " (" + HumanBytes(static_cast<double>(bytes)) + ")";

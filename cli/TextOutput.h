@@ -26,8 +26,6 @@ std::optional<std::size_t> TerminalLineWidth(int fd);
 
 // "yyyy-mm-dd hh:nn:ss", written once for every front end.
 using orvandel::DateTimeText;
-// The same as ISO 8601 with its offset, "2024-01-01T00:00:00+01:00" ("...Z" at offset 0).
-std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast);
 // The same time in UTC, from local standard time and the offset east of UTC.
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
 // A count with its thousands grouped, "11,100,000", for people (never in JSON or CSV).

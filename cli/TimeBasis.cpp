@@ -22,14 +22,6 @@ std::optional<int> ParseUtcOffset(const std::string& text) {
   return match[1] == "-" ? -total : total;
 }
 
-std::string UtcOffsetText(int minutesEast) {
-  const int magnitude = minutesEast < 0 ? -minutesEast : minutesEast;
-  char text[16];
-  std::snprintf(text, sizeof text, "%c%02d:%02d", minutesEast < 0 ? '-' : '+', magnitude / 60,
-                magnitude % 60);
-  return text;
-}
-
 namespace {
 
 // "+15:00" has the form but no zone is so far east; "CET" has not the form.

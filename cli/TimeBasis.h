@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/time/TimeZoneBias.h"
+#include "core/words/DateTimeText.h"
 
 namespace orvandel::cli {
 
 // Minutes east of UTC of "+HH:MM", "-HH:MM" (or "HHMM", "HH"); empty when the text is none.
 std::optional<int> ParseUtcOffset(const std::string& text);
 // "+01:00", "-05:30".
-std::string UtcOffsetText(int minutesEast);
 
 // Minutes east of UTC of the record clock in force, whichever way it was set.
 int StandardMinutesEast();

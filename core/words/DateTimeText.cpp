@@ -20,3 +20,20 @@ std::string DateTimeText(std::int64_t milliseconds) {
 }
 
 }  // namespace orvandel
+
+namespace orvandel {
+
+std::string UtcOffsetText(int minutesEast) {
+  const int magnitude = minutesEast < 0 ? -minutesEast : minutesEast;
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%02d:%02d", minutesEast < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return text;
+}
+
+std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
+  std::string text = DateTimeText(localMilliseconds);
+  text[10] = 'T';
+  return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
+}
+
+}  // namespace orvandel
