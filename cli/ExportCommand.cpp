@@ -6,6 +6,8 @@
 #include "core/time/DateTimeMilliseconds.h"
 #include "Operation.h"
 #include "core/readings/ReadingsExport.h"
+#include "core/words/DateTimeText.h"
+#include "core/words/GroupedNumber.h"
 #include "RefusalReason.h"
 #include "StandardOutputFile.h"
 #include "TextOutput.h"
@@ -90,11 +92,33 @@ nlohmann::ordered_json ExportDetailsJson(const ExportOutcome& outcome, const Exp
           {"units", settings.units == UnitSystem::Us ? "us" : "metric"},
           {"columns", std::move(columns)},
           {"withoutDate", outcome.withoutDate},
-          {"rainTotalFalls", outcome.rainResets},
+          {"rainFaults", outcome.rainFaults},
+          {"firstEpoch", outcome.first ? nlohmann::ordered_json(outcome.first->epoch) : nlohmann::ordered_json()},
+          {"lastEpoch", outcome.last ? nlohmann::ordered_json(outcome.last->epoch) : nlohmann::ordered_json()},
           {"usualIntervalMinutes", outcome.usualIntervalMinutes ? nlohmann::ordered_json(*outcome.usualIntervalMinutes)
                                                                 : nlohmann::ordered_json()},
           {"weewxConfig", settings.weewxConfigPath.empty() ? nlohmann::ordered_json()
                                                             : nlohmann::ordered_json(settings.weewxConfigPath)}};
+}
+
+// The span written, by record, time and weewx's dateTime; with a weewx configuration, how to take
+// that span out of weewx's database again should the import go wrong: weewx has no command for
+// it, so the rows go with SQL, and its daily summaries are rebuilt for those days.
+std::vector<std::string> SpanLines(const ExportOutcome& outcome, const ExportSettings& settings) {
+  if (!outcome.first || !outcome.last) return {};
+  const auto at = [](const WrittenRecord& row) {
+    return "record " + GroupedNumber(row.record) + " at " + DateTimeText(row.localMilliseconds).substr(0, 16) +
+           " (epoch " + std::to_string(row.epoch) + ")";
+  };
+  std::vector<std::string> lines = {"  Span          " + at(*outcome.first) + " to " + at(*outcome.last)};
+  if (settings.weewxConfigPath.empty()) return lines;
+  const auto day = [](const WrittenRecord& row) { return DateTimeText(row.localMilliseconds).substr(0, 10); };
+  lines.push_back("  Undo in weewx delete the span's rows from the archive, then rebuild the daily summaries:");
+  lines.push_back("                sqlite3 ~/weewx-data/archive/weewx.sdb \"DELETE FROM archive WHERE dateTime BETWEEN " +
+                  std::to_string(outcome.first->epoch) + " AND " + std::to_string(outcome.last->epoch) + "\"");
+  lines.push_back("                weectl database rebuild-daily --from=" + day(*outcome.first) +
+                  " --to=" + day(*outcome.last));
+  return lines;
 }
 
 // The export's figures as the counts every writing verb reports: the records read, the rows kept
@@ -115,15 +139,23 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
   CLI::App* verb = parent.add_subcommand("export", "Write the readings of a history file as CSV or JSON Lines");
   verb->footer(
       "Writes one row per record of SOURCE, in file order: its time in UTC, in local standard time and "
-      "as Unix seconds, then every reading the file's kind stores, and the dew point. CSV has a header "
+      "as Unix seconds, then every reading the file's kind stores, the dew point, the rain since the "
+      "record before (rain_mm) and the logging interval in force (interval_min). CSV has a header "
       "row and CRLF line ends; JSON Lines has one object per record. A reading the station marks as "
-      "\"no data\" (wind 51.0 m/s, outdoor 81.1 °C, humidity 110), or one no sensor could give, is an "
-      "empty cell (null in JSON).\n\n"
+      "\"no data\" (wind 51.0 m/s, a temperature of 80 °C or more such as 81.11, humidity 110), or one "
+      "outside what a sensor reports, is an empty cell (null in JSON).\n\n"
+      "rain_mm comes from the running total record by record: a rise is rain; a total that falls for one "
+      "record and comes back is a glitch (no reading, and its return is no rain); a fall that stays is a "
+      "counter reset (the new total is rain since the reset when plausible); a rise of 20 mm or more and "
+      "above 250 mm/h over the record's interval is a jump between two counters, not rain; rain across "
+      "a gap is booked on the record after it. Each jump, glitch and reset is told on stderr with its "
+      "time and millimetres.\n\n"
       "--year takes one calendar year, --from and --to a span (both included: a date stands for its "
       "whole day), in the computer's standard time unless --utc-offset names another offset.\n\n"
       "--weewx-config also writes a configuration for weewx's CSV import (hand it to weectl import as "
-      "its import configuration) naming the CSV by its absolute path. A running rain total that falls is "
-      "told on stderr with the record's time.\n\n"
+      "its import configuration) naming the CSV by its absolute path: weewx's rain from rain_mm (not "
+      "the running total) and each record's interval from interval_min. The export ends by telling the "
+      "span it wrote, and with --weewx-config how to take that span out of weewx again.\n\n"
       "-o - writes to standard output (without --json, which has standard output to itself); any other "
       "OUTPUT is written beside its place and moved there when complete. " +
       std::string(kExistingOutputHelp) + "\n\n" + kWritingJsonHelp +
@@ -232,6 +264,7 @@ int ExportToFile(const std::string& source, const std::string& output, const Wri
           stream << "  Left out      " << GroupedNumber(outcome.withoutDate) << " records whose time is no date\n";
         if (!settings.weewxConfigPath.empty())
           stream << "  weewx config  " << Shown(stream, settings.weewxConfigPath) << '\n';
+        for (const std::string& line : SpanLines(outcome, settings)) stream << line << '\n';
       });
 }
 
@@ -248,6 +281,9 @@ int ExportCommand::Run(std::ostream& out, std::ostream& err) {
   const int status = output_ == kStandardOutput ? ExportToStandardOutput(source_, flags_, settings, outcome, err, explain)
                                                 : ExportToFile(source_, output_, flags_, settings, outcome, out, err, explain);
   for (const std::string& note : notes) err << note << '\n';
+  // The rows have standard output to themselves: the span goes with the notes.
+  if (output_ == kStandardOutput && status == kExitSuccess)
+    for (const std::string& line : SpanLines(outcome, settings)) err << line.substr(2) << '\n';
   return status;
 }
 

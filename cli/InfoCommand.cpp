@@ -400,8 +400,9 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       "longest, or as many as --gaps says); records later than now and, for 56-byte records, times "
       "that are no date; and for 36-byte records whether the trailer's count, first and last agree "
       "with the records; for each reading the lowest and highest value "
-      "with their times and how many records lack it, and readings no sensor gives (temperature "
-      "outside -60..70 °C, humidity above 100 %, wind above 75 m/s, a falling rain total, a flag other "
+      "with their times and how many records lack it (the station's \"no data\" and values outside "
+      "what a sensor reports are missing), and readings no weather gives (" + ImplausibleTemperatureText() + ", " +
+      ImplausibleWindText() + ", a falling rain total, a flag other "
       "than 1). The verdict names the problems found. Gaps are a note, not a problem: they "
       "do not change the exit status.\n\n"
       "--plot draws a calendar of one FILE as an SVG picture: a row of day tiles per year, coloured "

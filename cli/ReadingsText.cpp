@@ -41,13 +41,12 @@ std::string At(const ReadingAt& at) {
 
 struct Check {
   const ImplausibleReadings ReadingStatistics::*what;
-  const char* label;
+  std::string label;
   const char* key;
 };
-constexpr Check kChecks[] = {
-    {&ReadingStatistics::temperatureOutOfRange, "temperature outside -60..70 °C", "temperatureOutOfRange"},
-    {&ReadingStatistics::humidityAbove100, "humidity above 100 %", "humidityAbove100"},
-    {&ReadingStatistics::windAbove75, "wind above 75 m/s", "windAbove75"},
+const Check kChecks[] = {
+    {&ReadingStatistics::temperatureOutOfRange, ImplausibleTemperatureText(), "temperatureOutOfRange"},
+    {&ReadingStatistics::windAbove75, ImplausibleWindText(), "windAbove75"},
     {&ReadingStatistics::rainTotalFalling, "rain total falling", "rainTotalFalling"},
     {&ReadingStatistics::otherFlag, "flag other than 1", "flagOtherThan1"},
 };

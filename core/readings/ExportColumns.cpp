@@ -26,13 +26,17 @@ const std::vector<ExportColumn>& AllColumns() {
       {Value, R::WindGust, "wind_gust_ms", "wind_gust_mph", "windGust", "meter_per_second", "mile_per_hour"},
       {Value, R::WindDirection, "wind_dir_deg", "wind_dir_deg", "windDir", "degree_compass", "degree_compass"},
       {CompassPoint, R::WindDirection, "wind_dir", "wind_dir", "", "", ""},
-      {Value, R::RainTotal, "rain_total_mm", "rain_total_in", "rain", "mm", "inch", true},
+      // weewx takes the rain of each record (rain_mm), not the running total: it would turn every
+      // fault of the counter into rain.
+      {Value, R::RainTotal, "rain_total_mm", "rain_total_in", "", "", ""},
       {Value, R::RainNew, "rain_new_mm", "rain_new_in", "", "", ""},
       {Value, R::TemperatureIn, "temp_in_c", "temp_in_f", "inTemp", "degree_C", "degree_F"},
       {Value, R::TemperatureOut, "temp_out_c", "temp_out_f", "outTemp", "degree_C", "degree_F"},
       {Value, R::HumidityIn, "humidity_in_pct", "humidity_in_pct", "inHumidity", "percent", "percent"},
       {Value, R::HumidityOut, "humidity_out_pct", "humidity_out_pct", "outHumidity", "percent", "percent"},
       {DewPoint, {}, "dewpoint_c", "dewpoint_f", "", "", ""},
+      {Rain, R::RainTotal, "rain_mm", "rain_in", "rain", "mm", "inch"},
+      {Interval, {}, "interval_min", "interval_min", "interval", "minute", "minute"},
   };
   return columns;
 }

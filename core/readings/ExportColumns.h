@@ -14,17 +14,17 @@ namespace orvandel {
 
 enum class UnitSystem { Metric, Us };
 
-enum class ColumnKind { TimeUtc, TimeLocal, Epoch, Value, CompassPoint, DewPoint };
+// Rain: the rain ledger's rain for the record; Interval: the logging interval in force there.
+enum class ColumnKind { TimeUtc, TimeLocal, Epoch, Value, CompassPoint, DewPoint, Rain, Interval };
 
 struct ExportColumn {
   ColumnKind kind;
-  Reading reading;  // for Value and CompassPoint
+  Reading reading;  // for Value and CompassPoint; Rain converts as the rain total
   std::string_view metricName;
   std::string_view usName;
   std::string_view weewxField;  // empty: not imported
   std::string_view weewxMetricUnit;
   std::string_view weewxUsUnit;
-  bool cumulative = false;
 
   std::string_view Name(UnitSystem units) const { return units == UnitSystem::Us ? usName : metricName; }
   std::string_view WeewxUnit(UnitSystem units) const {

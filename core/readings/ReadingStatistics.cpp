@@ -32,8 +32,6 @@ void ReadingStatistics::NoteUnusual(const Readings& values, std::int64_t record,
   float value = 0.0f;
   if (Implausible(values, {Reading::TemperatureIn, Reading::TemperatureOut}, value))
     temperatureOutOfRange.Note({value, record, milliseconds});
-  if (Implausible(values, {Reading::HumidityIn, Reading::HumidityOut}, value))
-    humidityAbove100.Note({value, record, milliseconds});
   if (Implausible(values, {Reading::WindSpeed, Reading::WindGust}, value))
     windAbove75.Note({value, record, milliseconds});
   if (values.flag != 1) otherFlag.Note({static_cast<float>(values.flag), record, milliseconds});

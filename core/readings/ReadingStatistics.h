@@ -37,9 +37,8 @@ struct ImplausibleReadings {
 };
 
 struct ReadingStatistics {
-  ImplausibleReadings temperatureOutOfRange;  // indoor or outdoor outside -60..+70 °C
-  ImplausibleReadings humidityAbove100;
-  ImplausibleReadings windAbove75;  // speed or gust above 75 m/s
+  ImplausibleReadings temperatureOutOfRange;  // indoor or outdoor: ImplausibleTemperatureText()
+  ImplausibleReadings windAbove75;            // speed or gust: ImplausibleWindText()
   ImplausibleReadings rainTotalFalling;
   ImplausibleReadings otherFlag;  // a flag other than 1 (Records36): readings perhaps in other units
 
@@ -112,10 +111,7 @@ struct ReadingStatistics {
         falls += value < previous;
         previous = IsMissing(value) ? previous : value;
       }
-      if constexpr (kReading == Reading::TemperatureIn || kReading == Reading::TemperatureOut ||
-                    kReading == Reading::HumidityIn || kReading == Reading::HumidityOut ||
-                    kReading == Reading::WindSpeed || kReading == Reading::WindGust)
-        implausible |= IsImplausible(kReading, value);
+      implausible |= IsImplausible(kReading, value);  // false without a branch for the others
     }
     e.missing += missing;
     if (low < e.low) [[unlikely]]
@@ -212,10 +208,10 @@ struct ReadingStatistics {
   // Whether a record needs a closer look: a reading outside the plausible ranges or another flag.
   // One test of a few comparisons for the usual record.
   bool IsUnusual(const Readings& r) const {
-    return r.flag != 1 || r[Reading::TemperatureIn] < -60.0f ||
-           r[Reading::TemperatureIn] > 70.0f || r[Reading::TemperatureOut] < -60.0f ||
-           r[Reading::TemperatureOut] > 70.0f || r[Reading::HumidityIn] > 100.0f ||
-           r[Reading::HumidityOut] > 100.0f || r[Reading::WindSpeed] > 75.0f || r[Reading::WindGust] > 75.0f;
+    return r.flag != 1 || IsImplausible(Reading::TemperatureIn, r[Reading::TemperatureIn]) ||
+           IsImplausible(Reading::TemperatureOut, r[Reading::TemperatureOut]) ||
+           IsImplausible(Reading::WindSpeed, r[Reading::WindSpeed]) ||
+           IsImplausible(Reading::WindGust, r[Reading::WindGust]);
   }
   void NoteUnusual(const Readings& readings, std::int64_t record, std::int64_t milliseconds);
 

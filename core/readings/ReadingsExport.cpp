@@ -13,13 +13,14 @@
 #include "core/operations/FileIO.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
+#include "core/readings/RainFaultText.h"
+#include "core/readings/RecordLedger.h"
 #include "core/readings/WeewxImportConfig.h"
 
 namespace orvandel {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86'400;
-constexpr std::int64_t kMinutesPerDay = 1'440;
 constexpr std::int64_t kUnixEpochSeconds = kDateTimeDayOfUnixEpoch * kSecondsPerDay;  // since 1899-12-30
 
 std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
@@ -101,12 +102,37 @@ class DewPointCache {
   float value_ = 0.0f;
 };
 
-// One record as it is written: times and its readings in the export's units.
+// One record as it is written: times, its readings, and what the ledger booked for it.
 struct Row {
   std::int64_t number = 0;               // counted from 1
-  std::int64_t localSeconds = 0;         // since 1899-12-30, local standard time
+  std::int64_t localMilliseconds = 0;    // since 1899-12-30, local standard time
+  std::int64_t localSeconds = 0;
   std::int64_t utcSeconds = 0;           // since 1899-12-30, UTC
   Readings readings{};
+  float rainMm = kMissing;
+  std::int64_t intervalMinutes = 0;  // 0: not known
+  bool written = false;              // inside the span asked for
+};
+
+// The rows the ledger has not booked yet: it hands each record's line back two records late.
+class PendingRows {
+ public:
+  Row& Push() {
+    Row& row = rows_[(head_ + size_++) % rows_.size()];
+    row.written = false;
+    return row;
+  }
+  Row& Pop() {
+    Row& row = rows_[head_];
+    head_ = (head_ + 1) % rows_.size();
+    --size_;
+    return row;
+  }
+
+ private:
+  std::array<Row, 4> rows_{};
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
 };
 
 // Builds each row's text in a fixed buffer and hands it to the writer.
@@ -162,6 +188,12 @@ class RowWriter {
       }
       case ColumnKind::DewPoint:
         return Number(index, dewPoint_.Of(row.readings, settings_.units), json);
+      case ColumnKind::Rain:
+        return Number(index, InUnits(column.reading, row.rainMm, settings_.units), json);
+      case ColumnKind::Interval:
+        if (row.intervalMinutes == 0) return Missing(json);
+        at_ = std::to_chars(at_, std::end(buffer_), row.intervalMinutes).ptr;
+        return;
       case ColumnKind::Value:
         return Number(index, InUnits(column.reading, row.readings[column.reading], settings_.units), json);
     }
@@ -217,76 +249,53 @@ class RowWriter {
   char* at_ = buffer_;
 };
 
-// What the pass watches besides writing: the flag, the rain total, the usual step.
+// What the pass watches besides writing: the flag, the rain ledger's faults, the intervals.
 class RowChecks {
  public:
-  explicit RowChecks(const ExportSettings& settings) : settings_(settings), steps_(kMinutesPerDay + 1) {}
+  explicit RowChecks(const ExportSettings& settings) : settings_(settings) {}
 
-  void Check(const Row& row, std::int64_t localMilliseconds) {
+  void Check(const Row& row) {
     if (row.readings.flag != 1 && !flagTold_) [[unlikely]] {
       flagTold_ = true;
       Note("Record " + std::to_string(row.number) + " has the flag " + std::to_string(row.readings.flag) +
            " where every known file has 1: its readings may be in other units");
     }
-    const float rain = row.readings[Reading::RainTotal];
-    if (!IsMissing(rain)) {
-      if (rain < previousRain_) [[unlikely]]
-        RainFell(row, rain);
-      previousRain_ = rain;
+    intervals_.Add(row.intervalMinutes);
+    if (!written_) {
+      first_ = row;
+      written_ = true;
     }
-    const std::int64_t minute = FloorDivide(localMilliseconds, kMillisecondsPerMinute);
-    if (hasPrevious_ && minute > previousMinute_ && minute - previousMinute_ <= kMinutesPerDay)
-      ++steps_[static_cast<std::size_t>(minute - previousMinute_)];
-    if (!hasPrevious_) firstMilliseconds_ = localMilliseconds;
-    lastMilliseconds_ = localMilliseconds;
-    previousMinute_ = minute;
-    hasPrevious_ = true;
+    last_ = row;
   }
 
-  void Finish(ExportOutcome& outcome) {
-    outcome.rainResets = rainResets_;
-    if (hasPrevious_) {
-      outcome.firstMilliseconds = firstMilliseconds_;
-      outcome.lastMilliseconds = lastMilliseconds_;
+  // Tells the faults among the rows written, each once.
+  void Finish(const RecordLedger& ledger, ExportOutcome& outcome) {
+    if (written_) {
+      outcome.first = WrittenRecord{first_.number, first_.localMilliseconds, first_.utcSeconds - kUnixEpochSeconds};
+      outcome.last = WrittenRecord{last_.number, last_.localMilliseconds, last_.utcSeconds - kUnixEpochSeconds};
+      outcome.firstMilliseconds = first_.localMilliseconds;
+      outcome.lastMilliseconds = last_.localMilliseconds;
     }
-    if (rainResets_ > kRainResetsTold)
-      Note("The rain total fell " + std::to_string(rainResets_ - kRainResetsTold) + " more times");
-    std::int64_t usual = 0;
-    for (std::int64_t step = 1; step <= kMinutesPerDay; ++step) {
-      if (steps_[step] > (usual ? steps_[usual] : 0)) usual = step;
+    outcome.usualIntervalMinutes = intervals_.Usual();
+    std::int64_t told = 0;
+    for (const RainFault& fault : ledger.Rain().Faults()) {
+      if (!written_ || fault.record < first_.number || fault.record > last_.number) continue;
+      ++outcome.rainFaults;
+      if (++told <= kRainFaultsTold) Note("Readings: " + RainFaultText(fault));
     }
-    if (usual > 0) outcome.usualIntervalMinutes = usual;
+    if (told > kRainFaultsTold) Note("Readings: " + std::to_string(told - kRainFaultsTold) + " more rain faults");
   }
 
  private:
-  void RainFell(const Row& row, float rain) {
-    if (++rainResets_ > kRainResetsTold) return;
-    DateText date;
-    const std::int64_t day = FloorDivide(row.localSeconds, kSecondsPerDay);
-    const std::int64_t inDay = row.localSeconds - day * kSecondsPerDay;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(inDay / 3600),
-                  static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
-    char amounts[64];
-    std::snprintf(amounts, sizeof amounts, "%g mm to %g mm", static_cast<double>(previousRain_),
-                  static_cast<double>(rain));
-    Note("The rain total falls from " + std::string(amounts) + " at " + std::string(date.Of(day)) + " " + clock +
-         " (record " + std::to_string(row.number) + "): weewx counts that interval's rain as the new total");
-  }
-
   void Note(const std::string& text) const {
     if (settings_.note) settings_.note(text);
   }
 
   const ExportSettings& settings_;
   bool flagTold_ = false;
-  float previousRain_ = kMissing;  // comparisons with NaN are false: the first total never falls
-  std::int64_t rainResets_ = 0;
-  std::vector<std::int64_t> steps_;
-  std::int64_t previousMinute_ = 0;
-  bool hasPrevious_ = false;
-  std::int64_t firstMilliseconds_ = 0;
-  std::int64_t lastMilliseconds_ = 0;
+  StepTally intervals_;
+  bool written_ = false;
+  Row first_, last_;
 };
 
 // Whether two outputs would land on one file: the same file now, or, for files not yet there,
@@ -303,20 +312,32 @@ bool OneFile(FileSystem& files, const std::string& first, const std::string& sec
 
 template <HistoryFormat kFormat>
 void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportSettings& settings,
-                   RowWriter& rows, RowChecks& checks, ExportOutcome& outcome) {
+                   RowWriter& rows, RowChecks& checks, RecordLedger& ledger, ExportOutcome& outcome) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const RecordClock clock;
   // Local standard time is UTC plus this.
   const std::int64_t offsetMilliseconds = LocalEpochMilliseconds() - 2 * kMillisecondsPerDay;
   const std::int64_t from = settings.from.value_or(std::numeric_limits<std::int64_t>::min());
   const std::int64_t until = settings.until.value_or(std::numeric_limits<std::int64_t>::max());
-  Row row;
+  PendingRows pending;
+  // Every record with a time goes through the ledger, so that the first row of a span has its
+  // rain and interval; only the rows in the span are written.
+  const auto book = [&](const LedgerLine& line) {
+    Row& row = pending.Pop();
+    if (!row.written) return;
+    row.rainMm = line.rain.mm;
+    row.intervalMinutes = line.intervalMinutes;
+    checks.Check(row);
+    rows.Write(row);
+    ++outcome.rows;
+  };
+  std::int64_t number = 0;
   for (std::int64_t remaining = recordCount; remaining > 0;) {
     const Record block = reader.NextRecords(kLength, remaining);
     remaining -= static_cast<std::int64_t>(block.size() / kLength);
     for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
       const Record record(block.data() + offset, kLength);
-      ++row.number;
+      ++number;
       if constexpr (kFormat == HistoryFormat::Records56) {
         if (!HasUsableTime(record)) [[unlikely]] {
           ++outcome.withoutDate;
@@ -324,19 +345,23 @@ void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportS
         }
       }
       const std::int64_t local = clock.Milliseconds<kFormat>(record);
-      if (local < from || local >= until) continue;
-      row.localSeconds = FloorDivide(local, 1000);
-      row.utcSeconds = FloorDivide(local - offsetMilliseconds, 1000);
-      row.readings = DecodeReadings<kFormat>(record);
-      if (settings.pressureOffset && kFormat == HistoryFormat::Records36) {
-        const float absolute = row.readings[Reading::PressureAbsolute];
-        row.readings[Reading::PressureRelative] = absolute + *settings.pressureOffset;  // NaN stays NaN
+      Row& row = pending.Push();
+      row.number = number;
+      if (local >= from && local < until) {
+        row.written = true;
+        row.localMilliseconds = local;
+        row.localSeconds = FloorDivide(local, 1000);
+        row.utcSeconds = FloorDivide(local - offsetMilliseconds, 1000);
+        row.readings = DecodeReadings<kFormat>(record);
+        if (settings.pressureOffset && kFormat == HistoryFormat::Records36) {
+          const float absolute = row.readings[Reading::PressureAbsolute];
+          row.readings[Reading::PressureRelative] = absolute + *settings.pressureOffset;  // NaN stays NaN
+        }
       }
-      checks.Check(row, local);
-      rows.Write(row);
-      ++outcome.rows;
+      ledger.Add(number, local, DecodeReading<kFormat, Reading::RainTotal>(record), book);
     }
   }
+  ledger.Finish(book);
 }
 
 }  // namespace
@@ -387,13 +412,14 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
   OutputWriter writer(settings.stream ? *settings.stream : *ownOutput);
   RowWriter rows(settings, outcome.columns, writer);
   RowChecks checks(settings);
+  RecordLedger ledger;
   rows.Header();
   if (format == HistoryFormat::Records36) {
-    ExportRecords<HistoryFormat::Records36>(reader, outcome.recordsRead, settings, rows, checks, outcome);
+    ExportRecords<HistoryFormat::Records36>(reader, outcome.recordsRead, settings, rows, checks, ledger, outcome);
   } else {
-    ExportRecords<HistoryFormat::Records56>(reader, outcome.recordsRead, settings, rows, checks, outcome);
+    ExportRecords<HistoryFormat::Records56>(reader, outcome.recordsRead, settings, rows, checks, ledger, outcome);
   }
-  checks.Finish(outcome);
+  checks.Finish(ledger, outcome);
   source.reset();  // Windows cannot replace a file that is open
   if (config) {
     const std::string text = WeewxImportConfig(

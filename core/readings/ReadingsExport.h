@@ -36,8 +36,15 @@ struct ExportSettings {
   // Also write a weewx import configuration here, naming the CSV as csvAbsolutePath.
   std::string weewxConfigPath;
   std::string csvAbsolutePath;
-  // Things a user should know that do not stop the export (odd flags, a falling rain total).
+  // Things a user should know that do not stop the export (odd flags, the rain ledger's faults).
   std::function<void(const std::string& note)> note;
+};
+
+// A row written: its record's number, local standard time and Unix seconds (weewx's dateTime).
+struct WrittenRecord {
+  std::int64_t record = 0;
+  std::int64_t localMilliseconds = 0;
+  std::int64_t epoch = 0;
 };
 
 struct ExportOutcome {
@@ -46,8 +53,11 @@ struct ExportOutcome {
   std::int64_t recordsRead = 0;
   std::int64_t rows = 0;
   std::int64_t withoutDate = 0;  // 56-byte records whose time is no date: left out
-  std::int64_t rainResets = 0;   // rows where the running rain total fell
-  std::optional<std::int64_t> usualIntervalMinutes;  // the most common step between rows, up to a day
+  std::int64_t rainFaults = 0;   // the rain ledger's faults among the rows written, told as notes
+  std::optional<std::int64_t> usualIntervalMinutes;  // the most common interval in force among the rows
+  // The first and last row written, to tell the span (and take it out of weewx again).
+  std::optional<WrittenRecord> first;
+  std::optional<WrittenRecord> last;
   // The local standard times (milliseconds since 1899-12-30) of the first and last row.
   std::optional<std::int64_t> firstMilliseconds;
   std::optional<std::int64_t> lastMilliseconds;
@@ -56,8 +66,8 @@ struct ExportOutcome {
 
 inline constexpr std::string_view kWeewxConfigFailed = "Error: Could not open the weewx configuration for output";
 
-// How many falling rain totals are told one by one before only their number is.
-inline constexpr std::int64_t kRainResetsTold = 10;
+// How many rain faults are told one by one before only their number is.
+inline constexpr std::int64_t kRainFaultsTold = 10;
 
 void ExportReadings(std::string_view source, std::string_view output, const ExportSettings& settings,
                     ExportOutcome& outcome, ResultText& result, const OperationOptions& options = {});

@@ -10,8 +10,8 @@
 //              wind direction u32 @20, gust f32 @24, rain total f32 @28, rain new f32 @32,
 //              temperatures f32 @36, @40, humidity f32 @44, @48.
 //
-// A value the station writes when a sensor drops out, or one no sensor could give, is missing
-// (NaN here), never a number.
+// A value the station writes when a sensor drops out, or one outside what the sensor reports, is
+// missing (NaN here), never a number: ReadingThresholds draws the lines.
 
 #include <array>
 #include <cmath>
@@ -23,23 +23,10 @@
 
 #include "core/format/ByteOrder.h"
 #include "core/format/HistoryFormat.h"
+#include "core/readings/Reading.h"
+#include "core/readings/ReadingThresholds.h"
 
 namespace orvandel {
-
-enum class Reading : int {
-  PressureAbsolute,
-  PressureRelative,
-  WindSpeed,
-  WindGust,
-  WindDirection,  // degrees, 0 = north, clockwise
-  RainTotal,      // a running total that only falls when the station's counter is reset
-  RainNew,
-  TemperatureIn,
-  TemperatureOut,
-  HumidityIn,
-  HumidityOut,
-};
-inline constexpr std::size_t kReadingCount = 11;
 
 // Whether a kind of file stores a reading (relative pressure: only Records56; the export can
 // add it for Records36 from an offset).
@@ -57,70 +44,15 @@ struct Readings {
   float& operator[](Reading reading) { return values[static_cast<std::size_t>(reading)]; }
 };
 
-inline constexpr float kMissing = std::numeric_limits<float>::quiet_NaN();
-inline bool IsMissing(float value) { return std::isnan(value); }
-
-// The no-data values of the 36-byte records.
+// The 36-byte records' no-data value for the wind; the temperatures' band and the ranges a sensor
+// reports are in ReadingThresholds.
 inline constexpr std::uint32_t kNoWindBits = 0x424C0000;  // 51.0 m/s: bytes 00 00 4C 42
-inline constexpr float kNoTemperatureOut = 81.1f;
-inline constexpr float kNoHumidity = 110.0f;
-
-// The widest range a sensor could report; anything outside is no reading.
-struct ReadingLimits {
-  float lowest;
-  float highest;
-};
-// Inline: it runs for every field of every record decoded.
-constexpr ReadingLimits LimitsOf(Reading reading) {
-  switch (reading) {
-    case Reading::PressureAbsolute:
-    case Reading::PressureRelative:
-      return {100.0f, 1500.0f};
-    case Reading::WindSpeed:
-    case Reading::WindGust:
-      return {0.0f, 100.0f};
-    case Reading::WindDirection:
-      return {0.0f, 360.0f};
-    case Reading::RainTotal:
-      return {0.0f, 1.0e6f};
-    case Reading::RainNew:
-      return {0.0f, 1000.0f};
-    case Reading::TemperatureIn:
-    case Reading::TemperatureOut:
-      return {-100.0f, 100.0f};
-    case Reading::HumidityIn:
-    case Reading::HumidityOut:
-      return {0.0f, 110.0f};
-  }
-  return {0.0f, 0.0f};
-}
-
-// A value outside what weather gives, though still a number a sensor could report: counted by the
-// report, exported as it is. Inline: the report asks it of every record.
-constexpr bool IsImplausible(Reading reading, float value) {
-  switch (reading) {
-    case Reading::TemperatureIn:
-    case Reading::TemperatureOut:
-      return value < -60.0f || value > 70.0f;
-    case Reading::HumidityIn:
-    case Reading::HumidityOut:
-      return value > 100.0f;
-    case Reading::WindSpeed:
-    case Reading::WindGust:
-      return value > 75.0f;
-    default:
-      return false;
-  }
-}
 
 // The compass point of a direction in degrees ("N", "NNE", ...), empty when missing.
 std::string_view CompassPoint(float degrees);
 
 namespace detail {
-inline float Checked(Reading reading, float value) {
-  const ReadingLimits limits = LimitsOf(reading);
-  return value >= limits.lowest && value <= limits.highest ? value : kMissing;  // NaN fails both
-}
+inline float Checked(Reading reading, float value) { return IsReported(reading, value) ? value : kMissing; }
 inline float Direction(std::uint32_t index) { return index < 16 ? static_cast<float>(index) * 22.5f : kMissing; }
 
 // Where a Records56 reading lies: each is a float but the direction, an index.
@@ -150,16 +82,12 @@ inline float DecodeReading(std::span<const std::byte> record) {
     else return detail::Direction(LoadU32(record, 16) & 0xFF);
   } else if constexpr (kReading == Reading::RainTotal) {
     return Checked(kReading, LoadF32(record, 20));
-  } else if constexpr (kReading == Reading::TemperatureIn) {
-    return Checked(kReading, LoadF32(record, 24));
-  } else if constexpr (kReading == Reading::TemperatureOut) {
-    const float outdoor = LoadF32(record, 28);
-    return outdoor == kNoTemperatureOut ? kMissing : Checked(kReading, outdoor);
+  } else if constexpr (kReading == Reading::TemperatureIn || kReading == Reading::TemperatureOut) {
+    return Checked(kReading, LoadF32(record, kReading == Reading::TemperatureIn ? 24 : 28));
   } else {
     // Humidity is a u16 of which the low byte (the first, little-endian) is used.
     constexpr std::size_t kOffset = kReading == Reading::HumidityIn ? 32 : 34;
-    const auto value = static_cast<float>(std::to_integer<std::uint8_t>(record[kOffset]));
-    return value == kNoHumidity ? kMissing : Checked(kReading, value);
+    return Checked(kReading, static_cast<float>(std::to_integer<std::uint8_t>(record[kOffset])));
   }
 }
 

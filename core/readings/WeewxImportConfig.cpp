@@ -27,7 +27,6 @@ std::string WeewxImportConfig(const WeewxImport& import) {
     text += "        [[[" + std::string(column.weewxField) + "]]]\n";
     text += "            source_field = " + std::string(column.Name(import.units)) + "\n";
     text += "            unit = " + std::string(column.WeewxUnit(import.units)) + "\n";
-    if (column.cumulative) text += "            is_cumulative = True\n";
   }
   return text;
 }

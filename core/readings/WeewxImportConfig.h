@@ -1,7 +1,8 @@
 #pragma once
 // A configuration for weewx's CSV importer (weectl import --import-config=FILE) that reads an
-// export as it is: every exported column mapped to its weewx field and unit, the running rain
-// total as cumulative, the file's own logging interval, quality checks and derived fields on.
+// export as it is: every exported column mapped to its weewx field and unit, weewx's rain from the
+// ledger's rain of each record (not cumulative), each record's interval from its interval_min
+// (the usual interval as the fallback), quality checks and derived fields on.
 
 #include <cstdint>
 #include <optional>

@@ -42,7 +42,11 @@ TEST_F(CliExport, ToStandardOutputTheRowsAreAllThereIs) {
   WriteThreeYears();
   const CliRun run = RunCli({"export", "-o", "-", source});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  // The span written goes to stderr, beside the rows.
+  EXPECT_NE(run.err.find("Span          record 1 at 2023-06-01 13:00 (epoch 1685620800) to record 3 at "),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(LineCount(run.err), 1u);
   EXPECT_TRUE(run.out.starts_with("time_utc,time_local,epoch,pressure_abs_hpa,")) << run.out;
   EXPECT_EQ(LineCount(run.out), 4u);
   EXPECT_NE(run.out.find("\r\n2023-06-01T12:00:00Z,2023-06-01 13:00:00,1685620800,1001.2,4.1,90,E,10.5,21,12.3,40,80,"),
@@ -160,12 +164,30 @@ TEST_F(CliExport, TheWeewxConfigurationNamesTheCsvByItsAbsolutePath) {
   EXPECT_NE(run.err.find("the same file as the source"), std::string::npos) << run.err;
 }
 
-TEST_F(CliExport, OddFlagsAndAFallingRainTotalAreToldOnStderr) {
+TEST_F(CliExport, OddFlagsAndRainFaultsAreToldOnStderrOnce) {
   WriteFile(source, File36({Weather36(Stamp(2024, 1, 1), 20.0f, 5.0f, 2), Weather36(Stamp(2024, 1, 1, 0, 5), 0.3f)}));
-  const CliRun run = RunCli({"export", "-o", "-", source}, "UTC0");
+  const CliRun run = RunCli({"export", "-o", dir.Path("out.csv"), source}, "UTC0");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("Record 1 has the flag 2"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("The rain total falls from 20 mm to 0.3 mm at 2024-01-01 00:05:00 (record 2)"),
+  const std::string reset = "Readings: rain counter reset from 20.0 mm to 0.3 mm at 2024-01-01 00:05 (record 2)";
+  EXPECT_NE(run.err.find(reset), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(reset), run.err.rfind(reset));
+  EXPECT_EQ(run.out.find("Readings:"), std::string::npos) << run.out;
+}
+
+// The span written, and with a weewx configuration how to take it out of weewx again.
+TEST_F(CliExport, TheSummaryTellsTheSpanAndHowToUndoItInWeewx) {
+  WriteFile(source, File36(RainStory36()));
+  const CliRun run = RunCli({"export", "--weewx-config", dir.Path("import.conf"), "-o", dir.Path("out.csv"), source},
+                            "UTC0");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  Span          record 1 at 2024-03-01 00:00 (epoch 1709251200) to record 12 at "
+                         "2024-03-01 03:40 (epoch 1709264400)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("DELETE FROM archive WHERE dateTime BETWEEN 1709251200 AND 1709264400"), std::string::npos);
+  EXPECT_NE(run.out.find("weectl database rebuild-daily --from=2024-03-01 --to=2024-03-01\n"), std::string::npos);
+  EXPECT_NE(run.err.find("Readings: rain counter jump of 108.8 mm at 2024-03-01 03:25 (record 9): not rain"),
             std::string::npos)
       << run.err;
 }
@@ -191,7 +213,6 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   EXPECT_EQ(file["implausible"]["temperatureOutOfRange"]["count"], 1);
   EXPECT_EQ(file["implausible"]["rainTotalFalling"]["count"], 1);
   EXPECT_EQ(file["implausible"]["rainTotalFalling"]["first"]["record"], 2);
-  EXPECT_EQ(file["implausible"]["humidityAbove100"]["count"], 0);
 }
 
 }  // namespace

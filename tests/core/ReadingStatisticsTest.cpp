@@ -63,7 +63,7 @@ Bytes Records(HistoryFormat format, int count, unsigned seed) {
 // The reference: every record decoded whole, every comparison made in file order.
 struct Reference {
   std::array<ReadingSummary, kReadingCount> summaries{};
-  ImplausibleReadings temperature, humidity, wind, rainFalling, flag;
+  ImplausibleReadings temperature, wind, rainFalling, flag;
 
   void Add(HistoryFormat format, Record record, std::int64_t number, const RecordClock& clock) {
     const bool is36 = format == HistoryFormat::Records36;
@@ -89,7 +89,6 @@ struct Reference {
       }
     };
     first({Reading::TemperatureIn, Reading::TemperatureOut}, temperature);
-    first({Reading::HumidityIn, Reading::HumidityOut}, humidity);
     first({Reading::WindSpeed, Reading::WindGust}, wind);
     if (r.flag != 1) flag.Note({static_cast<float>(r.flag), number, ms});
     const float rain = r[Reading::RainTotal];
@@ -149,7 +148,6 @@ TEST_P(ReadingStatisticsCuts, BlocksGiveWhatARecordByRecordFoldGives) {
       ExpectSameAt(summary.highest, want.summaries[i].highest, "highest");
     }
     ExpectSameNotes(got.temperatureOutOfRange, want.temperature, "temperature");
-    ExpectSameNotes(got.humidityAbove100, want.humidity, "humidity");
     ExpectSameNotes(got.windAbove75, want.wind, "wind");
     ExpectSameNotes(got.rainTotalFalling, want.rainFalling, "rain falling");
     ExpectSameNotes(got.otherFlag, want.flag, "flag");

@@ -1,6 +1,6 @@
 // The export of readings as users rely on it: exact CSV and JSON Lines rows, missing values as
-// empty cells, the time basis, spans, the relative pressure offset, notes for odd flags and a
-// falling rain total, the weewx configuration, and outputs that are whole or not there at all.
+// empty cells, the time basis, spans, the relative pressure offset, notes for odd flags and the
+// rain ledger's faults, its rain and intervals, the weewx configuration, and outputs that are whole or not there at all.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -40,15 +40,15 @@ class ReadingsExport : public ::testing::Test {
 
 constexpr const char* kHeader36 =
     "time_utc,time_local,epoch,pressure_abs_hpa,wind_speed_ms,wind_dir_deg,wind_dir,rain_total_mm,"
-    "temp_in_c,temp_out_c,humidity_in_pct,humidity_out_pct,dewpoint_c\r\n";
+    "temp_in_c,temp_out_c,humidity_in_pct,humidity_out_pct,dewpoint_c,rain_mm,interval_min\r\n";
 
 TEST_F(ReadingsExport, CsvRowsHoldEveryReadingWithTheFewestDigits) {
   WriteFile(source, File36({Weather36(Stamp(2024, 3, 1, 12, 0)), Weather36(Stamp(2024, 3, 1, 12, 5), 10.8f, 81.1f)}));
   const ExportOutcome outcome = Export();
   EXPECT_EQ(Text(ReadFile(output)),
             std::string(kHeader36) +
-                "2024-03-01T12:00:00Z,2024-03-01 13:00:00,1709294400,1001.2,4.1,90,E,10.5,21,12.3,40,80,8.946276\r\n"
-                "2024-03-01T12:05:00Z,2024-03-01 13:05:00,1709294700,1001.2,4.1,90,E,10.8,21,,40,80,\r\n");
+                "2024-03-01T12:00:00Z,2024-03-01 13:00:00,1709294400,1001.2,4.1,90,E,10.5,21,12.3,40,80,8.946276,,5\r\n"
+                "2024-03-01T12:05:00Z,2024-03-01 13:05:00,1709294700,1001.2,4.1,90,E,10.8,21,,40,80,,0.3,5\r\n");
   EXPECT_EQ(outcome.rows, 2);
   EXPECT_EQ(outcome.usualIntervalMinutes, 5);
   EXPECT_TRUE(notes.empty());
@@ -64,7 +64,7 @@ TEST_F(ReadingsExport, JsonLinesUseTheSameNamesAndNullForMissing) {
             "{\"time_utc\":\"2024-03-01T12:00:00Z\",\"time_local\":\"2024-03-01 13:00:00\",\"epoch\":1709294400,"
             "\"pressure_abs_hpa\":1001.2,\"wind_speed_ms\":4.1,\"wind_dir_deg\":90,\"wind_dir\":\"E\","
             "\"rain_total_mm\":10.5,\"temp_in_c\":21,\"temp_out_c\":null,\"humidity_in_pct\":40,"
-            "\"humidity_out_pct\":80,\"dewpoint_c\":null}\n");
+            "\"humidity_out_pct\":80,\"dewpoint_c\":null,\"rain_mm\":null,\"interval_min\":null}\n");
 }
 
 TEST_F(ReadingsExport, UsUnitsRenameAndConvert) {
@@ -75,7 +75,7 @@ TEST_F(ReadingsExport, UsUnitsRenameAndConvert) {
   const std::string text = Text(ReadFile(output));
   EXPECT_EQ(text.substr(0, text.find("\r\n")),
             "time_utc,time_local,epoch,pressure_abs_inhg,wind_speed_mph,wind_dir_deg,wind_dir,rain_total_in,"
-            "temp_in_f,temp_out_f,humidity_in_pct,humidity_out_pct,dewpoint_f");
+            "temp_in_f,temp_out_f,humidity_in_pct,humidity_out_pct,dewpoint_f,rain_in,interval_min");
   EXPECT_NE(text.find(",1,69.8,122,40,80,"), std::string::npos) << text;  // 25.4 mm, 21 °C, 50 °C
 }
 
@@ -95,9 +95,9 @@ TEST_F(ReadingsExport, FiftySixByteFilesGiveEveryColumnAndSkipRecordsWithoutADat
   EXPECT_EQ(Text(ReadFile(output)),
             "time_utc,time_local,epoch,pressure_abs_hpa,pressure_rel_hpa,wind_speed_ms,wind_gust_ms,"
             "wind_dir_deg,wind_dir,rain_total_mm,rain_new_mm,temp_in_c,temp_out_c,humidity_in_pct,"
-            "humidity_out_pct,dewpoint_c\r\n"
+            "humidity_out_pct,dewpoint_c,rain_mm,interval_min\r\n"
             "2024-07-01T13:30:00Z,2024-07-01 14:30:00,1719840600,990.5,1012,2,6.5,180,S,300.25,0.5,22,18,50,60,"
-            "10.114855\r\n");
+            "10.114855,,\r\n");
   EXPECT_EQ(outcome.withoutDate, 1);
   EXPECT_EQ(outcome.recordsRead, 2);
 }
@@ -119,21 +119,62 @@ TEST_F(ReadingsExport, SpansAndThePressureOffsetShapeTheRows) {
   EXPECT_EQ(text.find("2024-12-31T23:00:00Z"), std::string::npos);
 }
 
-TEST_F(ReadingsExport, OddFlagsAreToldOnceAndFallingRainEveryTimeUpToALimit) {
+TEST_F(ReadingsExport, OddFlagsAreToldOnceAndRainFaultsEachUpToALimit) {
   std::vector<Bytes> records = {Weather36(Stamp(2024, 1, 1), 5.0f, 1.0f, 3), Weather36(Stamp(2024, 1, 1, 0, 1), 5.0f, 1.0f, 3)};
-  for (int i = 0; i < kRainResetsTold + 2; ++i) {
+  for (int i = 0; i < kRainFaultsTold + 2; ++i) {
     records.push_back(Weather36(Stamp(2024, 1, 2, 0, 2 * i), 9.0f));
     records.push_back(Weather36(Stamp(2024, 1, 2, 0, 2 * i + 1), 1.5f));
   }
   WriteFile(source, File36(records));
   const ExportOutcome outcome = Export();
-  EXPECT_EQ(outcome.rainResets, kRainResetsTold + 2);
-  ASSERT_EQ(notes.size(), 1 + kRainResetsTold + 1);
+  // Every 1.5 between two 9.0 is a glitch; the last, with nothing after it, a reset.
+  EXPECT_EQ(outcome.rainFaults, kRainFaultsTold + 2);
+  ASSERT_EQ(notes.size(), 1 + kRainFaultsTold + 1);
   EXPECT_EQ(notes[0], "Record 1 has the flag 3 where every known file has 1: its readings may be in other units");
   EXPECT_EQ(notes[1],
-            "The rain total falls from 9 mm to 1.5 mm at 2024-01-02 01:01:00 (record 4): weewx counts that "
-            "interval's rain as the new total");
-  EXPECT_EQ(notes.back(), "The rain total fell 2 more times");
+            "Readings: rain total glitch from 9.0 mm to 1.5 mm at 2024-01-02 01:01 (record 4): back at the next "
+            "record, so no reading and no rain");
+  EXPECT_EQ(notes.back(), "Readings: 2 more rain faults");
+}
+
+// Each rule of the rain ledger and an interval change, as the rows show them, and the span told.
+TEST_F(ReadingsExport, RainAndIntervalColumnsFollowTheLedger) {
+  WriteFile(source, File36(RainStory36()));
+  const ExportOutcome outcome = Export();
+  std::vector<std::string> rain, intervals;
+  const std::string text = Text(ReadFile(output));
+  for (std::size_t at = text.find("\r\n") + 2; at < text.size(); at = text.find("\r\n", at) + 2) {
+    const std::string line = text.substr(at, text.find("\r\n", at) - at);
+    const std::size_t last = line.rfind(','), before = line.rfind(',', last - 1);
+    rain.push_back(line.substr(before + 1, last - before - 1));
+    intervals.push_back(line.substr(last + 1));
+  }
+  EXPECT_EQ(rain, (std::vector<std::string>{"", "0", "1", "0", "0.5", "", "0", "1.3", "0", "0.2", "0.4", "0.2"}));
+  EXPECT_EQ(intervals, (std::vector<std::string>{"60", "60", "60", "60", "5", "5", "5", "5", "5", "5", "5", "5"}));
+  EXPECT_EQ(outcome.rainFaults, 3);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[1], "Readings: rain counter jump of 108.8 mm at 2024-03-01 04:25 (record 9): not rain");
+  EXPECT_EQ(notes[2],
+            "Readings: rain counter reset from 141.8 mm to 0.4 mm at 2024-03-01 04:35 (record 11): 0.4 mm since the "
+            "reset booked as rain");
+  EXPECT_EQ(outcome.usualIntervalMinutes, 5);
+  ASSERT_TRUE(outcome.first && outcome.last);
+  EXPECT_EQ(outcome.first->record, 1);
+  EXPECT_EQ(outcome.first->epoch, 1709251200);  // 2024-03-01 00:00 UTC
+  EXPECT_EQ(outcome.last->record, 12);
+  EXPECT_EQ(outcome.last->epoch, 1709251200 + 3 * 3600 + 40 * 60);
+}
+
+// A span's first row has its rain and interval: the records before it went through the ledger.
+TEST_F(ReadingsExport, ASpanKeepsTheRainOfItsFirstRow) {
+  WriteFile(source, File36(RainStory36()));
+  ExportSettings settings;
+  settings.from = (DayOfDate(2024, 3, 1) * 24 + 4) * 3'600'000 + 20 * 60'000;  // local 04:20, record 8
+  const ExportOutcome outcome = Export(settings);
+  EXPECT_EQ(outcome.rows, 5);
+  EXPECT_NE(Text(ReadFile(output)).find(",1.3,5\r\n"), std::string::npos);
+  EXPECT_EQ(outcome.first->record, 8);
+  EXPECT_EQ(outcome.rainFaults, 2);  // the glitch lies before the span
 }
 
 TEST_F(ReadingsExport, TheWeewxConfigurationMapsEveryImportedColumn) {
@@ -171,10 +212,6 @@ TEST_F(ReadingsExport, TheWeewxConfigurationMapsEveryImportedColumn) {
             "        [[[windDir]]]\n"
             "            source_field = wind_dir_deg\n"
             "            unit = degree_compass\n"
-            "        [[[rain]]]\n"
-            "            source_field = rain_total_mm\n"
-            "            unit = mm\n"
-            "            is_cumulative = True\n"
             "        [[[inTemp]]]\n"
             "            source_field = temp_in_c\n"
             "            unit = degree_C\n"
@@ -186,7 +223,14 @@ TEST_F(ReadingsExport, TheWeewxConfigurationMapsEveryImportedColumn) {
             "            unit = percent\n"
             "        [[[outHumidity]]]\n"
             "            source_field = humidity_out_pct\n"
-            "            unit = percent\n");
+            "            unit = percent\n"
+            "        [[[rain]]]\n"
+            "            source_field = rain_mm\n"
+            "            unit = mm\n"
+            "        [[[interval]]]\n"
+            "            source_field = interval_min\n"
+            "            unit = minute\n");
+  EXPECT_EQ(Text(ReadFile(dir.Path("import.conf"))).find("cumulative"), std::string::npos);
 }
 
 TEST(WeewxImportConfig, UsUnitsBarometerGustAndAnUnknownInterval) {
@@ -197,9 +241,9 @@ TEST(WeewxImportConfig, UsUnitsBarometerGustAndAnUnknownInterval) {
             std::string::npos);
   EXPECT_NE(text.find("[[[windGust]]]\n            source_field = wind_gust_mph\n            unit = mile_per_hour\n"),
             std::string::npos);
-  EXPECT_NE(text.find("source_field = rain_total_in\n            unit = inch\n            is_cumulative = True"),
-            std::string::npos);
-  EXPECT_EQ(text.find("rain_new"), std::string::npos);  // the total feeds weewx's rain
+  EXPECT_NE(text.find("[[[rain]]]\n            source_field = rain_in\n            unit = inch\n"), std::string::npos);
+  EXPECT_EQ(text.find("rain_new"), std::string::npos);  // the ledger's rain feeds weewx's rain
+  EXPECT_EQ(text.find("rain_total"), std::string::npos);
 }
 
 // A disk that fills, a source that shrinks, a stop asked for: the old output stays, nothing is left.

@@ -93,11 +93,13 @@ TEST(RecordReadings, NoDataValuesAreMissingNeverNumbers) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
-  Fields36 noWind, noOutdoor, noHumidity, notANumber, infinite, farOut, badDirection;
+  Fields36 noWind, noOutdoor, noIndoor, noHumidity, beyondHumidity, notANumber, infinite, farOut, badDirection;
   noWind.wind = 51.0f;
   noOutdoor.outdoor = 81.1f;
+  noIndoor.indoor = 80.0f;
   noHumidity.humidityIn = 110;
   noHumidity.humidityOut = 110;
+  beyondHumidity.humidityOut = 101;
   notANumber.pressure = nan;
   notANumber.rain = nan;
   infinite.indoor = infinity;
@@ -110,7 +112,9 @@ TEST(RecordReadings, NoDataValuesAreMissingNeverNumbers) {
   const Case cases[] = {
       {"wind 51.0 (00 00 4C 42): speed and direction", noWind, {Reading::WindSpeed, Reading::WindDirection}},
       {"outdoor 81.1", noOutdoor, {Reading::TemperatureOut}},
+      {"indoor 80.0: the band starts there", noIndoor, {Reading::TemperatureIn}},
       {"humidity 110", noHumidity, {Reading::HumidityIn, Reading::HumidityOut}},
+      {"humidity 101: no sensor reports it", beyondHumidity, {Reading::HumidityOut}},
       {"NaN", notANumber, {Reading::PressureAbsolute, Reading::RainTotal}},
       {"infinite", infinite, {Reading::TemperatureIn, Reading::TemperatureOut}},
       {"far outside", farOut, {Reading::PressureAbsolute, Reading::RainTotal, Reading::TemperatureIn, Reading::HumidityOut}},
@@ -125,6 +129,20 @@ TEST(RecordReadings, NoDataValuesAreMissingNeverNumbers) {
       EXPECT_EQ(IsMissing(r[reading]), expectMissing) << c.what << ", reading " << i;
     }
   }
+  // The station's own bytes: outdoor 81.11 °C (52 38 A2 42) and wind 51.0 m/s (00 00 4C 42).
+  Bytes real = Record36({});
+  const std::uint8_t outdoor[] = {0x52, 0x38, 0xA2, 0x42}, wind[] = {0x00, 0x00, 0x4C, 0x42};
+  for (int i = 0; i < 4; ++i) {
+    real[28 + i] = std::byte(outdoor[i]);
+    real[12 + i] = std::byte(wind[i]);
+  }
+  const Readings fromBytes = DecodeReadings<HistoryFormat::Records36>(real);
+  EXPECT_TRUE(IsMissing(fromBytes[Reading::TemperatureOut]));
+  EXPECT_TRUE(IsMissing(fromBytes[Reading::WindSpeed]));
+  EXPECT_TRUE(IsMissing(fromBytes[Reading::WindDirection]));
+  Fields36 hot;
+  hot.outdoor = 79.9f;
+  EXPECT_EQ(Decode36(hot)[Reading::TemperatureOut], 79.9f);
   // 51.0 is only the 36-byte kind's no-data value; a 56-byte record may hold it as a reading.
   Bytes record(56);
   PutF32(record, 16, 51.0f);
@@ -180,8 +198,6 @@ TEST(RecordReadings, ImplausibleReadingsAreNumbersTheReportFlags) {
   EXPECT_TRUE(IsImplausible(Reading::TemperatureOut, -60.5f));
   EXPECT_TRUE(IsImplausible(Reading::TemperatureIn, 70.5f));
   EXPECT_FALSE(IsImplausible(Reading::TemperatureOut, 70.0f));
-  EXPECT_TRUE(IsImplausible(Reading::HumidityOut, 101.0f));
-  EXPECT_FALSE(IsImplausible(Reading::HumidityOut, 100.0f));
   EXPECT_TRUE(IsImplausible(Reading::WindGust, 75.5f));
   EXPECT_FALSE(IsImplausible(Reading::PressureAbsolute, 1400.0f));
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "support/HistoryFixtures.h"
 
@@ -47,6 +48,22 @@ inline Bytes WithoutReadings(Bytes record) {
     PutU32(record, 20, 16);  // no compass point
   }
   return record;
+}
+
+// A file's worth of rain faults and an interval change, 36-byte records from 2024-03-01 00:00 UTC:
+// hourly to 03:00, then every 5 minutes; the total glitches to 0.0 at 03:10, jumps from 32.8 to
+// 141.6 mm at 03:25 (two consoles' files joined), and is reset to 0.4 at 03:35.
+inline std::vector<Bytes> RainStory36() {
+  struct Step {
+    int hour, minute;
+    float total;
+  };
+  const Step steps[] = {{0, 0, 30.0f},  {1, 0, 30.0f},  {2, 0, 31.0f},   {3, 0, 31.0f},
+                        {3, 5, 31.5f},  {3, 10, 0.0f},  {3, 15, 31.5f},  {3, 20, 32.8f},
+                        {3, 25, 141.6f}, {3, 30, 141.8f}, {3, 35, 0.4f}, {3, 40, 0.6f}};
+  std::vector<Bytes> records;
+  for (const Step& step : steps) records.push_back(Weather36(Stamp(2024, 3, 1, step.hour, step.minute), step.total));
+  return records;
 }
 
 }  // namespace orvandel::testing
