@@ -59,6 +59,7 @@ int Main(std::span<const std::string_view> words) {
   commands.push_back(std::make_unique<ConcatCommand>());
   commands.push_back(std::make_unique<ExportCommand>());
   commands.push_back(std::make_unique<RepairCommand>());
+  commands.push_back(std::make_unique<SummaryCommand>());
   std::vector<CLI::App*> verbs;
   for (const auto& command : commands) verbs.push_back(command->Define(app)->group("Verbs"));
   app.footer(kFooter);  // after the verbs, which would take it over too

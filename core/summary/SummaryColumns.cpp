@@ -13,7 +13,7 @@ using Kind = SummaryCell::Kind;
 using MeasureOf = const Measure PeriodWeather::*;
 
 // What a column's numbers are, for their unit and resolution.
-enum class Quantity { Temperature, DegreeDays, Humidity, Pressure, Wind, Rain, Percent };
+using Quantity = SummaryQuantity;
 
 struct Unit {
   std::string_view metric, us;
@@ -68,6 +68,13 @@ SummaryCell Number(double value, int decimals) {
 
 SummaryCell Count(std::int64_t count) { return {Kind::Number, std::to_string(count)}; }
 
+SummaryCell ValueCell(std::optional<double> metric, Quantity quantity, UnitSystem units) {
+  if (!metric || !std::isfinite(*metric)) return {};
+  const Unit unit = UnitOf(quantity);
+  const bool us = units == UnitSystem::Us;
+  return Number(InUnitsOf(quantity, *metric, units), us ? unit.usDecimals : unit.metricDecimals);
+}
+
 // Makes the cells of a layout's units and time basis; small, and copied into every column.
 struct Cells {
   UnitSystem units;
@@ -75,10 +82,7 @@ struct Cells {
 
   // A value in these units at its quantity's resolution; empty when there is none.
   SummaryCell Value(std::optional<double> metric, Quantity quantity) const {
-    if (!metric || !std::isfinite(*metric)) return {};
-    const Unit unit = UnitOf(quantity);
-    const bool us = units == UnitSystem::Us;
-    return Number(InUnitsOf(quantity, *metric, units), us ? unit.usDecimals : unit.metricDecimals);
+    return ValueCell(metric, quantity, units);
   }
   SummaryCell Time(const std::optional<Extreme>& extreme) const {
     if (!extreme) return {};
@@ -136,6 +140,29 @@ class Columns {
 };
 
 }  // namespace
+
+std::string SummaryNumberText(std::optional<double> metric, SummaryQuantity quantity, UnitSystem units) {
+  return ValueCell(metric, quantity, units).text;
+}
+
+std::string_view SummaryUnitSymbol(SummaryQuantity quantity, UnitSystem units) {
+  const bool us = units == UnitSystem::Us;
+  switch (quantity) {
+    case Quantity::Temperature:
+    case Quantity::DegreeDays:
+      return us ? "°F" : "°C";
+    case Quantity::Pressure:
+      return us ? "inHg" : "hPa";
+    case Quantity::Wind:
+      return us ? "mph" : "m/s";
+    case Quantity::Rain:
+      return us ? "in" : "mm";
+    case Quantity::Humidity:
+    case Quantity::Percent:
+      return "%";
+  }
+  return "";
+}
 
 std::string PeriodDateText(const PeriodKey& key) {
   char text[32];

@@ -6,6 +6,8 @@
 // months and years count days.
 
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,14 @@ struct SummaryLayout {
 };
 
 std::vector<SummaryColumn> SummaryColumns(const SummaryLayout& layout);
+
+// What a value is, for its unit and the resolution it is shown at.
+enum class SummaryQuantity { Temperature, DegreeDays, Humidity, Pressure, Wind, Rain, Percent };
+
+// A value in the units asked, at its quantity's resolution ("12.3"); empty when there is none.
+std::string SummaryNumberText(std::optional<double> metric, SummaryQuantity quantity, UnitSystem units);
+// The unit's symbol for people: "°C", "°F", "hPa", "inHg", "m/s", "mph", "mm", "in", "%".
+std::string_view SummaryUnitSymbol(SummaryQuantity quantity, UnitSystem units);
 
 // A period's date: "2024-03-01", "2024-03" or "2024".
 std::string PeriodDateText(const PeriodKey& key);
