@@ -8,6 +8,7 @@
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
 #include "core/report/HistoryReport.h"
+#include "core/readings/RainFaultText.h"
 #include "core/Errors.h"
 #include "JsonReport.h"
 #include "Operation.h"
@@ -181,7 +182,27 @@ struct GapListing {
 std::vector<CoverageGap> ListedGaps(const HistoryReport& report, const GapListing& listing) {
   if (listing.most <= report.largestGaps.size() || !report.GapThresholdMinutes())
     return {report.largestGaps.begin(), report.largestGaps.begin() + static_cast<std::ptrdiff_t>(std::min(listing.most, report.largestGaps.size()))};
-  return report.coverage.LongestGaps(*report.GapThresholdMinutes(), listing.most).longest;
+  return report.coverage.LongestGaps(*report.GapLimitInForce(), listing.most).longest;
+}
+
+// How many rain faults the table tells one by one.
+constexpr std::size_t kRainFaultsShown = 10;
+
+// How many interval changes are told one by one.
+constexpr std::size_t kIntervalChangesTold = 5;
+
+// "every 60 minutes until 2024-03-21 00:00, then every 5 minutes", or "every 5 minutes throughout".
+std::string IntervalsText(const HistoryReport& report) {
+  const std::int64_t first = report.firstIntervalMinutes != 0 ? report.firstIntervalMinutes : *report.usualIntervalMinutes;
+  std::string text = "every " + DurationText(first * 60'000);
+  if (report.intervalChanges.empty()) return text + " throughout";
+  for (std::size_t i = 0; i < report.intervalChanges.size() && i < kIntervalChangesTold; ++i) {
+    const IntervalChange& change = report.intervalChanges[i];
+    text += " until " + MinuteText(change.untilMinute) + ", then every " + DurationText(change.afterMinutes * 60'000);
+  }
+  const std::int64_t more = report.intervalChangeCount - static_cast<std::int64_t>(kIntervalChangesTold);
+  if (more > 0) text += ", and " + GroupedNumber(more) + (more == 1 ? " more change" : " more changes");
+  return text;
 }
 
 // "1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1000000 records)"
@@ -202,6 +223,7 @@ std::string VerdictText(const HistoryReport& report) {
     text = "read, with problems: ";
     for (std::size_t i = 0; i < problems.size(); ++i) text += std::string(i ? ", " : "") + std::string(problems[i]);
   }
+  if (report.HasReadingProblems()) text += "; readings: " + report.ReadingProblemsText();
   if (report.gapCount > 0)
     text += "; " + GroupedNumber(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
             " (a note, not a problem)";
@@ -243,9 +265,9 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, 
                                                       " clusters more than a year apart: " + ClustersText(clusters)));
   }
   if (report.usualIntervalMinutes) {
-    const std::int64_t interval = *report.usualIntervalMinutes;
-    table.Row("Interval", DurationText(interval * 60'000) + " (the most common step)");
-    const std::string limit = DurationText(*report.GapThresholdMinutes() * 60'000);
+    table.Row("Interval", IntervalsText(report));
+    const std::string limit = report.intervalChanges.empty() ? DurationText(*report.GapThresholdMinutes() * 60'000)
+                                                             : "three intervals in force";
     if (report.gapCount == 0) {
       table.Row("Gaps", "none longer than " + limit);
     } else {
@@ -276,6 +298,11 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, 
                              ", last " + field(trailer.lastTime, trailer.expectedLast, trailer.LastAgrees()));
   }
   for (const auto& [name, text] : ReadingRows(report, minutesEast)) table.Row(name, text);
+  const std::size_t told = std::min(report.rainFaults.size(), kRainFaultsShown);
+  for (std::size_t i = 0; i < told; ++i) table.Row("Rain fault", RainFaultText(report.rainFaults[i]));
+  if (const std::int64_t more = report.rainFaultCounts.Total() - static_cast<std::int64_t>(told); more > 0)
+    table.Row("", "and " + GroupedNumber(more) + " more (info --json lists the first " +
+                      GroupedNumber(static_cast<std::int64_t>(RainLedger::kFaultsKept)) + ")");
   table.Row("Verdict", VerdictText(report));
 }
 
@@ -335,6 +362,44 @@ nlohmann::ordered_json DaysJson(const Coverage& coverage) {
           {"clusters", clusters}};
 }
 
+// The interval's changes, each with the last record's minute at the old one and the first at the new.
+nlohmann::ordered_json IntervalChangesJson(const HistoryReport& report, int minutesEast) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const IntervalChange& change : report.intervalChanges) {
+    list.push_back({{"until", IsoDateTimeText(change.untilMinute * 60'000, minutesEast)},
+                    {"from", IsoDateTimeText(change.fromMinute * 60'000, minutesEast)},
+                    {"before_minutes", change.beforeMinutes},
+                    {"after_minutes", change.afterMinutes}});
+  }
+  return {{"count", report.intervalChangeCount}, {"list", list}};
+}
+
+const char* FaultCode(RainFaultKind kind) {
+  switch (kind) {
+    case RainFaultKind::Jump: return "jump";
+    case RainFaultKind::Glitch: return "glitch";
+    case RainFaultKind::Reset: return "reset";
+  }
+  return "";
+}
+
+// The rain ledger's faults: counts by kind, and the first of them with time and millimetres.
+nlohmann::ordered_json RainFaultsJson(const HistoryReport& report, int minutesEast) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const RainFault& fault : report.rainFaults) {
+    list.push_back({{"kind", FaultCode(fault.kind)},
+                    {"record", fault.record},
+                    {"local", IsoDateTimeText(fault.milliseconds, minutesEast)},
+                    {"utc", IsoDateTimeText(UtcMilliseconds(fault.milliseconds, minutesEast), 0)},
+                    {"before_mm", fault.beforeMm},
+                    {"at_mm", fault.atMm},
+                    {"mm", fault.Millimetres()},
+                    {"booked_mm", fault.bookedMm}});
+  }
+  const RainFaultCounts& counts = report.rainFaultCounts;
+  return {{"jumps", counts.jumps}, {"glitches", counts.glitches}, {"resets", counts.resets}, {"list", list}};
+}
+
 nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, const GapListing& listing) {
   const HistoryReport& report = outcome.report;
   nlohmann::ordered_json json = {{"path", outcome.path}};
@@ -377,6 +442,10 @@ nlohmann::ordered_json FileJson(const FileOutcome& outcome, int minutesEast, con
   } else {
     json["trailer"] = nullptr;
   }
+  json["first_interval_minutes"] = report.firstIntervalMinutes != 0 ? nlohmann::ordered_json(report.firstIntervalMinutes)
+                                                                    : nlohmann::ordered_json(nullptr);
+  json["interval_changes"] = IntervalChangesJson(report, minutesEast);
+  json["rain_faults"] = RainFaultsJson(report, minutesEast);
   const nlohmann::ordered_json readings = ReadingsJson(report, minutesEast);
   json["readings"] = readings["readings"];
   json["implausible"] = readings["implausible"];
@@ -395,16 +464,18 @@ CLI::App* InfoCommand::Define(CLI::App& parent) {
       "Reads each FILE once and tells: its kind (or why it is no history file), size and record "
       "count; the first and last record time; records per calendar year; records out of order, "
       "same-minute pairs and records in a minute an earlier one already held, how many and where and "
-      "when the first is; the days that hold records; the usual logging interval and the gaps: runs "
-      "of more than three intervals without a record, whatever the order of the records (the five "
+      "when the first is; the days that hold records; the logging interval in force and where it "
+      "changes, and the gaps: runs of more than three intervals in force without a record, whatever "
+      "the order of the records (the five "
       "longest, or as many as --gaps says); records later than now and, for 56-byte records, times "
       "that are no date; and for 36-byte records whether the trailer's count, first and last agree "
       "with the records; for each reading the lowest and highest value "
       "with their times and how many records lack it (the station's \"no data\" and values outside "
       "what a sensor reports are missing), and readings no weather gives (" + ImplausibleTemperatureText() + ", " +
-      ImplausibleWindText() + ", a falling rain total, a flag other "
-      "than 1). The verdict names the problems found. Gaps are a note, not a problem: they "
-      "do not change the exit status.\n\n"
+      ImplausibleWindText() + ", a flag other than 1); and the rain total's faults, each with its "
+      "time and millimetres: a jump between two counters, a glitch (one record that falls and comes "
+      "back), a counter reset. The verdict names the file's problems, and the readings' apart. Gaps "
+      "and the readings' problems are notes: they do not change the exit status.\n\n"
       "--plot draws a calendar of one FILE as an SVG picture: a row of day tiles per year, coloured "
       "by the share of the expected minutes that hold records, days with records out of order or in "
       "a doubled minute marked. An existing picture is refused unless --force is given, and is then "

@@ -47,7 +47,6 @@ struct Check {
 const Check kChecks[] = {
     {&ReadingStatistics::temperatureOutOfRange, ImplausibleTemperatureText(), "temperatureOutOfRange"},
     {&ReadingStatistics::windAbove75, ImplausibleWindText(), "windAbove75"},
-    {&ReadingStatistics::rainTotalFalling, "rain total falling", "rainTotalFalling"},
     {&ReadingStatistics::otherFlag, "flag other than 1", "flagOtherThan1"},
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the readings of a whole file come to, for the report: each reading's lowest and highest
-// value with where and when, how many records lack it, and the readings no sensor gives.
+// value with where and when, how many records lack it, and the readings no weather gives.
 // A fixed amount of memory, however long the file.
 
 #include <array>
@@ -39,7 +39,6 @@ struct ImplausibleReadings {
 struct ReadingStatistics {
   ImplausibleReadings temperatureOutOfRange;  // indoor or outdoor: ImplausibleTemperatureText()
   ImplausibleReadings windAbove75;            // speed or gust: ImplausibleWindText()
-  ImplausibleReadings rainTotalFalling;
   ImplausibleReadings otherFlag;  // a flag other than 1 (Records36): readings perhaps in other units
 
   ReadingSummary operator[](Reading reading) const;
@@ -48,7 +47,8 @@ struct ReadingStatistics {
   // time to tell, and are left out.
   //
   // A block is folded a reading at a time, without a branch a record: the lowest, highest and
-  // missing of each reading, whether the rain total falls, and whether any reading is implausible.
+  // missing of each reading, and whether any reading is implausible. (The rain total's faults are
+  // the rain ledger's.)
   // Only where a block beats an extreme or holds something to note is it looked at again, record
   // by record, to find the first record that does. A block with a record lacking a usable time
   // (rare: a damaged file) takes the record-by-record road throughout.
@@ -93,24 +93,20 @@ struct ReadingStatistics {
     return other;
   }
 
-  // One reading of every record of a block: the extremes, the records missing it, and the falls
-  // of the rain total. True when a value is implausible, for the caller to look closer.
+  // One reading of every record of a block: the extremes and the records missing it. True when a
+  // value is implausible, for the caller to look closer.
   template <HistoryFormat kFormat, Reading kReading>
   bool FoldColumn(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
     Extremes& e = extremes_[static_cast<std::size_t>(kReading)];
-    float low = e.low, high = e.high, previous = previousRain_;
-    std::int64_t missing = 0, falls = 0;
+    float low = e.low, high = e.high;
+    std::int64_t missing = 0;
     bool implausible = false;
     for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
       const float value = DecodeReading<kFormat, kReading>(block.subspan(offset, kLength));
       missing += IsMissing(value);
       low = value < low ? value : low;  // NaN compares false: a missing value changes neither
       high = value > high ? value : high;
-      if constexpr (kReading == Reading::RainTotal) {
-        falls += value < previous;
-        previous = IsMissing(value) ? previous : value;
-      }
       implausible |= IsImplausible(kReading, value);  // false without a branch for the others
     }
     e.missing += missing;
@@ -118,11 +114,6 @@ struct ReadingStatistics {
       NoteFirstEqual<kFormat, kReading>(block, first, clock, low, e.low, e.lowRecord, e.lowMilliseconds);
     if (high > e.high) [[unlikely]]
       NoteFirstEqual<kFormat, kReading>(block, first, clock, high, e.high, e.highRecord, e.highMilliseconds);
-    if constexpr (kReading == Reading::RainTotal) {
-      if (falls > 0) [[unlikely]]
-        NoteRainFalls<kFormat>(block, first, clock);
-      previousRain_ = previous;
-    }
     return implausible;
   }
 
@@ -139,18 +130,6 @@ struct ReadingStatistics {
       record = first + 1 + static_cast<std::int64_t>(index);
       milliseconds = clock.Milliseconds<kFormat>(at);
       return;
-    }
-  }
-
-  template <HistoryFormat kFormat>
-  void NoteRainFalls(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
-    float previous = previousRain_;
-    for (std::size_t index = 0; index < block.size() / kRecordLength<kFormat>; ++index) {
-      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
-      const float rain = DecodeReading<kFormat, Reading::RainTotal>(at);
-      if (rain < previous)
-        rainTotalFalling.Note({rain, first + 1 + static_cast<std::int64_t>(index), clock.Milliseconds<kFormat>(at)});
-      if (!IsMissing(rain)) previous = rain;
     }
   }
 
@@ -179,9 +158,6 @@ struct ReadingStatistics {
       for (std::size_t i = 0; i < kReadingCount; ++i) {
         if (StoresReading(kFormat, static_cast<Reading>(i))) Fold(i, readings.values[i], first, milliseconds);
       }
-      const float rain = readings[Reading::RainTotal];
-      if (rain < previousRain_) rainTotalFalling.Note({rain, first, milliseconds()});
-      if (!IsMissing(rain)) previousRain_ = rain;
       if (IsUnusual(readings)) NoteUnusual(readings, first, milliseconds());
     }
   }
@@ -216,7 +192,6 @@ struct ReadingStatistics {
   void NoteUnusual(const Readings& readings, std::int64_t record, std::int64_t milliseconds);
 
   std::array<Extremes, kReadingCount> extremes_{};
-  float previousRain_ = kMissing;
 };
 
 }  // namespace orvandel

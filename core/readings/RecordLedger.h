@@ -7,6 +7,7 @@
 
 #include "core/readings/LoggingIntervals.h"
 #include "core/readings/RainLedger.h"
+#include "core/time/MinuteKey.h"
 
 namespace orvandel {
 
@@ -36,9 +37,11 @@ class RecordLedger {
   const RainLedger& Rain() const { return rain_; }
 
  private:
+  // The minute as records are ordered: by day, then time of day (before 1899-12-30 a time counts
+  // its day back and its time of day forward).
   static std::int64_t MinuteOf(std::int64_t milliseconds) {
-    const std::int64_t minute = milliseconds / kMinute;
-    return milliseconds % kMinute < 0 ? minute - 1 : minute;
+    const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+    return minute.day * kMinutesADay + minute.minuteOfDay;
   }
   // The waiting record's interval is known: on to the rain ledger, which books the one before.
   template <typename Line>
@@ -49,7 +52,7 @@ class RecordLedger {
     bookedInterval_ = interval;
   }
 
-  static constexpr std::int64_t kMinute = 60'000;
+  static constexpr std::int64_t kMinutesADay = 1'440;
   LoggingIntervals intervals_;
   RainLedger rain_;
   RainEntry waiting_;  // the record whose interval comes with the next

@@ -1,6 +1,8 @@
 #include "core/report/Coverage.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace orvandel {
 namespace {
@@ -40,24 +42,34 @@ std::int64_t Coverage::MarkedDays() const {
   return std::count_if(days_.begin(), days_.end(), [](const auto& entry) { return entry.second.Marked(); });
 }
 
-void Coverage::ForEachGap(std::int64_t longerThanMinutes,
-                          const std::function<void(const CoverageGap&)>& visit) const {
+GapLimit::GapLimit(std::int64_t first, std::vector<Change> changes)
+    : first_(first), least_(first), changes_(std::move(changes)) {
+  for (const Change& change : changes_) least_ = std::min(least_, change.minutes);
+}
+
+std::int64_t GapLimit::At(std::int64_t minute) const {
+  const auto after = std::upper_bound(changes_.begin(), changes_.end(), minute,
+                                      [](std::int64_t at, const Change& change) { return at < change.fromMinute; });
+  return after == changes_.begin() ? first_ : std::prev(after)->minutes;
+}
+
+void Coverage::ForEachGap(const GapLimit& limit, const std::function<void(const CoverageGap&)>& visit) const {
   bool started = false;
   std::int64_t last = 0;
+  const std::int64_t least = limit.Least();
   for (const auto& [day, coverage] : days_) {
-    // A day without a gap inside skips the walk over its minutes: only its first minute matters.
     ForEachMinute(day, coverage, [&](std::int64_t minute) {
-      if (started && minute - last > longerThanMinutes) visit({last, minute});
+      if (started && minute - last > least && minute - last > limit.At(last)) visit({last, minute});
       started = true;
       last = minute;
     });
   }
 }
 
-Coverage::GapSummary Coverage::LongestGaps(std::int64_t longerThanMinutes, std::size_t keep) const {
+Coverage::GapSummary Coverage::LongestGaps(const GapLimit& limit, std::size_t keep) const {
   GapSummary summary;
   const auto longerFirst = [](const CoverageGap& a, const CoverageGap& b) { return a.Minutes() > b.Minutes(); };
-  ForEachGap(longerThanMinutes, [&](const CoverageGap& gap) {
+  ForEachGap(limit, [&](const CoverageGap& gap) {
     ++summary.count;
     if (summary.longest.size() == keep && (keep == 0 || gap.Minutes() <= summary.longest.back().Minutes()))
       return;

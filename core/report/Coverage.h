@@ -67,6 +67,29 @@ struct DayCluster {
   friend bool operator==(const DayCluster&, const DayCluster&) = default;
 };
 
+// How long a run without records must be to be a gap: longer than a number of minutes that may
+// change where the logging interval does. Counted by the minute the run starts after.
+class GapLimit {
+ public:
+  // Longer than this many minutes everywhere.
+  GapLimit(std::int64_t minutes) : first_(minutes), least_(minutes) {}  // NOLINT: a plain limit reads as one
+  // Longer than `first`, then from each change's minute on its own limit; changes in time order.
+  struct Change {
+    std::int64_t fromMinute;
+    std::int64_t minutes;
+  };
+  GapLimit(std::int64_t first, std::vector<Change> changes);
+
+  // The shortest limit anywhere: a run shorter than it is no gap, whatever the minute.
+  std::int64_t Least() const { return least_; }
+  std::int64_t At(std::int64_t minute) const;
+
+ private:
+  std::int64_t first_;
+  std::int64_t least_;
+  std::vector<Change> changes_;
+};
+
 class Coverage {
  public:
   // Clusters are parted by more than a year without data unless asked otherwise.
@@ -86,13 +109,13 @@ class Coverage {
 
   // Calls `visit` for every gap longer than the given minutes, in time order. Gaps are found
   // again on each call rather than kept, so that a file with millions of them costs no memory.
-  void ForEachGap(std::int64_t longerThanMinutes, const std::function<void(const CoverageGap&)>& visit) const;
+  void ForEachGap(const GapLimit& limit, const std::function<void(const CoverageGap&)>& visit) const;
   // The longest gaps, longest first (the earlier first among equals), and how many there are.
   struct GapSummary {
     std::int64_t count = 0;
     std::vector<CoverageGap> longest;
   };
-  GapSummary LongestGaps(std::int64_t longerThanMinutes, std::size_t keep) const;
+  GapSummary LongestGaps(const GapLimit& limit, std::size_t keep) const;
 
   std::vector<DayCluster> Clusters(std::int64_t separationDays = kClusterSeparationDays) const;
 

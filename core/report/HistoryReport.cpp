@@ -11,13 +11,12 @@
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
 #include "core/format/Trailer.h"
+#include "core/readings/RainFaultText.h"
 
 namespace orvandel {
 namespace {
 
 constexpr std::int64_t kSecondsFrom1900To1970 = 2'208'988'800;
-// The usual interval is sought among steps up to a day.
-constexpr std::int64_t kLongestUsualStep = kMinutesPerDay;
 
 // The minute a time falls in, counted from 1899-12-30 00:00 as the merge orders it: by day, then
 // time of day. Before that start a time counts its day back and its time of day forward (-1.25
@@ -47,10 +46,7 @@ bool Before(std::int64_t a, std::int64_t b) {
 class Scan {
  public:
   Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
-      : report_(report),
-        now_(nowMilliseconds),
-        length_(static_cast<std::int64_t>(recordLength)),
-        steps_(kLongestUsualStep + 1) {}
+      : report_(report), now_(nowMilliseconds), length_(static_cast<std::int64_t>(recordLength)) {}
 
   template <HistoryFormat kFormat>
   void AddBlock(Record block, std::int64_t number, const RecordClock& clock, StampRange& stampRange) {
@@ -117,21 +113,39 @@ class Scan {
     stampRange = stamps;
   }
 
+  // The records of a block through the rain ledger and the intervals: every record with a time.
+  template <HistoryFormat kFormat>
+  void Book(Record block, std::int64_t number, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    const auto tally = [this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); };
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++number;
+      if constexpr (kFormat == HistoryFormat::Records56) {
+        if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]]
+          continue;
+      }
+      ledger_.Add(number, clock.Milliseconds<kFormat>(record), DecodeReading<kFormat, Reading::RainTotal>(record),
+                  tally);
+    }
+  }
+
   void Finish() {
     EndRun();
     EndYear();
+    ledger_.Finish([this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); });
+    report_.firstIntervalMinutes = ledger_.Intervals().FirstInterval();
+    report_.intervalChanges = ledger_.Intervals().Changes();
+    report_.intervalChangeCount = ledger_.Intervals().ChangeCount();
+    report_.rainFaults = ledger_.Rain().Faults();
+    report_.rainFaultCounts = ledger_.Rain().Counts();
     if (hot_.previousNumber == 0) return;
     report_.last = Placed(hot_.previousNumber, hot_.previousMilliseconds);
     report_.earliest = hot_.earliest;
     report_.latest = hot_.latest;
-    std::int64_t usual = 0;
-    for (std::int64_t step = 1; step <= kLongestUsualStep; ++step) {
-      if (steps_[step] > (usual ? steps_[usual] : 0)) usual = step;
-    }
-    if (usual == 0) return;
-    report_.usualIntervalMinutes = usual;
-    const Coverage::GapSummary gaps =
-        report_.coverage.LongestGaps(*report_.GapThresholdMinutes(), HistoryReport::kLargestGaps);
+    report_.usualIntervalMinutes = intervals_.Usual();
+    if (!report_.usualIntervalMinutes) return;
+    const Coverage::GapSummary gaps = report_.coverage.LongestGaps(*report_.GapLimitInForce(), HistoryReport::kLargestGaps);
     report_.gapCount = gaps.count;
     report_.largestGaps = gaps.longest;
   }
@@ -226,8 +240,6 @@ class Scan {
   }
 
   void EndRun() {
-    if (hot_.runStep > 0 && hot_.runStep <= kLongestUsualStep)
-      steps_[static_cast<std::size_t>(hot_.runStep)] += hot_.runCount;
     hot_.runStep = kNoRun;
     hot_.runCount = 0;
   }
@@ -252,7 +264,8 @@ class Scan {
   std::int64_t now_;
   std::int64_t length_;
   Hot hot_;
-  std::vector<std::int64_t> steps_;  // steps forward by their length in minutes
+  RecordLedger ledger_;
+  StepTally intervals_;  // the records' intervals in force, for the usual one
 };
 
 template <HistoryFormat kFormat>
@@ -264,6 +277,7 @@ void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampR
     const Record block = reader.NextRecords(kLength, remaining);
     const auto records = static_cast<std::int64_t>(block.size() / kLength);
     scan.AddBlock<kFormat>(block, number, clock, stamps);
+    scan.Book<kFormat>(block, number, clock);
     report.readings.AddBlock<kFormat>(block, number, clock);
     number += records;
     remaining -= records;
@@ -300,6 +314,20 @@ std::optional<std::int64_t> HistoryReport::GapThresholdMinutes() const {
   if (!usualIntervalMinutes) return std::nullopt;
   return *usualIntervalMinutes * kGapIntervals;
 }
+
+std::optional<GapLimit> HistoryReport::GapLimitInForce() const {
+  if (!usualIntervalMinutes) return std::nullopt;
+  if (intervalChanges.empty() || firstIntervalMinutes == 0) return GapLimit(*GapThresholdMinutes());
+  std::vector<GapLimit::Change> changes;
+  for (const IntervalChange& change : intervalChanges)
+    changes.push_back({change.fromMinute, change.afterMinutes * kGapIntervals});
+  // A file out of order changes back and forth in time: the limit goes by the minute.
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const GapLimit::Change& a, const GapLimit::Change& b) { return a.fromMinute < b.fromMinute; });
+  return GapLimit(firstIntervalMinutes * kGapIntervals, std::move(changes));
+}
+
+std::string HistoryReport::ReadingProblemsText() const { return RainFaultSummary(rainFaultCounts, rainFaults); }
 
 HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& options) {
   NativeFileSystem nativeFiles;

@@ -21,6 +21,7 @@
 #include "core/format/HistoryFormat.h"
 #include "core/files/OperationOptions.h"
 #include "core/readings/ReadingStatistics.h"
+#include "core/readings/RecordLedger.h"
 
 namespace orvandel {
 
@@ -78,10 +79,18 @@ struct HistoryReport {
   Occurrences outOfOrder;                            // earlier minute than the record before
   Occurrences sameMinutePairs;                       // the same minute as the record before
   Occurrences doubledMinutes;                        // a minute that an earlier record already held
-  std::optional<std::int64_t> usualIntervalMinutes;  // the most common step forward, up to a day
+  std::optional<std::int64_t> usualIntervalMinutes;  // the most common interval in force, up to a day
+  // The logging interval in force (LoggingIntervals): the first, and where it changed (the first
+  // LoggingIntervals::kChangesKept changes; intervalChangeCount counts them all).
+  std::int64_t firstIntervalMinutes = 0;
+  std::vector<IntervalChange> intervalChanges;
+  std::int64_t intervalChangeCount = 0;
+  // The rain ledger's faults: readings' problems, not the file's.
+  std::vector<RainFault> rainFaults;
+  RainFaultCounts rainFaultCounts;
   // Which minutes hold records, whatever their order; the gaps are found in it.
   Coverage coverage;
-  std::int64_t gapCount = 0;                 // runs without records longer than kGapIntervals intervals
+  std::int64_t gapCount = 0;                 // runs without records longer than kGapIntervals intervals in force
   std::vector<CoverageGap> largestGaps;      // the longest of them, longest first, at most kLargestGaps
   Occurrences inTheFuture;              // later than the time the report was made
   Occurrences notADate;                 // Records56 times that are NaN, infinite or too large for a date
@@ -89,7 +98,7 @@ struct HistoryReport {
   ReadingStatistics readings;           // what the records' readings come to
 
   static constexpr std::size_t kMaxYears = 1000;
-  static constexpr std::int64_t kGapIntervals = 3;
+  static constexpr std::int64_t kGapIntervals = orvandel::kGapIntervals;
   static constexpr std::size_t kLargestGaps = 5;
 
   bool IsHistory() const { return notHistory == NotHistory::None; }
@@ -99,6 +108,12 @@ struct HistoryReport {
   std::vector<std::string_view> ProblemNames() const;
   // Gaps longer than this many minutes are told: kGapIntervals usual intervals.
   std::optional<std::int64_t> GapThresholdMinutes() const;
+  // Where the interval changes, gaps are measured against the interval in force there.
+  std::optional<GapLimit> GapLimitInForce() const;
+  // Whether the readings hold problems of their own (the rain ledger's faults), and those in a few
+  // words with the first's time and millimetres; the file may still be sound.
+  bool HasReadingProblems() const { return rainFaultCounts.Total() > 0; }
+  std::string ReadingProblemsText() const;
 };
 
 struct ReportOptions {

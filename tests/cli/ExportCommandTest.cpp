@@ -211,8 +211,12 @@ TEST_F(CliExport, InfoTellsTheReadingsInTheTableAndInJson) {
   EXPECT_EQ(file["readings"]["rain_total_mm"]["highest"]["utc"], "2024-01-01 00:00:00");
   EXPECT_FALSE(file["readings"].contains("wind_gust_ms"));
   EXPECT_EQ(file["implausible"]["temperatureOutOfRange"]["count"], 1);
-  EXPECT_EQ(file["implausible"]["rainTotalFalling"]["count"], 1);
-  EXPECT_EQ(file["implausible"]["rainTotalFalling"]["first"]["record"], 2);
+  EXPECT_FALSE(file["implausible"].contains("rainTotalFalling"));  // the rain ledger's now
+  EXPECT_EQ(file["rain_faults"]["resets"], 1);
+  EXPECT_EQ(file["rain_faults"]["list"][0]["kind"], "reset");
+  EXPECT_EQ(file["rain_faults"]["list"][0]["record"], 2);
+  EXPECT_EQ(file["rain_faults"]["list"][0]["local"], "2024-01-01T00:01:00Z");
+  EXPECT_EQ(file["rain_faults"]["list"][0]["booked_mm"], 4.0);
 }
 
 }  // namespace

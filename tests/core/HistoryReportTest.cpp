@@ -2,6 +2,7 @@
 // the files it cannot read.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 #include <optional>
 #include <random>
@@ -315,6 +316,60 @@ TEST(HistoryReport, AFailedReadIsThrown) {
   FaultyFileSystem files(ReadFailsAt(300'000));
   EXPECT_THROW(Report(dir.Path("h.dat"), &files), IoError);
   EXPECT_TRUE(files.Struck());
+}
+
+}  // namespace
+}  // namespace orvandel
+
+namespace orvandel {
+namespace {
+
+// A station going from hourly to five-minute logging has no gaps for it; a real gap after the
+// change is measured against the five minutes in force there.
+TEST(HistoryReport, GapsAreMeasuredAgainstTheIntervalInForce) {
+  const ScopedBias bias(0);
+  std::vector<Bytes> records;
+  for (int hour = 0; hour <= 48; ++hour) records.push_back(Record36(Stamp(2024, 3, 19) + 3600 * hour));
+  const std::uint32_t change = Stamp(2024, 3, 21);
+  for (int step = 1; step <= 480; ++step) records.push_back(Record36(change + 300 * step));
+  records.push_back(Record36(change + 300 * 480 + 1800));  // half an hour without a record
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.usualIntervalMinutes, 5);
+  EXPECT_EQ(report.firstIntervalMinutes, 60);
+  ASSERT_EQ(report.intervalChanges.size(), 1u);
+  EXPECT_EQ(report.intervalChanges[0].beforeMinutes, 60);
+  EXPECT_EQ(report.intervalChanges[0].afterMinutes, 5);
+  EXPECT_EQ(report.intervalChanges[0].untilMinute * kMinute, LocalMilliseconds(change, 0));
+  ASSERT_EQ(report.gapCount, 1);
+  EXPECT_EQ(report.largestGaps[0].Minutes(), 30);
+  EXPECT_FALSE(report.HasProblems());
+}
+
+// A 56-byte file's rain total through the ledger: a glitch and a jump, readings' problems only.
+TEST(HistoryReport, RainFaultsOfAFiftySixByteFileAreTheReadingsProblems) {
+  const ScopedBias bias(0);
+  const float totals[] = {150.0f, 150.0f, 0.0f, 150.0f, 150.2f, 260.0f, 260.0f};
+  std::vector<Bytes> records;
+  for (int i = 0; i < 7; ++i) {
+    Bytes record = Record56(Date(2024, 3, 2) + i * 5.0 / 1440.0);
+    for (int b = 0; b < 4; ++b) record[28 + b] = std::byte(std::bit_cast<std::uint32_t>(totals[i]) >> (8 * b));
+    records.push_back(record);
+  }
+  TempDir dir;
+  WriteFile(dir.Path("h.dat"), File56(records));
+  const HistoryReport report = Report(dir.Path("h.dat"));
+  EXPECT_EQ(report.rainFaultCounts.glitches, 1);
+  EXPECT_EQ(report.rainFaultCounts.jumps, 1);
+  ASSERT_EQ(report.rainFaults.size(), 2u);
+  EXPECT_EQ(report.rainFaults[0].record, 3);
+  EXPECT_EQ(report.rainFaults[1].record, 6);
+  EXPECT_TRUE(report.HasReadingProblems());
+  EXPECT_FALSE(report.HasProblems());
+  EXPECT_EQ(report.ReadingProblemsText(),
+            "1 rain counter jump of 109.8 mm at 2024-03-02 00:25, 1 rain total glitch from 150.0 mm to 0.0 mm at "
+            "2024-03-02 00:10");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ Bytes Records(HistoryFormat format, int count, unsigned seed) {
 // The reference: every record decoded whole, every comparison made in file order.
 struct Reference {
   std::array<ReadingSummary, kReadingCount> summaries{};
-  ImplausibleReadings temperature, wind, rainFalling, flag;
+  ImplausibleReadings temperature, wind, flag;
 
   void Add(HistoryFormat format, Record record, std::int64_t number, const RecordClock& clock) {
     const bool is36 = format == HistoryFormat::Records36;
@@ -91,13 +91,7 @@ struct Reference {
     first({Reading::TemperatureIn, Reading::TemperatureOut}, temperature);
     first({Reading::WindSpeed, Reading::WindGust}, wind);
     if (r.flag != 1) flag.Note({static_cast<float>(r.flag), number, ms});
-    const float rain = r[Reading::RainTotal];
-    if (previousRain && rain < *previousRain) rainFalling.Note({rain, number, ms});
-    if (!std::isnan(rain)) previousRain = rain;
   }
-
- private:
-  std::optional<float> previousRain;
 };
 
 void ExpectSameAt(const std::optional<ReadingAt>& got, const std::optional<ReadingAt>& want, const char* what) {
@@ -149,7 +143,6 @@ TEST_P(ReadingStatisticsCuts, BlocksGiveWhatARecordByRecordFoldGives) {
     }
     ExpectSameNotes(got.temperatureOutOfRange, want.temperature, "temperature");
     ExpectSameNotes(got.windAbove75, want.wind, "wind");
-    ExpectSameNotes(got.rainTotalFalling, want.rainFalling, "rain falling");
     ExpectSameNotes(got.otherFlag, want.flag, "flag");
   }
 }
