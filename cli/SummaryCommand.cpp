@@ -8,6 +8,8 @@
 #include "TerminalProgress.h"
 #include "TextOutput.h"
 #include "UsageError.h"
+#include "core/readings/RainFaultText.h"
+#include "core/readings/ReadingsExport.h"
 #include "core/summary/SummaryRows.h"
 #include "core/summary/WeatherSummary.h"
 #include "core/words/DateTimeText.h"
@@ -22,16 +24,6 @@ SummaryPeriod PeriodNamed(const std::string& by) {
   if (by == "day") return SummaryPeriod::Day;
   if (by == "year") return SummaryPeriod::Year;
   return SummaryPeriod::Month;
-}
-
-std::string RainFaultWords(const RainFault& fault) {
-  const char* kind = fault.kind == RainFaultKind::Jump     ? "rain counter jump"
-                     : fault.kind == RainFaultKind::Glitch ? "rain counter glitch"
-                                                           : "rain counter reset";
-  char millimetres[32];
-  std::snprintf(millimetres, sizeof millimetres, "%.1f", static_cast<double>(fault.Millimetres()));
-  return std::string(kind) + " of " + millimetres + " mm at " + DateTimeText(fault.milliseconds).substr(0, 16) +
-         ": not counted as rain";
 }
 
 }  // namespace
@@ -100,7 +92,12 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
     err << result << '\n' << Shown(err, source_) << ": " << SourceReason(source_) << '\n';
     return kExitUnreadable;
   }
-  for (const RainFault& fault : outcome.rainFaults) err << RainFaultWords(fault) << '\n';
+  // As export tells them: the first few one by one, then how many more.
+  std::int64_t told = 0;
+  for (const RainFault& fault : outcome.rainFaults)
+    if (++told <= kRainFaultsTold) err << "Readings: " << RainFaultText(fault) << '\n';
+  if (outcome.rainFaultCounts.Total() > kRainFaultsTold)
+    err << "Readings: " << outcome.rainFaultCounts.Total() - kRainFaultsTold << " more rain faults\n";
   if (quiet_) return kExitSuccess;
 
   const SummaryLayout layout{outcome.format, settings.by, units, outcome.relativePressure, minutesEast};
