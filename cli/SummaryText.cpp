@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "HelpFormatter.h"
 #include "core/readings/RecordReadings.h"
 #include "core/summary/SummaryColumns.h"
 #include "core/time/CalendarYear.h"
@@ -13,6 +14,8 @@ namespace orvandel::cli {
 namespace {
 
 using Q = SummaryQuantity;
+
+constexpr std::size_t kWidth = 80;  // the tables' own width; prose around them is wrapped to it
 
 constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                                                      "July",    "August",   "September", "October", "November", "December"};
@@ -173,7 +176,7 @@ void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, Sum
 }  // namespace
 
 void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, const SummaryTextSettings& settings) {
-  out << settings.title << '\n' << Units(settings.units) << "\n\n";
+  out << WrapText(settings.title, kWidth, "", "  ") << '\n' << Units(settings.units) << "\n\n";
   if (periods.empty()) {
     out << "No records in the span asked for.\n";
     return;
@@ -195,9 +198,11 @@ void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods,
       if (settings.by == SummaryPeriod::Year)
         Line(out, kPeriodRow, {"Year", "Mean", "High", "Mon", "Low", "Mon", "HDD", "CDD", "Rain", "Rd", "Fr", "Ic", "Su", "Ho", "Wind", "Dir"});
       PrintPeriods(out, periods, settings.by, settings.units);
-      out << "Rd days with 1 mm of rain or more; Fr frost days (low below 0 °C); Ic ice days (high below\n"
-             "0 °C); Su summer days (high 25 °C or more); Ho hot days (high 30 °C or more); HDD and CDD\n"
-             "heating and cooling degree days (base 18.3 °C, 65 °F)\n";
+      out << WrapText("Rd days with 1 mm of rain or more; Fr frost days (low below 0 °C); Ic ice days (high "
+                      "below 0 °C); Su summer days (high 25 °C or more); Ho hot days (high 30 °C or more); "
+                      "HDD and CDD heating and cooling degree days (base 18.3 °C, 65 °F)",
+                      kWidth, "", "")
+          << '\n';
       break;
   }
 }

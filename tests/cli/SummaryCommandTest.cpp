@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <sstream>
 
 #include "CliRun.h"
@@ -85,7 +86,10 @@ TEST_F(CliSummary, TablesFitEightyColumns) {
   for (const char* by : {"day", "month", "year"}) {
     const CliRun run = RunCli({"summary", "--by", by, source}, "UTC0");
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 80u) << by << ": " << line;
+    for (const std::string& line : Lines(run.out)) {
+      const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      EXPECT_LE(columns, 80) << by << ": " << line;
+    }
   }
   const CliRun days = RunCli({"summary", "--by", "day", source}, "UTC0");
   // A table per month, its days below, the month's means and extremes last.
