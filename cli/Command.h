@@ -135,6 +135,8 @@ class SummaryCommand final : public Command {
   std::string units_ = "metric";
   SpanOption span_;
   std::optional<float> pressureOffset_;
+  std::string plot_;
+  bool force_ = false;
   std::string source_;
   TimeBasisOption basis_;
 };

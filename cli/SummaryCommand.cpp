@@ -1,13 +1,17 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "FileCalendar.h"
 #include "JsonReport.h"
 #include "Operation.h"
+#include "PictureFile.h"
 #include "RefusalReason.h"
 #include "SummaryText.h"
 #include "TerminalProgress.h"
 #include "TextOutput.h"
 #include "UsageError.h"
+#include "WeatherChartLayout.h"
+#include "core/Errors.h"
 #include "core/readings/RainFaultText.h"
 #include "core/readings/ReadingsExport.h"
 #include "core/summary/SummaryRows.h"
@@ -19,11 +23,39 @@ namespace orvandel::cli {
 namespace {
 
 constexpr int kExitUnreadable = 3;
+constexpr int kExitChartFailed = 4;
 
 SummaryPeriod PeriodNamed(const std::string& by) {
   if (by == "day") return SummaryPeriod::Day;
   if (by == "year") return SummaryPeriod::Year;
   return SummaryPeriod::Month;
+}
+
+// Refused before SOURCE is read: the chart would land on SOURCE (through links and other
+// spellings, with or without --force), or on a picture already there without --force.
+std::string ChartRefusal(const std::string& chart, const std::string& source, bool replace, std::ostream& err) {
+  NativeFileSystem files;
+  if (files.SameFile(chart, source))
+    return "The chart cannot be written to " + Shown(err, chart) + ": it is the source " + Shown(err, source) +
+           ", which it would replace";
+  if (!replace && files.Exists(chart)) return FileExistsText(err, chart);
+  return {};
+}
+
+// The days drawn and saved as every picture is; false, told on `err`, when it could not be.
+bool WriteChart(const std::string& path, bool replace, const std::string& source, const SummaryOutcome& outcome,
+                UnitSystem units, int minutesEast, std::ostream& err) {
+  plot::WeatherChart chart{source, outcome.days, units, outcome.relativePressure,
+                           plot::StandardTimeBasis(minutesEast)};
+  try {
+    WriteSvgFile(path, plot::LayOutWeatherChart(chart), replace);
+    return true;
+  } catch (const OutputExists&) {
+    err << FileExistsText(err, path) << '\n';
+  } catch (const std::exception& error) {
+    err << "The chart could not be written: " << Shown(err, error.what()) << '\n';
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,7 +80,15 @@ CLI::App* SummaryCommand::Define(CLI::App& parent) {
       "another offset. --format text (the default) lays days out as monthly climatological "
       "summaries and months and years as a row each; csv (RFC 4180) and jsonl give one row per period "
       "for other programs. --json prints one JSON document with every period.\n\n"
-      "Exit status: 0 success, 2 usage error, 3 SOURCE could not be read.");
+      "--plot draws the days as an SVG chart, a block per year in time order (--year draws one): "
+      "across the months, the outdoor temperature as a band from the day's lowest to its highest with "
+      "its mean as a line, the rain of each day as bars with the total since 1 January, the mean "
+      "pressure, and the strongest wind and gust. A day without records, or without the reading, is "
+      "left as a grey gap, never drawn as zero. The chart is never written over SOURCE (through links "
+      "too); an existing picture is refused unless --force is given, and is then replaced only once "
+      "the new one is complete.\n\n"
+      "Exit status: 0 success, 2 usage error, 3 SOURCE could not be read, 4 the chart could not be "
+      "written.");
   verb->add_option("--by", by_, "day, month (the default) or year")
       ->check(CLI::IsMember({"day", "month", "year"}))
       ->option_text("day|month|year");
@@ -66,6 +106,10 @@ CLI::App* SummaryCommand::Define(CLI::App& parent) {
   verb->add_option("--pressure-offset", pressureOffset_,
                    "The station's relative pressure offset in hPa: relative pressure for 36-byte files")
       ->option_text("HPA");
+  verb->add_option("--plot", plot_, "Draw the weather of each day into this SVG file, a block per year")
+      ->option_text("CHART.svg");
+  verb->add_flag("-f,--force", force_, "Replace an existing chart (only once the new one is complete)")
+      ->disable_flag_override();
   verb->add_option("SOURCE", source_, "The history file to read")->required();
   return verb;
 }
@@ -78,7 +122,14 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
   basis_.Apply();
   const int minutesEast = basis_.MinutesEast();
   const UnitSystem units = units_ == "us" ? UnitSystem::Us : UnitSystem::Metric;
-  const SummarySettings settings{PeriodNamed(by_), {span.from, span.until}, pressureOffset_};
+  const SummarySettings settings{PeriodNamed(by_), {span.from, span.until}, pressureOffset_, !plot_.empty()};
+  if (!plot_.empty()) {
+    RefuseStandardStream(plot_, "CHART.svg", "summary");
+    if (const std::string refusal = ChartRefusal(plot_, source_, force_, err); !refusal.empty()) {
+      err << refusal << '\n';
+      return kExitChartFailed;
+    }
+  }
 
   SummaryOutcome outcome;
   ResultText result;
@@ -98,7 +149,8 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
     if (++told <= kRainFaultsTold) err << "Readings: " << RainFaultText(fault) << '\n';
   if (outcome.rainFaultCounts.Total() > kRainFaultsTold)
     err << "Readings: " << outcome.rainFaultCounts.Total() - kRainFaultsTold << " more rain faults\n";
-  if (quiet_) return kExitSuccess;
+  const bool chartWritten = !plot_.empty() && WriteChart(plot_, force_, source_, outcome, units, minutesEast, err);
+  if (quiet_) return plot_.empty() || chartWritten ? kExitSuccess : kExitChartFailed;
 
   const SummaryLayout layout{outcome.format, settings.by, units, outcome.relativePressure, minutesEast};
   const std::vector<SummaryColumn> columns = SummaryColumns(layout);
@@ -115,6 +167,7 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
                     {"records_read", outcome.recordsRead},
                     {"records_summarised", outcome.recordsSummarised},
                     {"rain_faults", outcome.rainFaultCounts.Total()},
+                    {"chart", chartWritten ? nlohmann::ordered_json(plot_) : nullptr},
                     {"periods", std::move(periods)}});
   } else if (format_ == "csv") {
     out << SummaryCsvHeader(columns);
@@ -125,8 +178,9 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
     const std::string title = "Weather of " + Shown(out, source_) + ": " + GroupedNumber(outcome.recordsSummarised) +
                               " records, local standard time UTC" + UtcOffsetText(minutesEast);
     PrintSummaryText(out, outcome.periods, {settings.by, units, title});
+    if (chartWritten) out << "\nChart written to " << Shown(out, plot_) << '\n';
   }
-  return kExitSuccess;
+  return plot_.empty() || chartWritten ? kExitSuccess : kExitChartFailed;
 }
 
 }  // namespace orvandel::cli

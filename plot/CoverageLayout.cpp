@@ -7,6 +7,7 @@
 
 #include "CalendarGrid.h"
 #include "ColourScale.h"
+#include "ShapeBuilding.h"
 
 namespace orvandel::plot {
 namespace {
@@ -43,17 +44,8 @@ std::string Grouped(std::int64_t number) {
   return digits;
 }
 
-// Roughly how wide a text is drawn, to lay legend entries side by side.
-double TextWidth(const std::string& text, double size) { return static_cast<double>(text.size()) * size * 0.56; }
-
 Text Label(double x, double y, std::string text, double size, Anchor anchor = Anchor::Start, bool bold = false) {
   return Text{x, y, std::move(text), size, kInk, anchor, bold};
-}
-
-// Adds a shape to the picture, built in its place (GCC 12 sees overlapping copies in a moved variant).
-template <typename ShapeType>
-void Add(Picture& picture, ShapeType shape) {
-  picture.shapes.emplace_back(std::in_place_type<ShapeType>, std::move(shape));
 }
 
 // What a day shows: not drawn (outside the data's clusters) or a step of the share scale.

@@ -111,6 +111,7 @@ void SummariseWeather(std::string_view sourcePath, const SummarySettings& settin
     SummariseRecords<HistoryFormat::Records56>(reader, outcome.recordsRead, settings, summariser, ledger, outcome);
   }
   outcome.periods = summariser.Periods(settings.by);
+  if (settings.days) outcome.days = settings.by == SummaryPeriod::Day ? outcome.periods : summariser.Periods(SummaryPeriod::Day);
   outcome.rainFaults = ledger.Rain().Faults();
   outcome.rainFaultCounts = ledger.Rain().Counts();
   result.clear();

@@ -20,6 +20,7 @@ struct SummarySettings {
   SummarySpan span;  // local standard time; records outside are left out
   // The station's offset in hPa: the relative pressure of 36-byte files, which store none.
   std::optional<float> pressureOffset;
+  bool days = false;  // the days too, whatever `by` is: a chart draws days
 };
 
 struct SummaryOutcome {
@@ -29,6 +30,7 @@ struct SummaryOutcome {
   std::int64_t recordsSummarised = 0;  // within the span, with a time that is a date
   std::int64_t withoutDate = 0;        // 56-byte records whose time is no date: left out
   std::vector<PeriodWeather> periods;
+  std::vector<PeriodWeather> days;  // when the settings ask for them
   std::vector<RainFault> rainFaults;  // the first RainLedger::kFaultsKept
   RainFaultCounts rainFaultCounts;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The weather of a history file as a chart, a block per year stacked in time order: across the
+// months, the day's outdoor temperature as a band from lowest to highest with the mean as a line,
+// the day's rain as bars with the year's running total, the mean pressure, and the strongest wind
+// and gust. A day without records, or without the reading, is a gap shaded grey, never a zero.
+// No toolkit: SVG, QPainter and GDI only draw the picture this returns.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/readings/ExportColumns.h"
+#include "core/summary/PeriodWeather.h"
+#include "Shapes.h"
+
+namespace orvandel::plot {
+
+struct WeatherChart {
+  std::string title;                // the file's name
+  std::vector<PeriodWeather> days;  // by day, in time order, as WeatherSummariser::Periods(Day) gives them
+  UnitSystem units = UnitSystem::Metric;
+  bool relativePressure = false;  // the file stores it, or an offset gives it
+  std::string timeBasis;          // how the days are cut, e.g. "local standard time, UTC+01:00"
+};
+
+Picture LayOutWeatherChart(const WeatherChart& chart);
+
+// The years that get a block: each year a day with records falls in.
+std::vector<std::int64_t> ChartYears(const std::vector<PeriodWeather>& days);
+
+}  // namespace orvandel::plot
