@@ -11,6 +11,7 @@
 #include "ColourScale.h"
 #include "core/summary/SummaryColumns.h"
 #include "core/time/CalendarYear.h"
+#include "core/words/GroupedNumber.h"
 #include "ShapeBuilding.h"
 
 namespace orvandel::plot {
@@ -20,8 +21,8 @@ constexpr std::string_view kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr double kPictureWidth = 1000;
 constexpr double kMargin = 16;
-constexpr double kPlotLeft = 64;
-constexpr double kPlotRight = kPictureWidth - 64;
+constexpr double kPlotLeft = kChartPlotLeft;
+constexpr double kPlotRight = kChartPlotRight;
 constexpr double kTitleSize = 16;
 constexpr double kTextSize = 12;
 constexpr double kSmallSize = 10;
@@ -115,12 +116,16 @@ struct Panel {
   double Bottom() const { return top + height; }
 };
 
+double DayWidthOf(const DayRange& year) {
+  return (kPlotRight - kPlotLeft) / static_cast<double>(year.end - year.first);
+}
+
 class YearBlock {
  public:
   YearBlock(const WeatherChart& chart, std::int64_t year, const std::map<std::int64_t, const PeriodWeather*>& days,
             Picture& picture)
       : chart_(chart), year_(year), range_(DaysOfYear(year)), days_(days), picture_(picture) {
-    dayWidth_ = (kPlotRight - kPlotLeft) / static_cast<double>(range_.end - range_.first);
+    dayWidth_ = DayWidthOf(range_);
   }
 
   // Draws the year from `top`; returns where the next block may start.
@@ -146,6 +151,7 @@ class YearBlock {
     return weather ? value(*weather) : std::nullopt;
   }
 
+  // The year's end too: the right edge of 31 December.
   double X(std::int64_t day) const { return kPlotLeft + static_cast<double>(day - range_.first) * dayWidth_; }
   double Centre(std::int64_t day) const { return X(day) + dayWidth_ / 2; }
 
@@ -496,7 +502,8 @@ double DrawLegend(const WeatherChart& chart, Picture& picture, double top) {
 std::string Subtitle(const WeatherChart& chart) {
   std::int64_t records = 0;
   for (const PeriodWeather& day : chart.days) records += day.records;
-  std::string text = std::to_string(records) + " records on " + std::to_string(chart.days.size()) + " days";
+  std::string text = GroupedNumber(records) + " records on " +
+                     GroupedNumber(static_cast<std::int64_t>(chart.days.size())) + " days";
   if (!chart.timeBasis.empty()) text += "; days in " + chart.timeBasis;
   return text;
 }
@@ -508,6 +515,11 @@ std::string Title(const WeatherChart& chart) {
 }
 
 }  // namespace
+
+double ChartDayX(std::int64_t dayNumber) {
+  const DayRange year = DaysOfYear(YearOfDay(dayNumber));
+  return kPlotLeft + static_cast<double>(dayNumber - year.first) * DayWidthOf(year);
+}
 
 std::vector<std::int64_t> ChartYears(const std::vector<PeriodWeather>& days) {
   std::set<std::int64_t> years;

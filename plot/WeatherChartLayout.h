@@ -25,6 +25,12 @@ struct WeatherChart {
 
 Picture LayOutWeatherChart(const WeatherChart& chart);
 
+// Where the months run across the picture, and the left edge of a day's column in its year's
+// block: for outputs that answer a pointer and for tests.
+inline constexpr double kChartPlotLeft = 64;
+inline constexpr double kChartPlotRight = 936;
+double ChartDayX(std::int64_t dayNumber);
+
 // The years that get a block: each year a day with records falls in.
 std::vector<std::int64_t> ChartYears(const std::vector<PeriodWeather>& days);
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "CliRun.h"
@@ -98,6 +99,39 @@ TEST_F(CliSummary, TablesFitEightyColumns) {
       << days.out;
   EXPECT_NE(days.out.find("\n  1  -15.0   -4.5 21:00  -25.5 00:00   33.3   0.0"), std::string::npos) << days.out;
   EXPECT_NE(days.out.find("January 2024\n"), std::string::npos);
+}
+
+// The chart is saved as every picture is: an existing one kept without --force and replaced with
+// it, and never written over the source, by its own name or through a link, --force or not.
+TEST_F(CliSummary, ChartRefusesToLandOnAPictureOrTheSource) {
+  std::vector<Bytes> records;
+  for (int day = 1; day <= 3; ++day)
+    for (int hour = 0; hour < 24; ++hour) records.push_back(Weather36(Stamp(2024, 5, day, hour), 1.0f, 10.0f + hour % 5));
+  const Bytes file = File36(records);
+  WriteFile(source, file);
+  const std::string chart = dir.Path("weather.svg");
+  WriteFile(chart, Bytes{std::byte{'o'}, std::byte{'l'}, std::byte{'d'}});
+  const CliRun kept = RunCli({"summary", "--plot", chart, source}, "UTC0");
+  EXPECT_EQ(kept.status, 4);
+  EXPECT_NE(kept.err.find("weather.svg"), std::string::npos) << kept.err;
+  EXPECT_EQ(kept.out, "");
+  EXPECT_EQ(ReadFile(chart).size(), 3u);
+
+  const CliRun replaced = RunCli({"summary", "--by", "day", "--format", "csv", "--plot", chart, "-f", source}, "UTC0");
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_TRUE(replaced.out.starts_with(kFirstColumns)) << "the chart's news stays out of the CSV";
+  const Bytes drawn = ReadFile(chart);
+  const std::string svg(reinterpret_cast<const char*>(drawn.data()), drawn.size());
+  EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
+  EXPECT_NE(svg.find("history.dat: weather from 2024-05-01 to 2024-05-03</text>"), std::string::npos);
+
+  std::filesystem::create_symlink(FsPath(source), FsPath(dir.Path("link.svg")));
+  for (const std::string& named : {source, dir.Path("link.svg"), dir.Path(".") + "/history.dat"}) {
+    const CliRun refused = RunCli({"summary", "--plot", named, "--force", source}, "UTC0");
+    EXPECT_EQ(refused.status, 4) << named;
+    EXPECT_NE(refused.err.find("it is the source"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFile(source), file) << named;
+  }
 }
 
 TEST_F(CliSummary, AFileThatCannotBeReadIsNamed) {
