@@ -469,7 +469,7 @@ class Legend {
 
  private:
   void Entry(std::string text, const std::function<void(double)>& mark) {
-    const double width = 16 + 5 + TextWidth(text, kSmallSize) + 14;
+    const double width = 16 + 5 + TextWidth(text, kSmallSize) + 10;
     if (x_ > kMargin && x_ + width > kPictureWidth - kMargin) {
       x_ = kMargin;
       y_ += 18;
@@ -486,11 +486,11 @@ class Legend {
 
 double DrawLegend(const WeatherChart& chart, Picture& picture, double top) {
   Legend legend(picture, top);
-  legend.Swatch(kBand, "outdoor temperature, the day's lowest to highest");
-  legend.Stroke(kMeanLine, 1.5, "its mean");
+  legend.Swatch(kBand, "temperature, lowest to highest of the day");
+  legend.Stroke(kMeanLine, 1.5, "mean temperature");
   legend.Swatch(kRainBar, "rain of the day");
   legend.Stroke(kRainTotal, 1.5, "rain since 1 January");
-  legend.Stroke(kPressureLine, 1.5, "pressure");
+  legend.Stroke(kPressureLine, 1.5, "mean pressure");
   legend.Stroke(kWindLine, 1.5, "strongest wind");
   const bool gusts = std::any_of(chart.days.begin(), chart.days.end(),
                                  [](const PeriodWeather& day) { return day.gust.count() > 0; });
