@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <limits>
 
 #include "Command.h"
 #include "FileCalendar.h"
@@ -12,6 +13,7 @@
 #include "UsageError.h"
 #include "WeatherChartLayout.h"
 #include "core/Errors.h"
+#include "core/time/MinuteKey.h"
 #include "core/readings/RainFaultText.h"
 #include "core/readings/ReadingsExport.h"
 #include "core/summary/SummaryRows.h"
@@ -44,9 +46,15 @@ std::string ChartRefusal(const std::string& chart, const std::string& source, bo
 
 // The days drawn and saved as every picture is; false, told on `err`, when it could not be.
 bool WriteChart(const std::string& path, bool replace, const std::string& source, const SummaryOutcome& outcome,
-                UnitSystem units, int minutesEast, std::ostream& err) {
+                const RecordSpan& span, UnitSystem units, int minutesEast, std::ostream& err) {
   plot::WeatherChart chart{source, outcome.days, units, outcome.relativePressure,
-                           plot::StandardTimeBasis(minutesEast)};
+                           plot::StandardTimeBasis(minutesEast), std::nullopt};
+  if (span.from || span.until) {
+    // `until` is the first millisecond after the span: the day of the one before it is the last.
+    chart.asked = DayRange{span.from ? MinuteOfMilliseconds(*span.from).day : std::numeric_limits<std::int64_t>::min(),
+                           span.until ? MinuteOfMilliseconds(*span.until - 1).day + 1
+                                      : std::numeric_limits<std::int64_t>::max()};
+  }
   try {
     WriteSvgFile(path, plot::LayOutWeatherChart(chart), replace);
     return true;
@@ -149,7 +157,7 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
     if (++told <= kRainFaultsTold) err << "Readings: " << RainFaultText(fault) << '\n';
   if (outcome.rainFaultCounts.Total() > kRainFaultsTold)
     err << "Readings: " << outcome.rainFaultCounts.Total() - kRainFaultsTold << " more rain faults\n";
-  const bool chartWritten = !plot_.empty() && WriteChart(plot_, force_, source_, outcome, units, minutesEast, err);
+  const bool chartWritten = !plot_.empty() && WriteChart(plot_, force_, source_, outcome, span, units, minutesEast, err);
   if (quiet_) return plot_.empty() || chartWritten ? kExitSuccess : kExitChartFailed;
 
   const SummaryLayout layout{outcome.format, settings.by, units, outcome.relativePressure, minutesEast};

@@ -146,6 +146,8 @@ class YearBlock {
     return found == days_.end() ? nullptr : found->second;
   }
 
+  bool Asked(std::int64_t day) const { return !chart_.asked || chart_.asked->Contains(day); }
+
   std::optional<double> ValueOn(std::int64_t day, const DayValue& value) const {
     const PeriodWeather* weather = Find(day);
     return weather ? value(*weather) : std::nullopt;
@@ -213,13 +215,13 @@ class YearBlock {
   void ShadeMissing(const Panel& panel, const DayValue& value, const std::string& reading) {
     std::int64_t day = range_.first;
     while (day < range_.end) {
-      if (ValueOn(day, value)) {
+      if (ValueOn(day, value) || !Asked(day)) {
         ++day;
         continue;
       }
       const bool recorded = Find(day) != nullptr;
       std::int64_t end = day + 1;
-      while (end < range_.end && !ValueOn(end, value) && (Find(end) != nullptr) == recorded) ++end;
+      while (end < range_.end && Asked(end) && !ValueOn(end, value) && (Find(end) != nullptr) == recorded) ++end;
       const std::string span = end - day == 1 ? IsoDate(day) : IsoDate(day) + " to " + IsoDate(end - 1);
       Add(picture_, Rectangle{X(day), panel.top, X(end) - X(day), panel.height, kMissing, std::nullopt,
                               span + (recorded ? ": no " + reading : ": no records")});
@@ -343,7 +345,10 @@ class YearBlock {
     Panel panel{top, height, NiceScale(0, std::max(extent ? extent->second : 0.0, Shown(Reading::RainTotal, 1)))};
     Panel totalPanel{top, height, NiceScale(0, std::max(total, Shown(Reading::RainTotal, 1)))};
     const std::string unit = Symbol(SummaryQuantity::Rain);
-    DrawPanelHeading(panel, "Rain, " + unit + " a day", "since 1 January, " + unit + " (right scale)");
+    // A span asked from within the year counts from its first day.
+    const std::int64_t counted = chart_.asked ? std::max(range_.first, chart_.asked->first) : range_.first;
+    const std::string since = counted == range_.first ? "1 January" : ShortDate(counted);
+    DrawPanelHeading(panel, "Rain, " + unit + " a day", "since " + since + ", " + unit + " (right scale)");
     ShadeMissing(panel, rain, "rain");
     DrawScale(panel);
     DrawScale(totalPanel, true);
@@ -426,8 +431,9 @@ class YearBlock {
         rainKnown = true;
       }
     }
-    std::string text = std::to_string(recorded) + " of " + std::to_string(range_.end - range_.first) +
-                       " days with records";
+    std::int64_t asked = 0;
+    for (std::int64_t day = range_.first; day < range_.end; ++day) asked += Asked(day) ? 1 : 0;
+    std::string text = std::to_string(recorded) + " of " + std::to_string(asked) + " days with records";
     const DayValue high = [](const PeriodWeather& d) -> std::optional<double> {
       const auto v = d.temperatureOut.Highest();
       return v ? std::optional(v->value) : std::nullopt;
@@ -489,7 +495,7 @@ double DrawLegend(const WeatherChart& chart, Picture& picture, double top) {
   legend.Swatch(kBand, "temperature, lowest to highest of the day");
   legend.Stroke(kMeanLine, 1.5, "mean temperature");
   legend.Swatch(kRainBar, "rain of the day");
-  legend.Stroke(kRainTotal, 1.5, "rain since 1 January");
+  legend.Stroke(kRainTotal, 1.5, "rain, the year's running total");
   legend.Stroke(kPressureLine, 1.5, "mean pressure");
   legend.Stroke(kWindLine, 1.5, "strongest wind");
   const bool gusts = std::any_of(chart.days.begin(), chart.days.end(),

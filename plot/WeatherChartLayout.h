@@ -6,11 +6,13 @@
 // No toolkit: SVG, QPainter and GDI only draw the picture this returns.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/readings/ExportColumns.h"
 #include "core/summary/PeriodWeather.h"
+#include "core/time/CalendarYear.h"
 #include "Shapes.h"
 
 namespace orvandel::plot {
@@ -21,6 +23,8 @@ struct WeatherChart {
   UnitSystem units = UnitSystem::Metric;
   bool relativePressure = false;  // the file stores it, or an offset gives it
   std::string timeBasis;          // how the days are cut, e.g. "local standard time, UTC+01:00"
+  // The days asked for (--from, --to): the others are left blank, not shaded as days without records.
+  std::optional<DayRange> asked;
 };
 
 Picture LayOutWeatherChart(const WeatherChart& chart);

@@ -160,6 +160,31 @@ TEST(WeatherChart, AxesNameTheirUnitsInEitherSystemAndTheTitleTheFileAndSpan) {
   }
 }
 
+// Days outside --from and --to were not asked for: blank, not days without records.
+TEST(WeatherChart, DaysOutsideTheSpanAskedAreNotShaded) {
+  const Fixture fixture;
+  std::vector<PeriodWeather> days;
+  for (const PeriodWeather& day : Days(2024, fixture))
+    if (day.key.month >= 4 && day.key.month <= 9) days.push_back(day);
+  WeatherChart chart = Chart(days);
+  const Picture unasked = LayOutWeatherChart(chart);
+  chart.asked = DayRange{DayOfDate(2024, 4, 1), DayOfDate(2024, 10, 1)};
+  const Picture asked = LayOutWeatherChart(chart);
+  const auto shadedFromNewYear = [](const Picture& picture) {
+    const std::vector<Rectangle> rectangles = All<Rectangle>(picture);
+    return std::count_if(rectangles.begin(), rectangles.end(), [](const Rectangle& r) {
+      return r.title == "2024-01-01 to 2024-03-31: no records";
+    });
+  };
+  EXPECT_EQ(shadedFromNewYear(unasked), 4);
+  EXPECT_EQ(shadedFromNewYear(asked), 0);
+  const std::vector<std::string> texts = Texts(asked);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.starts_with("183 of 183 days with records");
+  }));
+  EXPECT_TRUE(std::find(texts.begin(), texts.end(), "since 1 Apr, mm (right scale)") != texts.end());
+}
+
 TEST(WeatherChart, YearsStackInTimeOrder) {
   std::vector<PeriodWeather> days = Days(2023, Fixture{});
   const std::vector<PeriodWeather> later = Days(2024, Fixture{});
