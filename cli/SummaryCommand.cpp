@@ -90,11 +90,11 @@ CLI::App* SummaryCommand::Define(CLI::App& parent) {
       "for other programs. --json prints one JSON document with every period.\n\n"
       "--plot draws the days as an SVG chart, a block per year in time order (--year draws one): "
       "across the months, the outdoor temperature as a band from the day's lowest to its highest with "
-      "its mean as a line, the rain of each day as bars with the total since 1 January, the mean "
+      "its mean as a line, the rain of each day as bars with the year's running total, the mean "
       "pressure, and the strongest wind and gust. A day without records, or without the reading, is "
-      "left as a grey gap, never drawn as zero. The chart is never written over SOURCE (through links "
-      "too); an existing picture is refused unless --force is given, and is then replaced only once "
-      "the new one is complete.\n\n"
+      "left as a grey gap, never drawn as zero; days outside --from and --to are left blank. The "
+      "chart is never written over SOURCE (through links too); an existing picture is refused unless "
+      "--force is given, and is then replaced only once the new one is complete.\n\n"
       "Exit status: 0 success, 2 usage error, 3 SOURCE could not be read, 4 the chart could not be "
       "written.");
   verb->add_option("--by", by_, "day, month (the default) or year")
