@@ -458,7 +458,7 @@ class YearBlock {
   double dayWidth_ = 1;
 };
 
-// Entries flow left to right and wrap at the picture's width: a swatch or a stroke, then its words.
+// Entries in columns of four, a swatch or a stroke and then its words, so the rows line up.
 class Legend {
  public:
   Legend(Picture& picture, double top) : picture_(picture), y_(top) {}
@@ -471,22 +471,24 @@ class Legend {
     Add(picture_, Line{x, y_ - 4, x + 16, y_ - 4, colour, width + 0.5});
   }); }
 
-  double Bottom() const { return y_ + 10; }
+  double Bottom() const { return y_ + (column_ == 0 ? -18 : 0) + 10; }
 
  private:
+  static constexpr int kColumns = 4;
+  static constexpr double kColumnWidth = (kPictureWidth - 2 * kMargin) / kColumns;
+
   void Entry(std::string text, const std::function<void(double)>& mark) {
-    const double width = 16 + 5 + TextWidth(text, kSmallSize) + 10;
-    if (x_ > kMargin && x_ + width > kPictureWidth - kMargin) {
-      x_ = kMargin;
+    const double x = kMargin + column_ * kColumnWidth;
+    mark(x);
+    Add(picture_, Label(x + 21, y_, std::move(text), kSmallSize));
+    if (++column_ == kColumns) {
+      column_ = 0;
       y_ += 18;
     }
-    mark(x_);
-    Add(picture_, Label(x_ + 21, y_, std::move(text), kSmallSize));
-    x_ += width;
   }
 
   Picture& picture_;
-  double x_ = kMargin;
+  int column_ = 0;
   double y_;
 };
 
