@@ -29,7 +29,7 @@ TEST_F(CliWords, UsageErrorsAreTheProgramsOwnSentences) {
     std::vector<std::string> call;
     std::string said;
   } cases[] = {
-      {{}, "a verb is needed: info, extract, split, concat, export or repair (try 'orvandel-cli --help')"},
+      {{}, "a verb is needed: info, extract, split, concat, export, repair or summary (try 'orvandel-cli --help')"},
       {{"extarct"}, "unknown verb 'extarct'; did you mean 'extract'? (try 'orvandel-cli --help')"},
       {{"frobnicate"}, "unknown verb 'frobnicate' (try 'orvandel-cli --help')"},
       {{"help", "splt"}, "unknown verb 'splt'; did you mean 'split'? (try 'orvandel-cli --help')"},
