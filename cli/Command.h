@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/readings/ReadingsExport.h"
+#include "SpanOption.h"
 #include "TimeBasis.h"
 
 namespace orvandel::cli {
@@ -96,9 +97,7 @@ class ExportCommand final : public Command {
   WriteFlags flags_;
   std::string format_ = "csv";
   std::string units_ = "metric";
-  std::string year_;
-  std::string from_;
-  std::string to_;
+  SpanOption span_;
   std::optional<float> pressureOffset_;
   std::string weewxConfig_;
   std::string output_;
@@ -119,6 +118,25 @@ class RepairCommand final : public Command {
   bool dropNoData_ = false;
   bool dropStrays_ = false;
   std::string output_;
+  std::string source_;
+  TimeBasisOption basis_;
+};
+
+class SummaryCommand final : public Command {
+ public:
+  CLI::App* Define(CLI::App& parent) override;
+  int Run(std::ostream& out, std::ostream& err) override;
+
+ private:
+  std::string by_ = "month";
+  std::string format_ = "text";
+  bool json_ = false;
+  bool quiet_ = false;
+  std::string units_ = "metric";
+  SpanOption span_;
+  std::optional<float> pressureOffset_;
+  std::string plot_;
+  bool force_ = false;
   std::string source_;
   TimeBasisOption basis_;
 };

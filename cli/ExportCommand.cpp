@@ -32,68 +32,11 @@ constexpr const char* kCumulusHelp =
     "none; with --weewx-config the configuration is for weewx's Cumulus import.";
 
 
-[[noreturn]] void RefuseWhen(const std::string& option, std::string_view whole) {
-  throw UsageError(option + " takes YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS, not '" +
-                       std::string(whole) + "'",
-                   HelpCommandOf("export"));
-}
-
 // "11.8", "-3": what the parser turns into a number, whatever the locale ("11,8" is refused).
 bool IsDecimalNumber(const std::string& text) {
   float value = 0;
   const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc{} && stop == text.data() + text.size();
-}
-
-int ParseNumber(std::string_view text, std::string_view whole, const std::string& option) {
-  int value = 0;
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || stop != text.data() + text.size()) RefuseWhen(option, whole);
-  return value;
-}
-
-// A local standard time given as YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DDTHH:MM:SS: its start in
-// milliseconds since 1899-12-30, and the length of what it names (a day, a minute or a second).
-struct NamedTime {
-  std::int64_t start;
-  std::int64_t length;
-};
-
-NamedTime ParseWhen(const std::string& text, const std::string& option) {
-  const std::string_view whole(text);
-  const auto part = [&](std::size_t at, std::size_t length) {
-    if (whole.size() < at + length) RefuseWhen(option, whole);
-    return ParseNumber(whole.substr(at, length), whole, option);
-  };
-  if (whole.size() < 10 || whole[4] != '-' || whole[7] != '-') RefuseWhen(option, whole);
-  const int year = part(0, 4), month = part(5, 2), day = part(8, 2);
-  if (month < 1 || month > 12 || day < 1 || day > 31 || DateOfDay(DayOfDate(year, month, day)).day != day)
-    throw UsageError(option + ": there is no date '" + text + "'", HelpCommandOf("export"));
-  NamedTime named{DayOfDate(year, month, day) * kMillisecondsPerDay, kMillisecondsPerDay};
-  if (whole.size() == 10) return named;
-  if ((whole[10] != ' ' && whole[10] != 'T') || whole.size() < 16 || whole[13] != ':') RefuseWhen(option, whole);
-  const int hour = part(11, 2), minute = part(14, 2);
-  int second = 0;
-  named.length = kMillisecondsPerMinute;
-  if (whole.size() > 16) {
-    if (whole[16] != ':' || whole.size() != 19) RefuseWhen(option, whole);
-    second = part(17, 2);
-    named.length = 1000;
-  }
-  if (hour > 23 || minute > 59 || second > 59)
-    throw UsageError(option + ": there is no time of day '" + text + "'", HelpCommandOf("export"));
-  named.start += (hour * 3600 + minute * 60 + second) * std::int64_t{1000};
-  return named;
-}
-
-// The calendar year of --year, as the rows' times can show it.
-int ParseExportYear(const std::string& text) {
-  int year = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, year);
-  if (text.empty() || error != std::errc{} || stop != end || year < 1 || year > 9999)
-    throw UsageError("--year takes a year from 1 to 9999, not '" + text + "'", HelpCommandOf("export"));
-  return year;
 }
 
 // A threshold in the help: "250", "20".
@@ -196,13 +139,7 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
   verb->add_option("--units", units_, "metric (the default: hPa, m/s, mm, °C) or us (inHg, mph, in, °F)")
       ->check(TakesOneOf({"metric", "us"}))
       ->option_text("metric|us");
-  CLI::Option* year = verb->add_option("-y,--year", year_, "Only this calendar year")->option_text("YEAR");
-  verb->add_option("--from", from_, "Only records from this date or time on")
-      ->option_text("WHEN")
-      ->excludes(year);
-  verb->add_option("--to", to_, "Only records up to this date or time, included")
-      ->option_text("WHEN")
-      ->excludes(year);
+  span_.Define(*verb);
   basis_.Define(*verb);
   verb->add_option("--pressure-offset", pressureOffset_,
                    "The station's relative pressure offset in hPa: adds the relative pressure to 36-byte files")
@@ -223,18 +160,9 @@ ExportSettings ExportCommand::Settings() const {
   settings.format = format_ == "jsonl" ? ExportFormat::JsonLines : ExportFormat::Csv;
   settings.units = units_ == "us" ? UnitSystem::Us : UnitSystem::Metric;
   settings.pressureOffset = pressureOffset_;
-  if (!year_.empty()) {
-    const std::int64_t firstDay = DayOfDate(ParseExportYear(year_), 1, 1);
-    settings.from = firstDay * kMillisecondsPerDay;
-    settings.until = DayOfDate(ParseExportYear(year_) + 1, 1, 1) * kMillisecondsPerDay;
-  }
-  if (!from_.empty()) settings.from = ParseWhen(from_, "--from").start;
-  if (!to_.empty()) {
-    const NamedTime last = ParseWhen(to_, "--to");
-    settings.until = last.start + last.length;
-  }
-  if (settings.from && settings.until && *settings.from >= *settings.until)
-    throw UsageError("--to is earlier than --from: the span ends before it starts", HelpCommandOf("export"));
+  const RecordSpan span = span_.Span("export");
+  settings.from = span.from;
+  settings.until = span.until;
   const bool toStandardOutput = output_ == kStandardOutput;
   if (toStandardOutput && flags_.json)
     throw UsageError("--json and -o - both want standard output: write the rows to a file, or leave out --json",

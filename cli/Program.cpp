@@ -38,6 +38,7 @@ Program::Program(const std::string& version, std::size_t helpWidth) : app_(kDesc
   commands_.push_back(std::make_unique<ConcatCommand>());
   commands_.push_back(std::make_unique<ExportCommand>());
   commands_.push_back(std::make_unique<RepairCommand>());
+  commands_.push_back(std::make_unique<SummaryCommand>());
   for (const auto& command : commands_) verbs_.push_back(command->Define(app_)->group("Verbs"));
   app_.footer(kFooter);  // after the verbs, which would take it over too
   DefineProgramWords(app_);

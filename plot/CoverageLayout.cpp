@@ -8,6 +8,7 @@
 #include "ColourScale.h"
 #include "core/words/DateText.h"
 #include "core/words/GroupedNumber.h"
+#include "ShapeBuilding.h"
 
 namespace orvandel::plot {
 namespace {
@@ -28,17 +29,9 @@ std::string SpanText(std::int64_t first, std::int64_t last) {
   return first == last ? DateText(first) : DateText(first) + " to " + DateText(last);
 }
 
-// Roughly how wide a text is drawn, to lay legend entries side by side.
-double TextWidth(const std::string& text, double size) { return static_cast<double>(text.size()) * size * 0.56; }
 
 Text Label(double x, double y, std::string text, double size, Anchor anchor = Anchor::Start, bool bold = false) {
   return Text{x, y, std::move(text), size, kInk, anchor, bold};
-}
-
-// Adds a shape to the picture, built in its place (GCC 12 sees overlapping copies in a moved variant).
-template <typename ShapeType>
-void Add(Picture& picture, ShapeType shape) {
-  picture.shapes.emplace_back(std::in_place_type<ShapeType>, std::move(shape));
 }
 
 // What a day shows: not drawn (outside the data's clusters) or a step of the share scale.

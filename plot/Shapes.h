@@ -42,7 +42,25 @@ struct Text {
   bool bold = false;
 };
 
-using Shape = std::variant<Rectangle, Line, Text>;
+struct Point {
+  double x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// An open line through its points, one stroke with round joins: a series between two gaps.
+struct Polyline {
+  std::vector<Point> points;
+  Colour colour;
+  double width = 1;
+};
+
+// A closed area, filled, without an outline: a band between a lowest and a highest.
+struct Polygon {
+  std::vector<Point> points;
+  Colour fill;
+};
+
+using Shape = std::variant<Rectangle, Line, Text, Polyline, Polygon>;
 
 struct Picture {
   double width = 0, height = 0;

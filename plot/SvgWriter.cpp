@@ -109,6 +109,27 @@ void Write(std::string& out, const Text& shape) {
   out += ">" + XmlEscaped(shape.text) + "</text>\n";
 }
 
+std::string PointsText(const std::vector<Point>& points) {
+  std::string text;
+  for (const Point& point : points) {
+    if (!text.empty()) text += ' ';
+    text += Number(point.x) + "," + Number(point.y);
+  }
+  return text;
+}
+
+void Write(std::string& out, const Polyline& shape) {
+  out += "<polyline" + Attribute("points", PointsText(shape.points)) + Attribute("fill", "none") +
+         Attribute("stroke", ColourText(shape.colour));
+  if (shape.width != 1) out += Attribute("stroke-width", Number(shape.width));
+  out += Attribute("stroke-linejoin", "round") + "/>\n";
+}
+
+void Write(std::string& out, const Polygon& shape) {
+  out += "<polygon" + Attribute("points", PointsText(shape.points)) + Attribute("fill", ColourText(shape.fill)) +
+         "/>\n";
+}
+
 }  // namespace
 
 std::string XmlEscaped(std::string_view text) {

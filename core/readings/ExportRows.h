@@ -31,6 +31,7 @@ struct Row {
   std::int64_t utcSeconds = 0;  // since 1899-12-30, UTC
   Readings readings{};
   float rainMm = kMissing;
+  bool rainAcrossGap = false;        // the rain of a gap before the record, booked on it
   std::int64_t intervalMinutes = 0;  // 0: not known
   bool written = false;              // inside the span asked for
 };
@@ -81,6 +82,7 @@ void ForEachExportRow(SourceReader& reader, std::int64_t recordCount, const RowS
     Row& row = pending.Pop();
     if (!row.written) return;
     row.rainMm = line.rain.mm;
+    row.rainAcrossGap = line.rain.acrossGap;
     row.intervalMinutes = line.intervalMinutes;
     visit(static_cast<const Row&>(row));
   };

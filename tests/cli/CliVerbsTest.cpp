@@ -428,8 +428,8 @@ TEST(CliText, UtcOffsets) {
   } cases[] = {{"+01:00", 60}, {"-05:30", -330}, {"+0100", 60},  {"-03", -180},  {"+14:00", 840},
                {"01:00", {}},  {"+1:00", {}},    {"+15:00", {}}, {"+01:60", {}}, {"", {}}};
   for (const auto& c : cases) EXPECT_EQ(cli::ParseUtcOffset(c.text), c.minutes) << c.text;
-  EXPECT_EQ(cli::UtcOffsetText(-330), "-05:30");
-  EXPECT_EQ(cli::UtcOffsetText(0), "+00:00");
+  EXPECT_EQ(UtcOffsetText(-330), "-05:30");
+  EXPECT_EQ(UtcOffsetText(0), "+00:00");
 }
 
 }  // namespace

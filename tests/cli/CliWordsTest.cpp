@@ -29,7 +29,7 @@ TEST_F(CliWords, UsageErrorsAreTheProgramsOwnSentences) {
     std::vector<std::string> call;
     std::string said;
   } cases[] = {
-      {{}, "a verb is needed: info, extract, split, concat, export or repair (try 'orvandel-cli --help')"},
+      {{}, "a verb is needed: info, extract, split, concat, export, repair or summary (try 'orvandel-cli --help')"},
       {{"extarct"}, "unknown verb 'extarct'; did you mean 'extract'? (try 'orvandel-cli --help')"},
       {{"frobnicate"}, "unknown verb 'frobnicate' (try 'orvandel-cli --help')"},
       {{"help", "splt"}, "unknown verb 'splt'; did you mean 'split'? (try 'orvandel-cli --help')"},
@@ -333,9 +333,9 @@ TEST(CliWordsText, CountsAreGroupedBySizesInBinaryUnitsToo) {
   EXPECT_EQ(cli::BytesText(280), "280 bytes");
   EXPECT_EQ(cli::BytesText(399'507'456), "399,507,456 bytes (381 MiB)");
   const std::int64_t newYear = std::llround(Date(2024, 1, 1) * 86'400'000.0);
-  EXPECT_EQ(cli::IsoDateTimeText(newYear, 120), "2024-01-01T00:00:00+02:00");
-  EXPECT_EQ(cli::IsoDateTimeText(newYear, -330), "2024-01-01T00:00:00-05:30");
-  EXPECT_EQ(cli::IsoDateTimeText(newYear, 0), "2024-01-01T00:00:00Z");
+  EXPECT_EQ(IsoDateTimeText(newYear, 120), "2024-01-01T00:00:00+02:00");
+  EXPECT_EQ(IsoDateTimeText(newYear, -330), "2024-01-01T00:00:00-05:30");
+  EXPECT_EQ(IsoDateTimeText(newYear, 0), "2024-01-01T00:00:00Z");
 }
 
 TEST(CliWordsText, TheNearestWordIsOfferedOnlyWhenItIsNear) {

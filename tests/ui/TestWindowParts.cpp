@@ -49,7 +49,8 @@ void TypeText(QWidget& widget, const QString& text) {
 
 }  // namespace
 
-// A small picture made by hand: a red tile with a blue outline, a green line, and a word.
+// A small picture made by hand: a red tile with a blue outline, a green line, a word, a yellow
+// triangle and a purple polyline.
 orvandel::plot::Picture HandMadePicture() {
   using namespace orvandel::plot;
   Picture picture;
@@ -59,6 +60,8 @@ orvandel::plot::Picture HandMadePicture() {
   picture.shapes.push_back(Rectangle{10, 10, 20, 12, {200, 0, 0}, Colour{0, 0, 200}, "2024-01-01"});
   picture.shapes.push_back(Line{40, 5, 40, 25, {0, 160, 0}, 2});
   picture.shapes.push_back(Text{60, 50, "2024", 16, {0, 0, 0}, Anchor::Middle, true});
+  picture.shapes.push_back(Polygon{{{88, 30}, {115, 30}, {115, 42}}, {250, 200, 0}});
+  picture.shapes.push_back(Polyline{{{88, 50}, {100, 50}, {115, 50}}, {120, 0, 160}, 3});
   return picture;
 }
 
@@ -90,6 +93,9 @@ class TestWindowParts : public QObject {
     QCOMPARE(at(9, 9), QColor(255, 255, 255)); // and nothing outside
     QCOMPARE(at(40, 15), QColor(0, 160, 0));   // the line
     QCOMPARE(at(100, 10), QColor(255, 255, 255));
+    QCOMPARE(at(110, 33), QColor(250, 200, 0));   // inside the triangle
+    QCOMPARE(at(92, 40), QColor(255, 255, 255));  // past its long side
+    QCOMPARE(at(100, 50), QColor(120, 0, 160));   // the polyline
     // The word: dark pixels around its middle anchor, on both sides of it, above the baseline.
     const auto dark = [](QColor c) { return c.lightness() < 100; };
     const QRect left(qRound(40 * scale), qRound(35 * scale), qRound(20 * scale), qRound(15 * scale));

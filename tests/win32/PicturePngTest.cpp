@@ -88,6 +88,8 @@ TEST(PicturePng, IsAPngOfThePicturesSizeShowingItsShapes) {
     EXPECT_EQ(at(20, 16), (Rgb{200, 0, 0})) << scale;       // the tile
     EXPECT_EQ(at(10, 10), (Rgb{0, 0, 200})) << scale;       // its outline
     EXPECT_EQ(at(40, 15), (Rgb{0, 160, 0})) << scale;       // the line
+    EXPECT_EQ(at(110, 33), (Rgb{250, 200, 0})) << scale;    // the triangle
+    EXPECT_EQ(at(100, 50), (Rgb{120, 0, 160})) << scale;    // the polyline
     EXPECT_EQ(at(100, 10), (Rgb{250, 250, 240})) << scale;  // the background, to the edge
     EXPECT_EQ(at(119, 59), (Rgb{250, 250, 240})) << scale;
     int dark = 0;  // the word

@@ -516,6 +516,9 @@ TEST(GdiPicturePainter, PaintsAPictureAsItsShapesSay) {
       EXPECT_EQ(at(10, 10), RGB(0, 0, 200)) << scale;    // its outline, inside its bounds
       EXPECT_EQ(at(9, 9), RGB(255, 255, 255)) << scale;  // nothing outside
       EXPECT_EQ(at(40, 15), RGB(0, 160, 0)) << scale;    // the line
+      EXPECT_EQ(at(110, 33), RGB(250, 200, 0)) << scale;  // inside the triangle
+      EXPECT_EQ(at(92, 40), RGB(255, 255, 255)) << scale; // past its long side
+      EXPECT_EQ(at(100, 50), RGB(120, 0, 160)) << scale;  // the polyline
       EXPECT_EQ(at(150, 80), RGB(0, 0, 0)) << scale;     // past the picture: untouched
       // The word: dark pixels on both sides of its middle anchor, above the baseline.
       int left = 0, right = 0, below = 0;

@@ -1,6 +1,7 @@
 #include "PicturePainter.h"
 
 #include <QFontMetricsF>
+#include <QPolygonF>
 #include <cmath>
 #include <variant>
 
@@ -40,6 +41,31 @@ void Draw(QPainter& painter, const plot::Text& text) {
   if (text.anchor == plot::Anchor::Middle) x -= width / 2;
   if (text.anchor == plot::Anchor::End) x -= width;
   painter.drawText(QPointF(x, text.y), shown);  // y is the baseline, as QPainter takes it
+}
+
+QPolygonF PolygonOf(const std::vector<plot::Point>& points) {
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const plot::Point& point : points) polygon.append(QPointF(point.x, point.y));
+  return polygon;
+}
+
+// Series are smooth where tiles are crisp: antialiased for this shape only.
+void Draw(QPainter& painter, const plot::Polyline& line) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(ColourOf(line.colour), line.width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+  painter.drawPolyline(PolygonOf(line.points));
+  painter.restore();
+}
+
+void Draw(QPainter& painter, const plot::Polygon& polygon) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ColourOf(polygon.fill));
+  painter.drawPolygon(PolygonOf(polygon.points));
+  painter.restore();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <variant>
+#include <vector>
 
 #include "GdiObjects.h"
 #include "Wide.h"
@@ -43,6 +44,32 @@ void Draw(HDC context, const Placement& at, const plot::Line& line) {
   const SelectedObject selected(context, pen.get());
   MoveToEx(context, at.X(line.x1), at.Y(line.y1), nullptr);
   LineTo(context, at.X(line.x2), at.Y(line.y2));
+}
+
+std::vector<POINT> PointsOf(const Placement& at, const std::vector<plot::Point>& points) {
+  std::vector<POINT> placed;
+  placed.reserve(points.size());
+  for (const plot::Point& point : points) placed.push_back(POINT{at.X(point.x), at.Y(point.y)});
+  return placed;
+}
+
+void Draw(HDC context, const Placement& at, const plot::Polyline& line) {
+  if (line.points.empty()) return;
+  LOGBRUSH colour{BS_SOLID, ColourOf(line.colour), 0};
+  const GdiObject<HPEN> pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_ROUND,
+                                         static_cast<DWORD>(at.Length(line.width)), &colour, 0, nullptr));
+  const SelectedObject selected(context, pen.get());
+  const std::vector<POINT> points = PointsOf(at, line.points);
+  ::Polyline(context, points.data(), static_cast<int>(points.size()));
+}
+
+void Draw(HDC context, const Placement& at, const plot::Polygon& polygon) {
+  if (polygon.points.size() < 3) return;
+  const GdiObject<HBRUSH> brush(CreateSolidBrush(ColourOf(polygon.fill)));
+  const SelectedObject selectedBrush(context, brush.get());
+  const SelectedObject selectedPen(context, GetStockObject(NULL_PEN));  // stock: never deleted
+  const std::vector<POINT> points = PointsOf(at, polygon.points);
+  ::Polygon(context, points.data(), static_cast<int>(points.size()));
 }
 
 UINT AlignmentOf(plot::Anchor anchor) {

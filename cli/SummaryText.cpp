@@ -1,0 +1,210 @@
+#include "SummaryText.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "HelpFormatter.h"
+#include "core/readings/RecordReadings.h"
+#include "core/summary/SummaryColumns.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/MinuteKey.h"
+
+namespace orvandel::cli {
+namespace {
+
+using Q = SummaryQuantity;
+
+constexpr std::size_t kWidth = 80;  // the tables' own width; prose around them is wrapped to it
+
+constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                                     "July",    "August",   "September", "October", "November", "December"};
+
+std::string Cell(std::optional<double> value, Q quantity, UnitSystem units) {
+  return SummaryNumberText(value, quantity, units);
+}
+
+std::optional<double> ValueOf(const std::optional<Extreme>& extreme) {
+  return extreme ? std::optional(extreme->value) : std::nullopt;
+}
+
+// "14:20" for the time of a day's extreme, the day of the month ("12") for a month's, the month
+// ("Mar") for a year's.
+std::string WhenText(const std::optional<Extreme>& extreme, SummaryPeriod within) {
+  if (!extreme) return "";
+  const RecordMinute minute = MinuteOfMilliseconds(extreme->milliseconds);
+  char text[16];
+  if (within == SummaryPeriod::Day) {
+    std::snprintf(text, sizeof text, "%02d:%02d", minute.minuteOfDay / 60, minute.minuteOfDay % 60);
+  } else {
+    const CivilDate date = DateOfDay(minute.day);
+    if (within == SummaryPeriod::Month) std::snprintf(text, sizeof text, "%d", date.day);
+    else std::snprintf(text, sizeof text, "%.3s", kMonthNames[static_cast<std::size_t>(date.month - 1)]);
+  }
+  return text;
+}
+
+std::string Direction(const PeriodWeather& period) {
+  const auto point = period.PrevailingDirection();
+  return point ? std::string(CompassPoint(static_cast<float>(*point) * 22.5f)) : "";
+}
+
+std::string DegreeDays(const PeriodWeather& period, double value, UnitSystem units) {
+  return period.temperatureOut.count() > 0 ? Cell(value, Q::DegreeDays, units) : "";
+}
+
+std::string Rain(const PeriodWeather& period, UnitSystem units) {
+  return period.rainMissing == period.records ? "" : Cell(period.rainMm, Q::Rain, units);
+}
+
+void Line(std::ostream& out, const char* format, const std::vector<std::string>& cells) {
+  // Every cell is short and right-aligned: a table row is its cells at fixed widths.
+  std::string line;
+  std::size_t cell = 0;
+  for (const char* at = format; *at; ++at) {
+    if (*at != '%') {
+      line += *at;
+      continue;
+    }
+    int width = 0;
+    while (at[1] >= '0' && at[1] <= '9') width = width * 10 + (*++at - '0');
+    const std::string& text = cells.at(cell++);
+    if (static_cast<int>(text.size()) < width) line.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    line += text;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  out << line << '\n';
+}
+
+// Day, mean, high, when, low, when, HDD, CDD, rain, mean wind, high wind, when, direction.
+constexpr const char* kDayRow = "%3 %6 %6 %5 %6 %5 %6 %5 %6 %5 %5 %5 %4";
+// Period, mean, high, when, low, when, HDD, CDD, rain, rain/frost/ice/summer/hot days, mean wind, direction.
+constexpr const char* kPeriodRow = "%4 %5 %5 %3 %5 %3 %6 %5 %6 %3 %3 %3 %3 %3 %4 %3";
+
+std::vector<std::string> DayCells(const std::string& label, const PeriodWeather& p, UnitSystem units, SummaryPeriod within) {
+  return {label,
+          Cell(p.temperatureOut.Mean(), Q::Temperature, units),
+          Cell(ValueOf(p.temperatureOut.Highest()), Q::Temperature, units),
+          WhenText(p.temperatureOut.Highest(), within),
+          Cell(ValueOf(p.temperatureOut.Lowest()), Q::Temperature, units),
+          WhenText(p.temperatureOut.Lowest(), within),
+          DegreeDays(p, p.heatingDegreeDays, units),
+          DegreeDays(p, p.coolingDegreeDays, units),
+          Rain(p, units),
+          Cell(p.wind.Mean(), Q::Wind, units),
+          Cell(ValueOf(p.wind.Highest()), Q::Wind, units),
+          WhenText(p.wind.Highest(), within),
+          Direction(p)};
+}
+
+std::vector<std::string> PeriodCells(const std::string& label, const PeriodWeather& p, UnitSystem units,
+                                     SummaryPeriod within) {
+  return {label,
+          Cell(p.temperatureOut.Mean(), Q::Temperature, units),
+          Cell(ValueOf(p.temperatureOut.Highest()), Q::Temperature, units),
+          WhenText(p.temperatureOut.Highest(), within),
+          Cell(ValueOf(p.temperatureOut.Lowest()), Q::Temperature, units),
+          WhenText(p.temperatureOut.Lowest(), within),
+          DegreeDays(p, p.heatingDegreeDays, units),
+          DegreeDays(p, p.coolingDegreeDays, units),
+          Rain(p, units),
+          std::to_string(p.days.rain),
+          std::to_string(p.days.frost),
+          std::to_string(p.days.ice),
+          std::to_string(p.days.summer),
+          std::to_string(p.days.hot),
+          Cell(p.wind.Mean(), Q::Wind, units),
+          Direction(p)};
+}
+
+std::string Units(UnitSystem units) {
+  return "temperatures and degree days in " + std::string(SummaryUnitSymbol(Q::Temperature, units)) + ", rain in " +
+         std::string(SummaryUnitSymbol(Q::Rain, units)) + ", wind in " + std::string(SummaryUnitSymbol(Q::Wind, units));
+}
+
+// The totals and means of a month's days, as a month of its own.
+PeriodWeather MonthOf(std::span<const PeriodWeather> days) {
+  PeriodWeather month;
+  for (const PeriodWeather& day : days) {
+    month.records += day.records;
+    month.temperatureOut.Merge(day.temperatureOut);
+    month.wind.Merge(day.wind);
+    for (std::size_t i = 0; i < month.directionMinutes.size(); ++i) month.directionMinutes[i] += day.directionMinutes[i];
+    month.rainMm += day.rainMm;
+    month.rainMissing += day.rainMissing;
+    month.heatingDegreeDays += day.heatingDegreeDays;
+    month.coolingDegreeDays += day.coolingDegreeDays;
+  }
+  return month;
+}
+
+void PrintMonthOfDays(std::ostream& out, std::span<const PeriodWeather> days, UnitSystem units) {
+  const PeriodKey& key = days.front().key;
+  out << kMonthNames[static_cast<std::size_t>(key.month - 1)] << ' ' << key.year << '\n';
+  Line(out, kDayRow, {"Day", "Mean", "High", "Time", "Low", "Time", "HDD", "CDD", "Rain", "Wind", "High", "Time", "Dir"});
+  Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
+  for (const PeriodWeather& day : days) Line(out, kDayRow, DayCells(std::to_string(day.key.day), day, units, SummaryPeriod::Day));
+  Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
+  Line(out, kDayRow, DayCells("", MonthOf(days), units, SummaryPeriod::Month));
+}
+
+std::string PeriodLabel(const PeriodKey& key) {
+  if (key.month == 0) return std::to_string(key.year);
+  return std::string(kMonthNames[static_cast<std::size_t>(key.month - 1)]).substr(0, 3);
+}
+
+void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, SummaryPeriod by, UnitSystem units) {
+  const SummaryPeriod within = by == SummaryPeriod::Month ? SummaryPeriod::Month : SummaryPeriod::Year;
+  const auto header = [&] {
+    Line(out, kPeriodRow, {by == SummaryPeriod::Month ? "Mon" : "Year", "Mean", "High", by == SummaryPeriod::Month ? "Day" : "Mon",
+                           "Low", by == SummaryPeriod::Month ? "Day" : "Mon", "HDD", "CDD", "Rain", "Rd", "Fr", "Ic", "Su",
+                           "Ho", "Wind", "Dir"});
+  };
+  std::int64_t year = periods.front().key.year - 1;
+  for (const PeriodWeather& period : periods) {
+    if (by == SummaryPeriod::Month && period.key.year != year) {
+      year = period.key.year;
+      out << (period.key.year == periods.front().key.year ? "" : "\n") << year << '\n';
+      header();
+    }
+    Line(out, kPeriodRow, PeriodCells(PeriodLabel(period.key), period, units, within));
+  }
+  if (by == SummaryPeriod::Year) return;
+  out << '\n';
+}
+
+}  // namespace
+
+void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, const SummaryTextSettings& settings) {
+  out << WrapText(settings.title, kWidth, "", "  ") << '\n' << Units(settings.units) << "\n\n";
+  if (periods.empty()) {
+    out << "No records in the span asked for.\n";
+    return;
+  }
+  switch (settings.by) {
+    case SummaryPeriod::Day:
+      for (std::size_t first = 0; first < periods.size();) {
+        std::size_t end = first;
+        while (end < periods.size() && periods[end].key.year == periods[first].key.year &&
+               periods[end].key.month == periods[first].key.month)
+          ++end;
+        if (first > 0) out << '\n';
+        PrintMonthOfDays(out, periods.subspan(first, end - first), settings.units);
+        first = end;
+      }
+      break;
+    case SummaryPeriod::Month:
+    case SummaryPeriod::Year:
+      if (settings.by == SummaryPeriod::Year)
+        Line(out, kPeriodRow, {"Year", "Mean", "High", "Mon", "Low", "Mon", "HDD", "CDD", "Rain", "Rd", "Fr", "Ic", "Su", "Ho", "Wind", "Dir"});
+      PrintPeriods(out, periods, settings.by, settings.units);
+      out << WrapText("Rd days with 1 mm of rain or more; Fr frost days (low below 0 °C); Ic ice days (high "
+                      "below 0 °C); Su summer days (high 25 °C or more); Ho hot days (high 30 °C or more); "
+                      "HDD and CDD heating and cooling degree days (base 18.3 °C, 65 °F)",
+                      kWidth, "", "")
+          << '\n';
+      break;
+  }
+}
+
+}  // namespace orvandel::cli
