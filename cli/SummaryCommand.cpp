@@ -152,11 +152,7 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
     return kExitUnreadable;
   }
   // As export tells them: the first few one by one, then how many more.
-  std::int64_t told = 0;
-  for (const RainFault& fault : outcome.rainFaults)
-    if (++told <= kRainFaultsTold) err << "Readings: " << RainFaultText(fault) << '\n';
-  if (outcome.rainFaultCounts.Total() > kRainFaultsTold)
-    err << "Readings: " << outcome.rainFaultCounts.Total() - kRainFaultsTold << " more rain faults\n";
+  TellRainFaults(outcome.rainFaults, 1, outcome.recordsRead, [&](const std::string& note) { err << note << '\n'; });
   const bool chartWritten = !plot_.empty() && WriteChart(plot_, force_, source_, outcome, span, units, minutesEast, err);
   if (quiet_) return plot_.empty() || chartWritten ? kExitSuccess : kExitChartFailed;
 

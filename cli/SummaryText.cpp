@@ -7,6 +7,7 @@
 #include "HelpFormatter.h"
 #include "core/readings/RecordReadings.h"
 #include "core/summary/SummaryColumns.h"
+#include "core/words/DateText.h"
 #include "core/time/CalendarYear.h"
 #include "core/time/MinuteKey.h"
 
@@ -16,9 +17,6 @@ namespace {
 using Q = SummaryQuantity;
 
 constexpr std::size_t kWidth = 80;  // the tables' own width; prose around them is wrapped to it
-
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
 
 std::string Cell(std::optional<double> value, Q quantity, UnitSystem units) {
   return SummaryNumberText(value, quantity, units);
@@ -39,7 +37,7 @@ std::string WhenText(const std::optional<Extreme>& extreme, SummaryPeriod within
   } else {
     const CivilDate date = DateOfDay(minute.day);
     if (within == SummaryPeriod::Month) std::snprintf(text, sizeof text, "%d", date.day);
-    else std::snprintf(text, sizeof text, "%.3s", kMonthNames[static_cast<std::size_t>(date.month - 1)]);
+    else return std::string(ShortMonthName(date.month));
   }
   return text;
 }
@@ -81,7 +79,10 @@ constexpr const char* kDayRow = "%3 %6 %6 %5 %6 %5 %6 %5 %6 %5 %5 %5 %4";
 // Period, mean, high, when, low, when, HDD, CDD, rain, rain/frost/ice/summer/hot days, mean wind, direction.
 constexpr const char* kPeriodRow = "%4 %5 %5 %3 %5 %3 %6 %5 %6 %3 %3 %3 %3 %3 %4 %3";
 
-std::vector<std::string> DayCells(const std::string& label, const PeriodWeather& p, UnitSystem units, SummaryPeriod within) {
+// The cells every row starts with: its label, the outdoor temperature's mean, high and low with
+// when each was, the degree days and the rain.
+std::vector<std::string> TemperatureAndRainCells(const std::string& label, const PeriodWeather& p, UnitSystem units,
+                                                 SummaryPeriod within) {
   return {label,
           Cell(p.temperatureOut.Mean(), Q::Temperature, units),
           Cell(ValueOf(p.temperatureOut.Highest()), Q::Temperature, units),
@@ -90,31 +91,23 @@ std::vector<std::string> DayCells(const std::string& label, const PeriodWeather&
           WhenText(p.temperatureOut.Lowest(), within),
           DegreeDays(p, p.heatingDegreeDays, units),
           DegreeDays(p, p.coolingDegreeDays, units),
-          Rain(p, units),
-          Cell(p.wind.Mean(), Q::Wind, units),
-          Cell(ValueOf(p.wind.Highest()), Q::Wind, units),
-          WhenText(p.wind.Highest(), within),
-          Direction(p)};
+          Rain(p, units)};
+}
+
+std::vector<std::string> DayCells(const std::string& label, const PeriodWeather& p, UnitSystem units, SummaryPeriod within) {
+  std::vector<std::string> cells = TemperatureAndRainCells(label, p, units, within);
+  cells.insert(cells.end(), {Cell(p.wind.Mean(), Q::Wind, units), Cell(ValueOf(p.wind.Highest()), Q::Wind, units),
+                             WhenText(p.wind.Highest(), within), Direction(p)});
+  return cells;
 }
 
 std::vector<std::string> PeriodCells(const std::string& label, const PeriodWeather& p, UnitSystem units,
                                      SummaryPeriod within) {
-  return {label,
-          Cell(p.temperatureOut.Mean(), Q::Temperature, units),
-          Cell(ValueOf(p.temperatureOut.Highest()), Q::Temperature, units),
-          WhenText(p.temperatureOut.Highest(), within),
-          Cell(ValueOf(p.temperatureOut.Lowest()), Q::Temperature, units),
-          WhenText(p.temperatureOut.Lowest(), within),
-          DegreeDays(p, p.heatingDegreeDays, units),
-          DegreeDays(p, p.coolingDegreeDays, units),
-          Rain(p, units),
-          std::to_string(p.days.rain),
-          std::to_string(p.days.frost),
-          std::to_string(p.days.ice),
-          std::to_string(p.days.summer),
-          std::to_string(p.days.hot),
-          Cell(p.wind.Mean(), Q::Wind, units),
-          Direction(p)};
+  std::vector<std::string> cells = TemperatureAndRainCells(label, p, units, within);
+  for (const int count : {p.days.rain, p.days.frost, p.days.ice, p.days.summer, p.days.hot})
+    cells.push_back(std::to_string(count));
+  cells.insert(cells.end(), {Cell(p.wind.Mean(), Q::Wind, units), Direction(p)});
+  return cells;
 }
 
 std::string Units(UnitSystem units) {
@@ -140,7 +133,7 @@ PeriodWeather MonthOf(std::span<const PeriodWeather> days) {
 
 void PrintMonthOfDays(std::ostream& out, std::span<const PeriodWeather> days, UnitSystem units) {
   const PeriodKey& key = days.front().key;
-  out << kMonthNames[static_cast<std::size_t>(key.month - 1)] << ' ' << key.year << '\n';
+  out << MonthName(key.month) << ' ' << key.year << '\n';
   Line(out, kDayRow, {"Day", "Mean", "High", "Time", "Low", "Time", "HDD", "CDD", "Rain", "Wind", "High", "Time", "Dir"});
   Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
   for (const PeriodWeather& day : days) Line(out, kDayRow, DayCells(std::to_string(day.key.day), day, units, SummaryPeriod::Day));
@@ -150,7 +143,7 @@ void PrintMonthOfDays(std::ostream& out, std::span<const PeriodWeather> days, Un
 
 std::string PeriodLabel(const PeriodKey& key) {
   if (key.month == 0) return std::to_string(key.year);
-  return std::string(kMonthNames[static_cast<std::size_t>(key.month - 1)]).substr(0, 3);
+  return std::string(ShortMonthName(key.month));
 }
 
 void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, SummaryPeriod by, UnitSystem units) {

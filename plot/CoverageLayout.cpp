@@ -13,8 +13,6 @@
 namespace orvandel::plot {
 namespace {
 
-constexpr std::string_view kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr double kTitleSize = 16;
 constexpr double kTextSize = 12;
 constexpr double kSmallSize = 10;
@@ -91,7 +89,7 @@ class CalendarPainter {
     Add(picture_, Label(kMargin, row.top - 4, std::to_string(row.year), kTextSize, Anchor::Start, true));
     for (int month = 1; month <= 12; ++month) {
       const std::int64_t first = DayOfDate(row.year, month, 1);
-      Add(picture_, Label(CalendarGrid::TileIn(row, first).x, row.top - 4, std::string(kMonthNames[month - 1]), kSmallSize));
+      Add(picture_, Label(CalendarGrid::TileIn(row, first).x, row.top - 4, std::string(ShortMonthName(month)), kSmallSize));
     }
     constexpr std::string_view kWeekdays[] = {"Mon", "Wed", "Fri"};
     for (int i = 0; i < 3; ++i)

@@ -11,14 +11,13 @@
 #include "ColourScale.h"
 #include "core/summary/SummaryColumns.h"
 #include "core/time/CalendarYear.h"
+#include "core/words/DateText.h"
 #include "core/words/GroupedNumber.h"
 #include "ShapeBuilding.h"
 
 namespace orvandel::plot {
 namespace {
 
-constexpr std::string_view kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr double kPictureWidth = 1000;
 constexpr double kMargin = 16;
 constexpr double kPlotLeft = kChartPlotLeft;
@@ -50,17 +49,10 @@ Text Label(double x, double y, std::string text, double size, Anchor anchor = An
   return Text{x, y, std::move(text), size, colour, anchor, bold};
 }
 
-std::string IsoDate(std::int64_t day) {
-  const CivilDate date = DateOfDay(day);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
-  return text;
-}
-
 // "14 Jul", for a day within a year already named.
 std::string ShortDate(std::int64_t day) {
   const CivilDate date = DateOfDay(day);
-  return std::to_string(date.day) + " " + std::string(kMonthNames[date.month - 1]);
+  return std::to_string(date.day) + " " + std::string(ShortMonthName(date.month));
 }
 
 std::int64_t DayNumberOf(const PeriodWeather& day) { return DayOfDate(day.key.year, day.key.month, day.key.day); }
@@ -222,7 +214,7 @@ class YearBlock {
       const bool recorded = Find(day) != nullptr;
       std::int64_t end = day + 1;
       while (end < range_.end && Asked(end) && !ValueOn(end, value) && (Find(end) != nullptr) == recorded) ++end;
-      const std::string span = end - day == 1 ? IsoDate(day) : IsoDate(day) + " to " + IsoDate(end - 1);
+      const std::string span = end - day == 1 ? DateText(day) : DateText(day) + " to " + DateText(end - 1);
       Add(picture_, Rectangle{X(day), panel.top, X(end) - X(day), panel.height, kMissing, std::nullopt,
                               span + (recorded ? ": no " + reading : ": no records")});
       day = end;
@@ -359,7 +351,7 @@ class YearBlock {
       if (!v || *v <= 0) continue;
       const double y = panel.Y(*v);
       Add(picture_, Rectangle{X(day), y, std::max(1.0, dayWidth_ - 0.5), panel.Bottom() - y, kRainBar, std::nullopt,
-                              IsoDate(day) + ": " + NumberText(weather->rainMm, SummaryQuantity::Rain) + " of rain"});
+                              DateText(day) + ": " + NumberText(weather->rainMm, SummaryQuantity::Rain) + " of rain"});
     }
     DrawLine(totalPanel, running, kRainTotal, 1.5);
     if (!extent) NothingToDraw(panel, "rain");
@@ -413,7 +405,7 @@ class YearBlock {
     for (int month = 1; month <= 12; ++month) {
       const double first = X(DayOfDate(year_, month, 1));
       const double end = X(month == 12 ? range_.end : DayOfDate(year_, month + 1, 1));
-      Add(picture_, Label((first + end) / 2, bottom + 13, std::string(kMonthNames[month - 1]), kSmallSize,
+      Add(picture_, Label((first + end) / 2, bottom + 13, std::string(ShortMonthName(month)), kSmallSize,
                           Anchor::Middle));
     }
   }
@@ -519,7 +511,7 @@ std::string Subtitle(const WeatherChart& chart) {
 std::string Title(const WeatherChart& chart) {
   if (chart.days.empty()) return chart.title + ": no records";
   const std::int64_t first = DayNumberOf(chart.days.front()), last = DayNumberOf(chart.days.back());
-  return chart.title + ": weather from " + IsoDate(first) + (first == last ? "" : " to " + IsoDate(last));
+  return chart.title + ": weather from " + DateText(first) + (first == last ? "" : " to " + DateText(last));
 }
 
 }  // namespace

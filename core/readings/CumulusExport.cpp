@@ -205,13 +205,8 @@ class CumulusNotes {
 
   void Finish(const RecordLedger& ledger, CumulusOutcome& outcome) {
     outcome.usualIntervalMinutes = intervals_.Usual();
-    std::int64_t told = 0;
-    for (const RainFault& fault : ledger.Rain().Faults()) {
-      if (!outcome.firstMilliseconds || fault.record < firstRecord_ || fault.record > lastRecord_) continue;
-      ++outcome.rainFaults;
-      if (++told <= kRainFaultsTold) Note("Readings: " + RainFaultText(fault));
-    }
-    if (told > kRainFaultsTold) Note("Readings: " + std::to_string(told - kRainFaultsTold) + " more rain faults");
+    if (outcome.firstMilliseconds)
+      outcome.rainFaults = TellRainFaults(ledger.Rain().Faults(), firstRecord_, lastRecord_, settings_.note);
   }
 
  private:

@@ -65,4 +65,15 @@ std::string RainFaultSummary(const RainFaultCounts& counts, const std::vector<Ra
   return text;
 }
 
+std::int64_t TellRainFaults(const std::vector<RainFault>& faults, std::int64_t first, std::int64_t last,
+                            const std::function<void(const std::string&)>& note) {
+  std::int64_t told = 0;
+  for (const RainFault& fault : faults) {
+    if (fault.record < first || fault.record > last) continue;
+    if (++told <= kRainFaultsTold && note) note("Readings: " + RainFaultText(fault));
+  }
+  if (told > kRainFaultsTold && note) note("Readings: " + std::to_string(told - kRainFaultsTold) + " more rain faults");
+  return told;
+}
+
 }  // namespace orvandel

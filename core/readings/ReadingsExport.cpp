@@ -243,13 +243,7 @@ class RowChecks {
       outcome.lastMilliseconds = last_.localMilliseconds;
     }
     outcome.usualIntervalMinutes = intervals_.Usual();
-    std::int64_t told = 0;
-    for (const RainFault& fault : ledger.Rain().Faults()) {
-      if (!written_ || fault.record < first_.number || fault.record > last_.number) continue;
-      ++outcome.rainFaults;
-      if (++told <= kRainFaultsTold) Note("Readings: " + RainFaultText(fault));
-    }
-    if (told > kRainFaultsTold) Note("Readings: " + std::to_string(told - kRainFaultsTold) + " more rain faults");
+    if (written_) outcome.rainFaults = TellRainFaults(ledger.Rain().Faults(), first_.number, last_.number, settings_.note);
   }
 
  private:

@@ -67,7 +67,6 @@ struct ExportOutcome {
 inline constexpr std::string_view kWeewxConfigFailed = "Error: Could not open the weewx configuration for output";
 
 // How many rain faults are told one by one before only their number is.
-inline constexpr std::int64_t kRainFaultsTold = 10;
 
 void ExportReadings(std::string_view source, std::string_view output, const ExportSettings& settings,
                     ExportOutcome& outcome, ResultText& result, const OperationOptions& options = {});

@@ -88,9 +88,8 @@ void AddDays(std::vector<ReportRow>& rows, const HistoryReport& report) {
   rows.push_back({"Days", text});
 }
 
-// How many interval changes and rain faults are told one by one.
+// How many interval changes are told one by one (rain faults: kRainFaultsTold).
 constexpr std::size_t kIntervalChangesTold = 5;
-constexpr std::size_t kRainFaultsTold = 10;
 
 // "every 60 minutes until 2024-03-21 00:00, then every 5 minutes", or "every 5 minutes throughout".
 std::string IntervalsText(const HistoryReport& report) {
@@ -175,7 +174,7 @@ ReportRow VerdictRow(const HistoryReport& report) {
 
 // The rain ledger's faults, each with its time and millimetres: a note, not a problem of the file.
 void AddRainFaults(std::vector<ReportRow>& rows, const HistoryReport& report) {
-  const std::size_t told = std::min(report.rainFaults.size(), kRainFaultsTold);
+  const std::size_t told = std::min(report.rainFaults.size(), static_cast<std::size_t>(kRainFaultsTold));
   for (std::size_t i = 0; i < told; ++i) rows.push_back({"Rain fault", RainFaultText(report.rainFaults[i]), RowSeverity::Note});
   if (const std::int64_t more = report.rainFaultCounts.Total() - static_cast<std::int64_t>(told); more > 0)
     rows.push_back({"", "and " + GroupedNumber(more) + " more (info --json lists the first " +

@@ -14,6 +14,14 @@ std::string DateText(std::int64_t day) {
   return text;
 }
 
+std::string_view MonthName(int month) {
+  static constexpr std::string_view kNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                                "July",    "August",   "September", "October", "November", "December"};
+  return kNames[month - 1];
+}
+
+std::string_view ShortMonthName(int month) { return MonthName(month).substr(0, 3); }
+
 std::string MinuteText(std::int64_t milliseconds) {
   const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
   char clock[16];

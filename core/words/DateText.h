@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvandel {
 
 // A day since 1899-12-30 as "yyyy-mm-dd".
 std::string DateText(std::int64_t day);
+
+// A month's English name, "January" for 1; its first three letters are its short name ("Jan").
+std::string_view MonthName(int month);
+std::string_view ShortMonthName(int month);
 
 // Milliseconds since 1899-12-30 00:00 as "yyyy-mm-dd hh:nn", the seconds dropped.
 std::string MinuteText(std::int64_t milliseconds);

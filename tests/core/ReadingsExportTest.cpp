@@ -7,6 +7,7 @@
 
 #include "core/time/CalendarYear.h"
 #include "core/Errors.h"
+#include "core/readings/RainFaultText.h"
 #include "core/readings/ReadingsExport.h"
 #include "core/readings/WeewxImportConfig.h"
 #include "support/FaultyFileSystem.h"
