@@ -35,27 +35,25 @@ std::string KindsText(std::ostream& err, const std::vector<std::string>& sources
   return text;
 }
 
-// The merge's calendar: each source read once more for the minutes it holds.
-int WritePicture(const std::string& picture, const std::string& output, const std::vector<std::string>& sources,
-                 bool dryRun, bool replace, std::ostream& out, std::ostream& err) {
-  try {
-    std::vector<HistoryReport> reports;
-    for (const std::string& source : sources) {
-      ReportOptions options;
-      reports.push_back(ReadHistoryReport(source, options));
-    }
-    const std::string count = std::to_string(sources.size());
-    const std::string title =
-        output + (dryRun ? " as the merge of " + count + " files would hold it" : ", the merge of " + count + " files");
-    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()), replace);
-    out << "Calendar written to " << Shown(out, picture) << '\n';
-    return kExitSuccess;
-  } catch (const OutputExists&) {
-    err << FileExistsText(err, picture) << '\n';
-  } catch (const std::exception& error) {
-    err << "The calendar could not be written: " << Shown(err, error.what()) << '\n';
+// The merge's calendar: each source read once more for the minutes it holds. Throws, naming the
+// picture, when it cannot be written.
+void WritePicture(const std::string& picture, const std::string& output, const std::vector<std::string>& sources,
+                  bool dryRun, bool replace) {
+  std::vector<HistoryReport> reports;
+  for (const std::string& source : sources) {
+    ReportOptions options;
+    reports.push_back(ReadHistoryReport(source, options));
   }
-  return kExitFailure;
+  const std::string count = std::to_string(sources.size());
+  const std::string title =
+      output + (dryRun ? " as the merge of " + count + " files would hold it" : ", the merge of " + count + " files");
+  try {
+    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()), replace);
+  } catch (const OutputExists&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw std::runtime_error("The calendar could not be written: " + std::string(error.what()));
+  }
 }
 
 }  // namespace
@@ -91,13 +89,28 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
   for (const std::string& source : sources_) RefuseStandardStream(source, "a SOURCE", "concat");
   RefuseStandardStream(plot_, "PICTURE.svg", "concat");
   WarnOfUnknownZone(err);
-  if (!plot_.empty() && !flags_.force && NativeFileSystem().Exists(plot_)) {
-    err << FileExistsText(err, plot_) << '\n';
-    return kExitFailure;
+  bool pictureWritten = false;
+  if (!plot_.empty()) {
+    const std::string refusal = PictureRefusal(err, plot_, sources_, std::span(&output_, 1), flags_.force);
+    if (!refusal.empty()) {
+      err << refusal << '\n';
+      return kExitFailure;
+    }
   }
   JsonReport report(out, "concat", sources_, flags_.dryRun);
+  OutputRequest request{output_, flags_, flags_.json ? &report : nullptr};
+  if (!plot_.empty()) {
+    request.alsoWrite = [&](const OperationOptions&) {
+      WritePicture(plot_, output_, sources_, flags_.dryRun, flags_.force);
+      if (flags_.json) {
+        report.AddDetails("picture", plot_);
+      } else if (!flags_.quiet) {
+        pictureWritten = true;
+      }
+    };
+  }
   const int status = RunOperation(
-      {output_, flags_, flags_.json ? &report : nullptr},
+      request,
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ConcatenateHistoryFiles(sources_, output, result, options);
       },
@@ -109,8 +122,8 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintCounts(stream, counts, sources_, true);
       });
-  if (status != kExitSuccess || plot_.empty()) return status;
-  return WritePicture(plot_, output_, sources_, flags_.dryRun, flags_.force, out, err);
+  if (pictureWritten) out << "Calendar written to " << Shown(out, plot_) << '\n';
+  return status;
 }
 
 }  // namespace orvandel::cli

@@ -7,6 +7,7 @@
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
+#include "Interruption.h"
 #include "core/report/HistoryReport.h"
 #include "core/Errors.h"
 #include "JsonReport.h"
@@ -446,9 +447,12 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
                      HelpCommandOf("info"));
   if (std::count(files_.begin(), files_.end(), kStandardInputName) > 1)
     throw UsageError("standard input (-) can be read once only", HelpCommandOf("info"));
-  if (!plot_.empty() && !force_ && NativeFileSystem().Exists(plot_)) {
-    err << FileExistsText(err, plot_) << '\n';
-    return kExitPictureFailed;
+  if (!plot_.empty()) {
+    const std::string refusal = PictureRefusal(err, plot_, files_, {}, force_);
+    if (!refusal.empty()) {
+      err << refusal << '\n';
+      return kExitPictureFailed;
+    }
   }
   basis_.Apply();
   const int minutesEast = basis_.MinutesEast();
@@ -478,6 +482,8 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
     if (!plot_.empty() && outcome.unreadable.empty()) drawn = std::move(outcome);
   }
   if (drawn) {
+    // A stop asked for while the picture is saved waits until it is in place or gone.
+    const InterruptGuard interrupts;
     try {
       WriteSvgFile(plot_, CalendarPicture(drawn->path, drawn->report, minutesEast), force_);
       if (!json_) out << "\nCalendar written to " << Shown(out, plot_) << '\n';

@@ -39,6 +39,7 @@ class PreviewFiles final : public FileSystem {
   bool SameFile(const std::string& first, const std::string& second) override {
     return files_.SameFile(first, second);
   }
+  std::string LandingPlace(const std::string& path) override { return files_.LandingPlace(path); }
   std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override {
     if (std::unique_ptr<ScratchFile> beside = files_.CreateScratch(besidePath)) return beside;
     std::error_code error;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -451,6 +452,17 @@ bool NativeFileSystem::SameFile(const std::string& first, const std::string& sec
   struct stat b {};
   return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
+}
+
+std::string NativeFileSystem::LandingPlace(const std::string& path) {
+  const std::optional<std::string> target = ResolveTarget(path);
+  if (!target) return path;
+  // The folder through its own links: "a/x" and "link-to-a/x" are one place.
+  char* folder = ::realpath(DirectoryOf(*target).c_str(), nullptr);
+  if (!folder) return *target;
+  std::string place = std::string(folder) + "/" + NameOf(*target);
+  ::free(folder);
+  return place;
 }
 
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {

@@ -6,6 +6,7 @@
 #include "core/operations/DamagedRecord.h"
 #include "core/operations/FileIO.h"
 #include "core/format/RecordClock.h"
+#include "core/files/OutputPlaces.h"
 #include "core/files/RecordStream.h"
 #include "core/format/Trailer.h"
 
@@ -55,11 +56,11 @@ class YearOutputs {
  private:
   // A year name that reaches the source, or the file of another year (through links), would have
   // one file replaced twice and lose records: refused, with or without leave to replace.
+  // Names where nothing is yet count too: two dangling links to one file would land there both.
   void RefuseSharedFile(const std::string& path) {
-    if (!files_.Exists(path)) return;
-    if (files_.SameFile(source_, path)) throw OutputNotCreated{SourceAsOutputRefusal(path, source_)};
+    if (OneFile(files_, source_, path)) throw OutputNotCreated{SourceAsOutputRefusal(path, source_)};
     for (const auto& [year, other] : outputs_) {
-      if (files_.SameFile(other.path, path))
+      if (OneFile(files_, other.path, path))
         throw OutputNotCreated{{path, 0,
                                 "the same file as " + other.path + ", the file of " + std::to_string(year) +
                                     "; each year needs a file of its own",

@@ -5,13 +5,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/operations/FileIO.h"
 #include "core/format/RecordClock.h"
+#include "core/files/OutputPlaces.h"
 #include "core/files/RecordStream.h"
 #include "core/readings/WeewxImportConfig.h"
 
@@ -289,16 +289,19 @@ class RowChecks {
   std::int64_t lastMilliseconds_ = 0;
 };
 
-// Whether two outputs would land on one file: the same file now, or, for files not yet there,
-// the same place however it is spelled.
-bool OneFile(FileSystem& files, const std::string& first, const std::string& second) {
-  const auto place = [](const std::string& path) {
-    const std::filesystem::path name(std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-    return (error ? name : absolute).lexically_normal();
-  };
-  return files.SameFile(first, second) || place(first) == place(second);
+// Moves the export and its configuration into place together, or neither: the configuration names
+// the export, and one without the other is a half-done run. A failed second move takes back the
+// first; an old file that cannot be put back stays where the error says.
+void CommitTogether(ReplacementFile& csv, ReplacementFile& config, bool replaceExisting) {
+  csv.CommitRevertibly(replaceExisting);
+  try {
+    config.CommitRevertibly(replaceExisting);
+  } catch (...) {
+    csv.Revert();
+    throw;
+  }
+  csv.Release();
+  config.Release();
 }
 
 template <HistoryFormat kFormat>
@@ -401,10 +404,17 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
     config->WriteAll(std::as_bytes(std::span(text)));
     config->Sync();
   }
-  writer.Finish(monitor);
+  if (!config || settings.stream) {
+    writer.Finish(monitor);
+    if (config) config->Commit(monitor.replaceExisting());
+  } else {
+    writer.Flush();
+    monitor.Saving();
+    ownOutput->Sync();
+    monitor.ThrowIfCancelled();
+    CommitTogether(*ownOutput, *config, monitor.replaceExisting());
+  }
   outcome.bytes = writer.BytesWritten();
-  // The configuration follows the export it names; both are complete and synced by now.
-  if (config) config->Commit(monitor.replaceExisting());
   result.clear();
 }
 

@@ -76,6 +76,7 @@ class FaultyFileSystem final : public FileSystem {
   Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
+  std::string LandingPlace(const std::string& path) override { return inner_.LandingPlace(path); }
   std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
 
   // Scratch files made so far, and those not yet destroyed: none may outlive a run.
