@@ -48,6 +48,7 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
                    "Move the records from FROM to the end of TO by a number of minutes, before sorting "
                    "(a clock that was wrong); may be given more than once")
       ->option_text("FROM..TO=+-MINUTES")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
   verb->add_flag("--drop-no-data", dropNoData_,
                  "Drop the records whose every reading is a no-data value or out of any sensor's range")
@@ -72,8 +73,12 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
     if (!shift)
       throw UsageError("--shift takes FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'",
                        HelpCommandOf("repair"));
-    repair.shifts.push_back(*shift);
+    if (shift->minutes != 0) repair.shifts.push_back(*shift);  // a shift of no minutes is no change
   }
+  if (repair.keepFromMilliseconds && repair.keepUntilMilliseconds &&
+      *repair.keepUntilMilliseconds <= *repair.keepFromMilliseconds)
+    throw UsageError("--drop-after is earlier than --drop-before: the span kept ends before it starts",
+                     HelpCommandOf("repair"));
   repair.dropNoReadings = dropNoData_;
   repair.dropStrays = dropStrays_;
   basis_.Apply();
