@@ -155,11 +155,23 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
   return verb;
 }
 
+namespace {
+
+constexpr float kLowestPressureOffset = -100.0f;
+constexpr float kHighestPressureOffset = 600.0f;
+
+}  // namespace
+
 ExportSettings ExportCommand::Settings() const {
   ExportSettings settings;
   settings.format = format_ == "jsonl" ? ExportFormat::JsonLines : ExportFormat::Csv;
   settings.units = units_ == "us" ? UnitSystem::Us : UnitSystem::Metric;
   settings.pressureOffset = pressureOffset_;
+  // What a station at sea level or on a high mountain is set to; beyond it a typo (or "inf").
+  if (pressureOffset_ && !(*pressureOffset_ >= kLowestPressureOffset && *pressureOffset_ <= kHighestPressureOffset))
+    throw UsageError("--pressure-offset takes " + std::to_string(static_cast<int>(kLowestPressureOffset)) + " to " +
+                         std::to_string(static_cast<int>(kHighestPressureOffset)) + " hPa",
+                     HelpCommandOf("export"));
   if (!year_.empty()) {
     const std::int64_t firstDay = DayOfDate(ParseExportYear(year_), 1, 1);
     settings.from = firstDay * kMillisecondsPerDay;

@@ -383,6 +383,8 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
 
   outcome = {};
   outcome.format = format;
+  if (settings.pressureOffset && format == HistoryFormat::Records56 && settings.note)
+    settings.note("A 56-byte file holds the station's own relative pressure: the pressure offset is not used");
   outcome.columns = ExportColumns(format, settings.pressureOffset.has_value());
   outcome.recordsRead = RecordCount(format, size);
   RunMonitor monitor(options, size);
