@@ -54,12 +54,16 @@ std::string MinuteText(std::int64_t minute) {
   const std::int64_t ofDay = minute - day * kMinutesPerDay;
   const CivilDate date = DateOfDay(day);
   char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", static_cast<long long>(date.year), date.month,
-                date.day, static_cast<int>(ofDay / 60), static_cast<int>(ofDay % 60));
+  const long long year = date.year;
+  std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d %02d:%02d", year < 0 ? "-" : "", year < 0 ? -year : year,
+                date.month, date.day, static_cast<int>(ofDay / 60), static_cast<int>(ofDay % 60));
   return text;
 }
 
-std::string DayText(std::int64_t day) { return MinuteText(day * kMinutesPerDay).substr(0, 10); }
+std::string DayText(std::int64_t day) {
+  const std::string text = MinuteText(day * kMinutesPerDay);
+  return text.substr(0, text.size() - 6);
+}
 
 // One file's outcome: its report, or why it could not be read.
 struct FileOutcome {
@@ -214,7 +218,9 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, 
   Table table(out, minutesEast, TerminalLineWidth(1));
   const HistoryReport& report = outcome.report;
   if (!outcome.unreadable.empty()) {
-    table.Row("Kind", "not a history file: " + outcome.unreadable);
+    // A file that could not be read may well be a history file: said as its code says.
+    const bool read = outcome.reasonCode == ReasonCode(RefusalKind::NotAHistoryFile);
+    table.Row("Kind", (read ? "not a history file: " : "cannot be read: ") + outcome.unreadable);
     return;
   }
   table.Row("Kind", KindDescription(report.format));

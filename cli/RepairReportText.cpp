@@ -9,7 +9,10 @@
 namespace orvandel::cli {
 namespace {
 
-std::string DayText(std::int64_t day) { return DateTimeText(day * kMillisecondsPerDay).substr(0, 10); }
+std::string DayText(std::int64_t day) {
+  const std::string text = DateTimeText(day * kMillisecondsPerDay);
+  return text.substr(0, text.find(' '));
+}
 
 nlohmann::ordered_json ChangeJson(const ChangeCount& change, bool times = true) {
   nlohmann::ordered_json first = nlohmann::ordered_json::array();

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
 #include "Console.h"
 #include "core/time/MinuteKey.h"
 #include "TerminalProgress.h"
@@ -58,7 +59,7 @@ std::optional<std::size_t> TerminalLineWidth(int fd) {
 
 std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
   std::string text = DateTimeText(localMilliseconds);
-  text[10] = 'T';
+  text[text.find(' ')] = 'T';
   return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
 }
 
@@ -68,7 +69,7 @@ std::string BytesText(std::int64_t bytes) {
 }
 
 std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast) {
-  return localMilliseconds - std::int64_t{minutesEast} * kMillisecondsPerMinute;
+  return ClockUtcMilliseconds(localMilliseconds, minutesEast);
 }
 
 std::string DurationText(std::int64_t milliseconds) {

@@ -1,5 +1,5 @@
-// The coverage calendars of arbitrary bytes: one file's (source 1), and a merge's of both sources,
-// drawn as shapes and written as SVG. The oracle: a whole document, every element closed, and
+// The coverage calendars of arbitrary bytes: one file's (source 1), or with flag 16 a merge's of
+// both sources, drawn as shapes and written as SVG. The oracle: a whole document, every element closed, and
 // text only in escaped form.
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workspace.Write("b.dat", input.source2);
   LocalEpoch = LocalEpochForBias(input.biasMinutes);
   const std::string basis = plot::StandardTimeBasis(-input.biasMinutes);
+  const bool merge = size > 0 && (data[0] & 16) != 0;
   const HistoryReport first = Report(workspace, "a <&\"'>.dat");
-  if (first.IsHistory()) CheckDocument(plot::SvgDocument(plot::FileCalendar("a <&\"'>.dat", first, basis)));
+  if (!merge) {
+    if (first.IsHistory()) CheckDocument(plot::SvgDocument(plot::FileCalendar("a <&\"'>.dat", first, basis)));
+    workspace.Clear();
+    return 0;
+  }
   const HistoryReport second = Report(workspace, "b.dat");
   if (first.IsHistory() && second.IsHistory() && first.format == second.format) {
     const std::vector<HistoryReport> reports = {first, second};

@@ -328,8 +328,9 @@ void ExportRecords(SourceReader& reader, std::int64_t recordCount, const ExportS
       }
       const std::int64_t local = clock.Milliseconds<kFormat>(record);
       if (local < from || local >= until) continue;
-      row.localSeconds = FloorDivide(local, 1000);
-      row.utcSeconds = FloorDivide(local - offsetMilliseconds, 1000);
+      const std::int64_t straight = StraightMilliseconds(local);  // before 1899-12-30 too
+      row.localSeconds = FloorDivide(straight, 1000);
+      row.utcSeconds = FloorDivide(straight - offsetMilliseconds, 1000);
       row.readings = DecodeReadings<kFormat>(record);
       if (settings.pressureOffset && kFormat == HistoryFormat::Records36) {
         const float absolute = row.readings[Reading::PressureAbsolute];

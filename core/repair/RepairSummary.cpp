@@ -45,7 +45,10 @@ std::string ShiftsText(const RepairOptions& options) {
   return text;
 }
 
-std::string DayText(std::int64_t day) { return DateTimeText(day * kMillisecondsPerDay).substr(0, 10); }
+std::string DayText(std::int64_t day) {
+  const std::string text = DateTimeText(day * kMillisecondsPerDay);
+  return text.substr(0, text.find(' '));
+}
 
 // "2005-02-17 to 2005-02-18": the days a run of strays spans.
 std::string SpanText(const DayCluster& run) {
