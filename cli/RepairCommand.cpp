@@ -6,6 +6,7 @@
 #include "core/repair/RepairHistoryFile.h"
 #include "RepairReportText.h"
 #include "TextOutput.h"
+#include "TimeBasis.h"
 #include "TimeSpanText.h"
 #include "UsageError.h"
 
@@ -96,7 +97,7 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
       [&](const ResultText&) { return Shown(err, source_) + ": " + SourceReason(source_); },
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintRepairReport(stream, report, repair);
-        stream << "  Output: " << OutputSummary(counts) << " (first and last record, local standard time)\n";
+        stream << "  Output: " << OutputSummary(counts) << " (first and last record, " << RecordTimesName() << ")\n";
       });
   return status;
 }

@@ -42,5 +42,24 @@ TEST_F(WordKept, AYearBeforeZeroIsWrittenAsIso8601) {
   EXPECT_EQ(first["utc"], "-0838-02-02T00:00:00Z") << json.out;
 }
 
+TEST_F(WordKept, SplitsJsonCountsItsSource) {
+  WriteThreeYears();
+  const CliRun run = RunCli({"split", "--json", "--dry-run", source});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json sources = nlohmann::json::parse(run.out)["sources"];
+  ASSERT_EQ(sources.size(), 1u) << run.out;
+  EXPECT_EQ(sources[0]["recordsRead"], 4) << run.out;
+  EXPECT_EQ(sources[0]["recordsKept"], 4) << run.out;
+}
+
+TEST_F(WordKept, AnUnknownZoneLabelsItsTimesUtc) {
+  WriteThreeYears();
+  const CliRun run = RunCli({"concat", "--dry-run", "-o", output, source, source}, "Bad/Zone");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("record times are shown in UTC"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("(first and last record, UTC)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("local standard time"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace orvandel
