@@ -95,9 +95,10 @@ class FileSystem {
   // OneFile (OutputPlaces.h) compares these for names where nothing is yet.
   virtual std::string LandingPlace(const std::string& path) { return path; }
   // A scratch file in the folder of `besidePath` (on the output's disk, where there is room for
-  // it). Empty when none can be made there; a file system without scratch files never makes one.
-  virtual std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) {
-    (void)besidePath;
+  // it). Empty when none can be made there, `refusal` then saying why; a file system without
+  // scratch files never makes one.
+  virtual std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal = nullptr) {
+    Report(refusal, {besidePath, 0, "this file system keeps no temporary files"});
     return nullptr;
   }
 };
@@ -113,7 +114,7 @@ class NativeFileSystem final : public FileSystem {
 #ifndef _WIN32
   std::string LandingPlace(const std::string& path) override;
 #endif
-  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal = nullptr) override;
 };
 
 }  // namespace orvandel
