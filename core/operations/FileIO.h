@@ -75,6 +75,11 @@ void CountOutput(const OutputWriter& writer, HistoryFormat format, OperationCoun
 // The first 36 bytes, leaving the file at offset 0 again.
 std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::string& name);
 
+// A 36-byte file's trailer, read from the size measured when the file was opened, leaving the file
+// at offset 0 again: read then, as a station that appends a record while the file is read writes
+// the record over the bytes the trailer held.
+std::array<std::byte, kTrailerLength> ReadTrailerAt(SourceFile& file, const std::string& name, std::int64_t size);
+
 }  // namespace orvandel
 
 #include "core/operations/ConcatenateHistoryFiles.h"

@@ -165,6 +165,8 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   if (size < kSmallestHistoryFile)
     return Refuse(result, messages::kNoData, TooSmallRefusal(sourceName, size), operation);
   const HistoryFormat format = RecogniseHistoryFormat(size, ReadProbe(*source, sourceName));
+  std::array<std::byte, kTrailerLength> startTrailer{};
+  if (format == HistoryFormat::Records36) startTrailer = ReadTrailerAt(*source, sourceName, size);
   if (format == HistoryFormat::Unrecognised)
     return Refuse(result, messages::kWrongFormat, UnrecognisedRefusal(sourceName, size), operation);
 
@@ -186,7 +188,9 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   }
 
   std::vector<YearFile> written;
-  const Record trailer = format == HistoryFormat::Records36 ? reader.Next(kTrailerLength) : Record();
+  // The trailer as it was when the source was measured; the reader's copy may be a new record's.
+  if (format == HistoryFormat::Records36) reader.Next(kTrailerLength);
+  const Record trailer(startTrailer);
   for (auto& [year, output] : outputs.all()) {
     YearFile summary{year, output.path, {}};
     CountOutput(*output.writer, format, summary.counts);

@@ -143,6 +143,9 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   std::unique_ptr<SourceFile>& source = opened->file;
   const std::int64_t size = opened->size;
   const HistoryFormat format = opened->format;
+  // The trailer as it was when the source was measured: a record appended since lies over it.
+  std::array<std::byte, kTrailerLength> startTrailer{};
+  if (format == HistoryFormat::Records36) startTrailer = ReadTrailerAt(*source, sourceName, size);
   // The damaged file is kept: the repaired one is to be examined beside it.
   const std::unique_ptr<ReplacementFile> output =
       CreateOutputApartFrom(files, outputName, sourceName, messages::kRepairOverSource, result, options);
@@ -190,8 +193,8 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   counts.recordsRead = {report.recordsRead};
   counts.recordsKept = {report.recordsWritten};
   if (format == HistoryFormat::Records36) {
-    const auto trailer = MakeTrailer(scan.trailer, report.recordsWritten, stamps);
-    report.trailerBefore = FieldsOf(scan.trailer);
+    const auto trailer = MakeTrailer(startTrailer, report.recordsWritten, stamps);
+    report.trailerBefore = FieldsOf(startTrailer);
     report.trailerAfter = FieldsOf(trailer);
     writer.Write(trailer);
   }

@@ -3,13 +3,16 @@
 // and its configuration are placed together or not at all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "core/Errors.h"
 #include "core/files/OutputNames.h"
 #include "core/files/OutputPlaces.h"
 #include "core/operations/SplitHistoryYears.h"
 #include "core/readings/ReadingsExport.h"
+#include "core/repair/RepairHistoryFile.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"
@@ -129,6 +132,51 @@ TEST_F(ExportAndConfig, TheExportIsTakenBackWhenItsConfigurationCannotBePlaced) 
                         : (c.oldCsv ? std::vector<std::string>{"history.dat", "out.csv"}
                                     : std::vector<std::string>{"history.dat"});
     EXPECT_EQ(dir.Entries(), expected) << c.what;
+  }
+}
+
+// A station that appends a record while the file is read writes it over the trailer's bytes: the
+// new files keep the trailer's first bytes as they were when the source was measured.
+TEST_F(OneRunOutputs, TheTrailerIsReadFromTheSizeMeasuredAtTheStart) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 10'000; ++i) records.push_back(Record36(Stamp(2024, 1, 1) + static_cast<std::uint32_t>(i) * 60, 1));
+  Bytes file = File36(records);
+  for (std::size_t i = 0; i < kTrailerCountOffset; ++i) file[file.size() - kTrailerLength + i] = std::byte{0x5A};
+  const auto appendRecord = [this] {
+    std::FILE* stream = std::fopen(source.c_str(), "r+b");
+    ASSERT_NE(stream, nullptr);
+    std::fseek(stream, -static_cast<long>(kTrailerLength), SEEK_END);
+    const Bytes appended(kRecords36Length + kTrailerLength, std::byte{0xEE});
+    std::fwrite(appended.data(), 1, appended.size(), stream);
+    std::fclose(stream);
+  };
+  const auto trailerHead = [](const Bytes& bytes) {
+    return Bytes(bytes.end() - kTrailerLength, bytes.end() - kTrailerLength + kTrailerCountOffset);
+  };
+  const Bytes expected(kTrailerCountOffset, std::byte{0x5A});
+  for (const bool split : {false, true}) {
+    WriteFile(source, file);
+    bool appended = false;
+    OperationOptions options;
+    options.progress = [&](std::int64_t, std::int64_t) {
+      if (!std::exchange(appended, true)) appendRecord();
+    };
+    ResultText result;
+    std::string output;
+    if (split) {
+      SplitOptions splitting;
+      splitting.operation = options;
+      splitting.pathOfYear = [this](std::int64_t year) { return dir.Path(YearFileName(source, year)); };
+      SplitHistoryYears(source, result, splitting);
+      output = dir.Path(YearFileName(source, 2024));
+    } else {
+      output = dir.Path("repaired.dat");
+      RepairHistoryFile(source, output, RepairOptions{}, result, options);
+    }
+    ASSERT_EQ(result, "") << split;
+    EXPECT_TRUE(appended) << split;
+    EXPECT_EQ(trailerHead(ReadFile(output)), expected) << split;
+    fs::remove(FsPath(output));
   }
 }
 
