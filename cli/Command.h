@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/readings/ReadingsExport.h"
+#include "PressureOffsetOption.h"
 #include "SpanOption.h"
 #include "TimeBasis.h"
 
@@ -98,7 +99,7 @@ class ExportCommand final : public Command {
   std::string format_ = "csv";
   std::string units_ = "metric";
   SpanOption span_;
-  std::optional<float> pressureOffset_;
+  PressureOffsetOption pressureOffset_;
   std::string weewxConfig_;
   std::string output_;
   std::string source_;
@@ -134,7 +135,7 @@ class SummaryCommand final : public Command {
   bool quiet_ = false;
   std::string units_ = "metric";
   SpanOption span_;
-  std::optional<float> pressureOffset_;
+  PressureOffsetOption pressureOffset_;
   std::string plot_;
   bool force_ = false;
   std::string source_;

@@ -24,30 +24,25 @@ std::string KindsText(std::ostream& err, const std::vector<std::string>& sources
   return text;
 }
 
-// The merge's calendar: each source read once more for the minutes it holds. With --json the
-// document has standard output to itself.
-int WritePicture(const std::string& picture, const std::string& output, const std::vector<std::string>& sources,
-                 const WriteFlags& flags, std::ostream& out, std::ostream& err) {
-  const bool dryRun = flags.dryRun;
-  try {
-    std::vector<HistoryReport> reports;
-    for (const std::string& source : sources) {
-      ReportOptions options;
-      reports.push_back(ReadHistoryReport(source, options));
-    }
-    const std::string count = std::to_string(sources.size());
-    const std::string title =
-        output + (dryRun ? " as the merge of " + count + " files would hold it" : ", the merge of " + count + " files");
-    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()),
-                 flags.force);
-    if (!flags.json) out << "Calendar written to " << Shown(out, picture) << '\n';
-    return kExitSuccess;
-  } catch (const OutputExists&) {
-    err << FileExistsText(err, picture) << '\n';
-  } catch (const std::exception& error) {
-    err << "The calendar could not be written: " << Shown(err, error.what()) << '\n';
+// The merge's calendar: each source read once more for the minutes it holds. Throws, naming the
+// picture, when it cannot be written.
+void WritePicture(const std::string& picture, const std::string& output, const std::vector<std::string>& sources,
+                  bool dryRun, bool replace) {
+  std::vector<HistoryReport> reports;
+  for (const std::string& source : sources) {
+    ReportOptions options;
+    reports.push_back(ReadHistoryReport(source, options));
   }
-  return kExitFailure;
+  const std::string count = std::to_string(sources.size());
+  const std::string title =
+      output + (dryRun ? " as the merge of " + count + " files would hold it" : ", the merge of " + count + " files");
+  try {
+    WriteSvgFile(picture, MergeCalendarPicture(title, sources, reports, TimeBasisOption().MinutesEast()), replace);
+  } catch (const OutputExists&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw std::runtime_error("The calendar could not be written: " + std::string(error.what()));
+  }
 }
 
 }  // namespace
@@ -83,24 +78,29 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
   for (const std::string& source : sources_) RefuseStandardStream(source, "a SOURCE", "concat");
   RefuseStandardStream(plot_, "PICTURE.svg", "concat");
   WarnOfUnknownZone(err);
-  if (!plot_.empty() && !flags_.force && NativeFileSystem().Exists(plot_)) {
-    err << FileExistsText(err, plot_) << '\n';
-    return kExitFailure;
-  }
+  bool pictureWritten = false;
   JsonReport report(out, "concat", sources_, flags_.dryRun);
-  // A picture that cannot be made where it is named (a folder there, no folder) is refused before
-  // the merge, as an output is.
   if (!plot_.empty()) {
-    const Refusal refusal = OutputRefusal(NativeFileSystem().CheckReplacement(plot_, 0));
+    const Refusal refusal = PictureRefusal(err, "calendar", plot_, sources_, std::span(&output_, 1), flags_.force);
     if (refusal.refused()) {
-      const std::string message = "The calendar could not be written", detail = RefusalText(err, refusal);
-      err << message << '\n' << detail << '\n';
-      if (flags_.json) report.Refuse(message, detail, refusal.kind);
+      err << refusal.reason << '\n';
+      if (flags_.json) report.Refuse("The calendar could not be written", refusal.reason, refusal.kind);
       return kExitFailure;
     }
   }
+  OutputRequest request{output_, flags_, flags_.json ? &report : nullptr};
+  if (!plot_.empty()) {
+    request.alsoWrite = [&](const OperationOptions&) {
+      WritePicture(plot_, output_, sources_, flags_.dryRun, flags_.force);
+      if (flags_.json) {
+        report.AddDetails("picture", plot_);
+      } else if (!flags_.quiet) {
+        pictureWritten = true;
+      }
+    };
+  }
   const int status = RunOperation(
-      {output_, flags_, flags_.json ? &report : nullptr},
+      request,
       [&](const std::string& output, ResultText& result, const OperationOptions& options) {
         ConcatenateHistoryFiles(sources_, output, result, options);
       },
@@ -112,8 +112,8 @@ int ConcatCommand::Run(std::ostream& out, std::ostream& err) {
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintCounts(stream, counts, sources_, true);
       });
-  if (status != kExitSuccess || plot_.empty()) return status;
-  return WritePicture(plot_, output_, sources_, flags_, out, err);
+  if (pictureWritten) out << "Calendar written to " << Shown(out, plot_) << '\n';
+  return status;
 }
 
 }  // namespace orvandel::cli

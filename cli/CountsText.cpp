@@ -1,5 +1,7 @@
 #include "CountsText.h"
 
+#include "TimeBasis.h"
+
 #include "TextOutput.h"
 
 namespace orvandel::cli {
@@ -34,7 +36,7 @@ void PrintCounts(std::ostream& out, const OperationCounts& counts, std::span<con
     out << '\n';
   }
   out << "  Output: " << OutputSummary(counts);
-  if (HasSpan(counts)) out << " (first and last record, local standard time)";
+  if (HasSpan(counts)) out << " (first and last record, " << RecordTimesName() << ")";
   out << '\n';
 }
 

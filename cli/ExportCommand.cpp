@@ -32,13 +32,6 @@ constexpr const char* kCumulusHelp =
     "none; with --weewx-config the configuration is for weewx's Cumulus import.";
 
 
-// "11.8", "-3": what the parser turns into a number, whatever the locale ("11,8" is refused).
-bool IsDecimalNumber(const std::string& text) {
-  float value = 0;
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc{} && stop == text.data() + text.size();
-}
-
 // A threshold in the help: "250", "20".
 std::string Number(float value) {
   char text[32];
@@ -141,10 +134,7 @@ CLI::App* ExportCommand::Define(CLI::App& parent) {
       ->option_text("metric|us");
   span_.Define(*verb);
   basis_.Define(*verb);
-  verb->add_option("--pressure-offset", pressureOffset_,
-                   "The station's relative pressure offset in hPa: adds the relative pressure to 36-byte files")
-      ->check(Takes("a number of hPa with a decimal point, such as 11.8", IsDecimalNumber))
-      ->option_text("HPA");
+  pressureOffset_.Define(*verb, "The station's relative pressure offset in hPa: adds the relative pressure to 36-byte files");
   verb->add_option("--weewx-config", weewxConfig_,
                    "Also write a weewx import configuration for the CSV or the Cumulus folder")
       ->option_text("FILE");
@@ -159,7 +149,7 @@ ExportSettings ExportCommand::Settings() const {
   ExportSettings settings;
   settings.format = format_ == "jsonl" ? ExportFormat::JsonLines : ExportFormat::Csv;
   settings.units = units_ == "us" ? UnitSystem::Us : UnitSystem::Metric;
-  settings.pressureOffset = pressureOffset_;
+  settings.pressureOffset = pressureOffset_.Offset("export");
   const RecordSpan span = span_.Span("export");
   settings.from = span.from;
   settings.until = span.until;

@@ -8,6 +8,7 @@
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "HelpFormatter.h"
+#include "Interruption.h"
 #include "core/report/HistoryReport.h"
 #include "core/report/ReportRows.h"
 #include "core/words/DateText.h"
@@ -119,7 +120,7 @@ void PrintTable(std::ostream& out, const FileOutcome& outcome, int minutesEast, 
   out << (outcome.path == kStandardInputName ? "standard input" : Shown(out, outcome.path)) << '\n';
   const std::vector<ReportRow> rows = outcome.unreadable.empty()
                                           ? ReportRows(outcome.report, {minutesEast, listing.most})
-                                          : UnreadableRows(outcome.unreadable);
+                                          : UnreadableRows(outcome.unreadable, outcome.reasonCode == ReasonCode(RefusalKind::NotAHistoryFile));
   PrintRows(out, rows, TerminalLineWidth(1));
 }
 
@@ -210,7 +211,7 @@ nlohmann::ordered_json RainFaultsJson(const HistoryReport& report, int minutesEa
     list.push_back({{"kind", FaultCode(fault.kind)},
                     {"record", fault.record},
                     {"local", IsoDateTimeText(fault.milliseconds, minutesEast)},
-                    {"utc", IsoDateTimeText(UtcMilliseconds(fault.milliseconds, minutesEast), 0)},
+                    {"utc", IsoDateTimeText(ClockUtcMilliseconds(fault.milliseconds, minutesEast), 0)},
                     {"before_mm", ShortestDouble(fault.beforeMm)},
                     {"at_mm", ShortestDouble(fault.atMm)},
                     {"mm", ShortestDouble(fault.Millimetres())},
@@ -340,9 +341,17 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
                      HelpCommandOf("info"));
   if (std::count(files_.begin(), files_.end(), kStandardInputName) > 1)
     throw UsageError("standard input (-) can be read once only", HelpCommandOf("info"));
-  if (!plot_.empty() && !force_ && NativeFileSystem().Exists(plot_)) {
-    err << FileExistsText(err, plot_) << '\n';
-    return kExitPictureFailed;
+  // A calendar that may not go where asked is refused before anything is read; the files are
+  // still told, and the document says why there is no picture.
+  nlohmann::ordered_json pictureReason = nullptr;
+  bool pictureRefused = false;
+  if (!plot_.empty()) {
+    const Refusal refusal = PictureRefusal(err, "calendar", plot_, files_, {}, force_);
+    if (refusal.refused()) {
+      err << refusal.reason << '\n';
+      pictureReason = {{"code", ReasonCode(refusal.kind)}, {"message", refusal.reason}};
+      pictureRefused = true;
+    }
   }
   basis_.Apply();
   const int minutesEast = basis_.MinutesEast();
@@ -360,7 +369,6 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
     out << WrapText(basis, TerminalLineWidth(1).value_or(std::numeric_limits<std::size_t>::max()), "", "  ") << '\n';
   }
   std::optional<FileOutcome> drawn;
-  nlohmann::ordered_json pictureReason = nullptr;  // why the calendar was not written, for scripts
   for (const std::string& path : files_) {
     FileOutcome outcome = Examine(path, !quiet_);
     status = std::max(status, StatusOf(outcome));
@@ -370,9 +378,11 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
       out << '\n';
       PrintTable(out, outcome, minutesEast, listing);
     }
-    if (!plot_.empty() && outcome.unreadable.empty()) drawn = std::move(outcome);
+    if (!plot_.empty() && !pictureRefused && outcome.unreadable.empty()) drawn = std::move(outcome);
   }
   if (drawn) {
+    // A stop asked for while the picture is saved waits until it is in place or gone.
+    const InterruptGuard interrupts;
     try {
       WriteSvgFile(plot_, CalendarPicture(drawn->path, drawn->report, minutesEast), force_);
       if (!json_) out << "\nCalendar written to " << Shown(out, plot_) << '\n';
@@ -384,6 +394,8 @@ int InfoCommand::Run(std::ostream& out, std::ostream& err) {
       pictureReason = {{"code", ReasonCode(error)}, {"message", message}};
       status = kExitPictureFailed;
     }
+  } else if (pictureRefused) {
+    status = kExitPictureFailed;
   } else if (!plot_.empty()) {
     err << "No calendar was drawn: " << Shown(err, files_.front()) << " could not be read\n";
   }

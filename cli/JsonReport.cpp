@@ -19,7 +19,7 @@ nlohmann::ordered_json JsonTime(const std::optional<std::int64_t>& localMillisec
 
 nlohmann::ordered_json LocalAndUtcJson(std::int64_t localMilliseconds, int minutesEast) {
   return {{"local", IsoDateTimeText(localMilliseconds, minutesEast)},
-          {"utc", IsoDateTimeText(UtcMilliseconds(localMilliseconds, minutesEast), 0)}};
+          {"utc", IsoDateTimeText(ClockUtcMilliseconds(localMilliseconds, minutesEast), 0)}};
 }
 
 JsonReport::JsonReport(std::ostream& out, std::string verb, std::vector<std::string> sources, bool dryRun)

@@ -21,6 +21,12 @@ std::string FailureText(std::ostream& err, const std::exception& error) {
   return Shown(err, error.what());
 }
 
+// A further file that failed once the output was in place: named as what it is.
+std::string AlsoFailedText(std::ostream& err, const std::exception& error) {
+  if (const auto* exists = dynamic_cast<const OutputExists*>(&error)) return FileExistsText(err, exists->path());
+  return Shown(err, error.what());
+}
+
 }  // namespace
 
 std::string FileExistsText(std::ostream& stream, const std::string& path) {
@@ -75,23 +81,39 @@ int RunOperation(const OutputRequest& request, const Operation& operation, std::
           if (request.report) request.report->Refuse(result, detail, refusal.kind);
           return kExitFailure;
         }
+        std::optional<std::string> alsoFailed;
+        if (request.alsoWrite) {
+          try {
+            request.alsoWrite(options);
+          } catch (const std::exception& error) {
+            alsoFailed = AlsoFailedText(err, error);
+            err << *alsoFailed << '\n';
+            if (request.report) {
+              request.report->AddSourceCounts(counts);
+              request.report->AddOutput(output, counts);
+              request.report->Fail(error, *alsoFailed);
+            }
+          }
+        }
         if (request.report) {
+          if (alsoFailed) return kExitFailure;
           request.report->AddSourceCounts(counts);
           request.report->AddOutput(output, counts);
           request.report->Succeed();
           return kExitSuccess;
         }
+        const int status = alsoFailed ? kExitFailure : kExitSuccess;
         if (request.flags.dryRun) {
           out << "Dry run: nothing was written. " << Shown(out, output) << " would hold:\n";
           if (printCounts) printCounts(out, counts);
-          return kExitSuccess;
+          return status;
         }
         // Flushed before the guard ends: a signal held back during the run may end the program
         // then, and the new file is in place, so the run must have said so.
         out << messages::SuccessText(Shown(out, output)) << std::endl;
         if (!request.flags.quiet && printCounts) printCounts(out, counts);
         out.flush();
-        return kExitSuccess;
+        return status;
       },
       err, request.report);
 }

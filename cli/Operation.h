@@ -22,6 +22,10 @@ struct OutputRequest {
   WriteFlags flags;
   // With --json: told the outcome, in place of the success line and the counts.
   JsonReport* report = nullptr;
+  // A further file the run writes once its output is in place (concat's picture), still inside
+  // the signal guard and before the outcome is told. It throws when it cannot be written: the run
+  // then failed, though its output is in place, and says so.
+  std::function<void(const OperationOptions& options)> alsoWrite;
 };
 
 using Operation =

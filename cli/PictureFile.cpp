@@ -1,10 +1,15 @@
 #include "PictureFile.h"
 
+#include <cctype>
 #include <stdexcept>
 
+#include "core/files/OutputPlaces.h"
+
 #include "FileCalendar.h"
+#include "Operation.h"
 #include "RefusalReason.h"
 #include "SvgWriter.h"
+#include "TextOutput.h"
 
 namespace orvandel::cli {
 
@@ -15,6 +20,27 @@ plot::Picture CalendarPicture(const std::string& title, const HistoryReport& rep
 plot::Picture MergeCalendarPicture(const std::string& title, const std::vector<std::string>& sources,
                                    const std::vector<HistoryReport>& reports, int minutesEast) {
   return plot::MergeCalendar(title, sources, reports, plot::StandardTimeBasis(minutesEast));
+}
+
+Refusal PictureRefusal(std::ostream& err, std::string_view what, const std::string& picture,
+                       std::span<const std::string> sources, std::span<const std::string> outputs, bool replace) {
+  NativeFileSystem files;
+  const std::string lead = "The " + std::string(what) + " cannot be written to " + Shown(err, picture) + ": ";
+  const auto refused = [&](std::string reason, RefusalKind kind) { return Refusal{picture, 0, std::move(reason), kind}; };
+  if (const std::string* source = FileAmong(files, picture, sources))
+    return refused(lead + "it is the source " + Shown(err, *source) + ", which it would replace", RefusalKind::SourceIsOutput);
+  if (const std::string* output = FileAmong(files, picture, outputs))
+    return refused(lead + "it is the output " + Shown(err, *output) + " of this run, which it would replace",
+                   RefusalKind::TwoNamesOneFile);
+  std::string ending = picture.substr(picture.size() < 4 ? 0 : picture.size() - 4);
+  for (char& letter : ending) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (ending == ".png")
+    return refused(lead + "the " + std::string(what) + " is an SVG picture; give it a name ending in .svg",
+                   RefusalKind::OutputUnwritable);
+  if (!replace && files.Exists(picture)) return refused(FileExistsText(err, picture), RefusalKind::OutputExists);
+  const Refusal place = files.CheckReplacement(picture, 0);
+  if (place.refused()) return refused(lead + Shown(err, place.reason), place.kind);
+  return {};
 }
 
 void WriteSvgFile(const std::string& path, const plot::Picture& picture, bool replace) {

@@ -3,6 +3,8 @@
 // then moved there, so an existing picture is never left half-written.
 
 #include <stdexcept>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,14 @@ class PictureRefused : public std::runtime_error {
  private:
   Refusal refusal_;
 };
+
+// Why the picture (its kind named: "calendar", "chart") may not go where asked, found before the
+// run writes anything: its name reaches a source or another output of the run (through links and
+// other spellings, a dangling link too; --force does not change that), names a PNG, which it is
+// not, is taken and `replace` is false, or its place takes no new file. Not refused() when it may;
+// else its reason is the whole sentence and its kind the code scripts read.
+Refusal PictureRefusal(std::ostream& err, std::string_view what, const std::string& picture,
+                       std::span<const std::string> sources, std::span<const std::string> outputs, bool replace);
 
 // Throws OutputExists when something is at the path and `replace` is false, PictureRefused when
 // no file can be made there, and a std::runtime_error naming the file and the reason when writing

@@ -6,6 +6,7 @@
 #include "core/repair/RepairHistoryFile.h"
 #include "RepairReportText.h"
 #include "TextOutput.h"
+#include "TimeBasis.h"
 #include "TimeSpanText.h"
 #include "UsageError.h"
 
@@ -48,6 +49,7 @@ CLI::App* RepairCommand::Define(CLI::App& parent) {
                    "Move the records from FROM to the end of TO by a number of minutes, before sorting "
                    "(a clock that was wrong); may be given more than once")
       ->option_text("FROM..TO=+-MINUTES")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
   verb->add_flag("--drop-no-data", dropNoData_,
                  "Drop the records whose every reading is a no-data value or out of any sensor's range")
@@ -72,8 +74,12 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
     if (!shift)
       throw UsageError("--shift takes FROM..TO=+MINUTES or FROM..TO=-MINUTES, not '" + text + "'",
                        HelpCommandOf("repair"));
-    repair.shifts.push_back(*shift);
+    if (shift->minutes != 0) repair.shifts.push_back(*shift);  // a shift of no minutes is no change
   }
+  if (repair.keepFromMilliseconds && repair.keepUntilMilliseconds &&
+      *repair.keepUntilMilliseconds <= *repair.keepFromMilliseconds)
+    throw UsageError("--drop-after is earlier than --drop-before: the span kept ends before it starts",
+                     HelpCommandOf("repair"));
   repair.dropNoReadings = dropNoData_;
   repair.dropStrays = dropStrays_;
   basis_.Apply();
@@ -91,7 +97,7 @@ int RepairCommand::Run(std::ostream& out, std::ostream& err) {
       [&](const ResultText&) { return Shown(err, source_) + ": " + SourceReason(source_); },
       [&](std::ostream& stream, const OperationCounts& counts) {
         PrintRepairReport(stream, report, repair);
-        stream << "  Output: " << OutputSummary(counts) << " (first and last record, local standard time)\n";
+        stream << "  Output: " << OutputSummary(counts) << " (first and last record, " << RecordTimesName() << ")\n";
       });
   return status;
 }

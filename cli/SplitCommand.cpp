@@ -78,6 +78,17 @@ int SplitCommand::Run(std::ostream& out, std::ostream& err) {
           return kExitFailure;
         }
         if (json) {
+          // The source's counts, as the other verbs give them: every record read goes to its year.
+          OperationCounts source;
+          for (const YearFile& file : written) {
+            if (source.recordsRead.empty() && !file.counts.recordsRead.empty())
+              source.recordsRead = {file.counts.recordsRead.front()};
+            if (!file.counts.recordsKept.empty()) {
+              if (source.recordsKept.empty()) source.recordsKept = {0};
+              source.recordsKept.front() += file.counts.recordsKept.front();
+            }
+          }
+          if (!source.recordsRead.empty() && !source.recordsKept.empty()) json->AddSourceCounts(source);
           for (const YearFile& file : written) json->AddOutput(file.path, file.counts);
           json->Succeed();
           return kExitSuccess;

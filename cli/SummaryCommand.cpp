@@ -2,7 +2,9 @@
 #include <limits>
 
 #include "Command.h"
+#include "CommandLine.h"
 #include "FileCalendar.h"
+#include "Interruption.h"
 #include "JsonReport.h"
 #include "Operation.h"
 #include "PictureFile.h"
@@ -33,17 +35,6 @@ SummaryPeriod PeriodNamed(const std::string& by) {
   return SummaryPeriod::Month;
 }
 
-// Refused before SOURCE is read: the chart would land on SOURCE (through links and other
-// spellings, with or without --force), or on a picture already there without --force.
-std::string ChartRefusal(const std::string& chart, const std::string& source, bool replace, std::ostream& err) {
-  NativeFileSystem files;
-  if (files.SameFile(chart, source))
-    return "The chart cannot be written to " + Shown(err, chart) + ": it is the source " + Shown(err, source) +
-           ", which it would replace";
-  if (!replace && files.Exists(chart)) return FileExistsText(err, chart);
-  return {};
-}
-
 // The days drawn and saved as every picture is; false, told on `err`, when it could not be.
 bool WriteChart(const std::string& path, bool replace, const std::string& source, const SummaryOutcome& outcome,
                 const RecordSpan& span, UnitSystem units, int minutesEast, std::ostream& err) {
@@ -55,6 +46,8 @@ bool WriteChart(const std::string& path, bool replace, const std::string& source
                            span.until ? MinuteOfMilliseconds(*span.until - 1).day + 1
                                       : std::numeric_limits<std::int64_t>::max()};
   }
+  // A stop asked for while the chart is saved waits until it is in place or gone.
+  const InterruptGuard interrupts;
   try {
     WriteSvgFile(path, plot::LayOutWeatherChart(chart), replace);
     return true;
@@ -98,22 +91,20 @@ CLI::App* SummaryCommand::Define(CLI::App& parent) {
       "Exit status: 0 success, 2 usage error, 3 SOURCE could not be read, 4 the chart could not be "
       "written.");
   verb->add_option("--by", by_, "day, month (the default) or year")
-      ->check(CLI::IsMember({"day", "month", "year"}))
+      ->check(TakesOneOf({"day", "month", "year"}))
       ->option_text("day|month|year");
   verb->add_option("--format", format_, "text (the default), csv or jsonl")
-      ->check(CLI::IsMember({"text", "csv", "jsonl"}))
+      ->check(TakesOneOf({"text", "csv", "jsonl"}))
       ->option_text("text|csv|jsonl");
   verb->add_flag("--json", json_, "One JSON document with every period")->disable_flag_override();
   verb->add_flag("-q,--quiet", quiet_, "Print nothing: the exit status alone tells whether SOURCE was read")
       ->disable_flag_override();
   verb->add_option("--units", units_, "metric (the default: hPa, m/s, mm, °C) or us (inHg, mph, in, °F)")
-      ->check(CLI::IsMember({"metric", "us"}))
+      ->check(TakesOneOf({"metric", "us"}))
       ->option_text("metric|us");
   span_.Define(*verb);
   basis_.Define(*verb);
-  verb->add_option("--pressure-offset", pressureOffset_,
-                   "The station's relative pressure offset in hPa: relative pressure for 36-byte files")
-      ->option_text("HPA");
+  pressureOffset_.Define(*verb, "The station's relative pressure offset in hPa: relative pressure for 36-byte files");
   verb->add_option("--plot", plot_, "Draw the weather of each day into this SVG file, a block per year")
       ->option_text("CHART.svg");
   verb->add_flag("-f,--force", force_, "Replace an existing chart (only once the new one is complete)")
@@ -130,11 +121,12 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
   basis_.Apply();
   const int minutesEast = basis_.MinutesEast();
   const UnitSystem units = units_ == "us" ? UnitSystem::Us : UnitSystem::Metric;
-  const SummarySettings settings{PeriodNamed(by_), {span.from, span.until}, pressureOffset_, !plot_.empty()};
+  const SummarySettings settings{PeriodNamed(by_), {span.from, span.until}, pressureOffset_.Offset("summary"), !plot_.empty()};
   if (!plot_.empty()) {
     RefuseStandardStream(plot_, "CHART.svg", "summary");
-    if (const std::string refusal = ChartRefusal(plot_, source_, force_, err); !refusal.empty()) {
-      err << refusal << '\n';
+    const Refusal refusal = PictureRefusal(err, "chart", plot_, std::span(&source_, 1), {}, force_);
+    if (refusal.refused()) {
+      err << refusal.reason << '\n';
       return kExitChartFailed;
     }
   }

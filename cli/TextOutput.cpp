@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
 #include "Console.h"
 #include "core/time/MinuteKey.h"
 #include "TimeBasis.h"
@@ -53,10 +54,6 @@ std::optional<std::size_t> TerminalLineWidth(int fd) {
   if (!IsTerminal(fd)) return std::nullopt;
   const std::size_t columns = TerminalColumns(fd);
   return columns > 1 ? std::optional<std::size_t>(columns - 1) : std::nullopt;
-}
-
-std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast) {
-  return localMilliseconds - std::int64_t{minutesEast} * kMillisecondsPerMinute;
 }
 
 }  // namespace orvandel::cli

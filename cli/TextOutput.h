@@ -30,8 +30,6 @@ std::optional<std::size_t> TerminalLineWidth(int fd);
 using orvandel::DateTimeText;
 // The same as ISO 8601 with its offset, "2024-01-01T00:00:00+01:00" ("...Z" at offset 0).
 using orvandel::IsoDateTimeText;
-// The same time in UTC, from local standard time and the offset east of UTC.
-std::int64_t UtcMilliseconds(std::int64_t localMilliseconds, int minutesEast);
 // A count with its thousands grouped, "11,100,000", for people (never in JSON or CSV).
 using orvandel::GroupedNumber;
 // A size in bytes, grouped, with binary units beside it from 1 KiB on: "399,507,456 bytes (381 MiB)".

@@ -81,6 +81,11 @@ void WarnOfUnknownZone(std::ostream& err) {
   if (!zone.known) err << UnknownZoneText(zone) << ": record times are shown in UTC\n";
 }
 
+std::string RecordTimesName() {
+  if (StandardMinutesEast() == 0 && !SystemStandardZone().known) return "UTC";
+  return "local standard time";
+}
+
 int StandardMinutesEast() {
   // LocalEpoch is 2 days less the bias.
   return static_cast<int>(std::llround((LocalEpoch - 2.0) * 1440.0));

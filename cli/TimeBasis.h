@@ -46,6 +46,9 @@ class TimeBasisOption {
 // For a verb that shows record times but has no --utc-offset (concat): a line on `err` when TZ
 // names a zone the system does not know, since its times are then in UTC.
 void WarnOfUnknownZone(std::ostream& err);
+// What the record times shown are: "local standard time", or "UTC" where the zone is unknown and
+// no offset was given, as WarnOfUnknownZone says.
+std::string RecordTimesName();
 
 inline constexpr const char* kTimeBasisHelp =
     "Calendar for record times: +HH:MM or -HH:MM east of UTC, standard time (no daylight saving). "

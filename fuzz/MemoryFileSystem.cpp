@@ -181,7 +181,7 @@ class MemoryScratchFile final : public ScratchFile {
 
 }  // namespace
 
-std::unique_ptr<ScratchFile> MemoryFileSystem::CreateScratch(const std::string& besidePath) {
+std::unique_ptr<ScratchFile> MemoryFileSystem::CreateScratch(const std::string& besidePath, Refusal*) {
   Step();
   return std::make_unique<MemoryScratchFile>(files_, NewTemporaryName(besidePath, ".chunk"));
 }

@@ -44,7 +44,7 @@ class MemoryFileSystem final : public FileSystem {
     return files_.contains(path);
   }
   // Listed among the files (".NAME.N.chunk") while alive, so that one left behind shows.
-  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal = nullptr) override;
 
   // The commit-th move into place from now on throws IoError (never when 0).
   void FailCommit(int commit) { commitsToFailure_ = commit; }

@@ -77,8 +77,12 @@ class CalendarPainter {
     if (state == 0) return span + "no records";
     if (first == last) {
       const DayCoverage& day = *Find(first);
-      return span + GroupedNumber(day.DistinctMinutes()) + " of " + GroupedNumber(kMinutesPerDay / Interval()) +
-             " expected minutes hold records, " + GroupedNumber(day.records) + (day.records == 1 ? " record" : " records");
+      const std::string records = GroupedNumber(day.records) + (day.records == 1 ? " record" : " records");
+      // A day logged more often than the usual interval holds more minutes than expected: full.
+      const std::int64_t expected = kMinutesPerDay / Interval();
+      if (day.DistinctMinutes() >= expected) return span + "every expected minute holds a record, " + records;
+      return span + GroupedNumber(day.DistinctMinutes()) + " of " + GroupedNumber(expected) + " expected minutes hold records, " +
+             records;
     }
     if (state == static_cast<int>(kShareSteps) - 1) return span + "every expected minute holds a record";
     return span + std::string(kShareScale[static_cast<std::size_t>(state)].label) +

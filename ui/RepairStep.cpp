@@ -39,12 +39,13 @@ class PreviewFiles final : public FileSystem {
   bool SameFile(const std::string& first, const std::string& second) override {
     return files_.SameFile(first, second);
   }
-  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override {
-    if (std::unique_ptr<ScratchFile> beside = files_.CreateScratch(besidePath)) return beside;
+  std::string LandingPlace(const std::string& path) override { return files_.LandingPlace(path); }
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal) override {
+    if (std::unique_ptr<ScratchFile> beside = files_.CreateScratch(besidePath, refusal)) return beside;
     std::error_code error;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return nullptr;
-    return files_.CreateScratch(Utf8(temporary / PathOf(besidePath).filename()));
+    return files_.CreateScratch(Utf8(temporary / PathOf(besidePath).filename()), refusal);
   }
 
  private:

@@ -96,10 +96,15 @@ class FileSystem {
   // Whether both paths name one existing file (through links and other spellings), so that an
   // operation can refuse to replace its own source. A file system that cannot tell compares names.
   virtual bool SameFile(const std::string& first, const std::string& second) { return first == second; }
+  // Where a new file at the path would land: links followed (a dangling one too, as the move into
+  // place follows it) and folders resolved where the file system can; the path itself otherwise.
+  // OneFile (OutputPlaces.h) compares these for names where nothing is yet.
+  virtual std::string LandingPlace(const std::string& path) { return path; }
   // A scratch file in the folder of `besidePath` (on the output's disk, where there is room for
-  // it). Empty when none can be made there; a file system without scratch files never makes one.
-  virtual std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) {
-    (void)besidePath;
+  // it). Empty when none can be made there, `refusal` then saying why; a file system without
+  // scratch files never makes one.
+  virtual std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal = nullptr) {
+    Report(refusal, {besidePath, 0, "this file system keeps no temporary files"});
     return nullptr;
   }
 };
@@ -112,7 +117,10 @@ class NativeFileSystem final : public FileSystem {
   Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
-  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
+#ifndef _WIN32
+  std::string LandingPlace(const std::string& path) override;
+#endif
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal = nullptr) override;
 };
 
 }  // namespace orvandel

@@ -58,4 +58,16 @@ std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::strin
   return probe;
 }
 
+std::array<std::byte, kTrailerLength> ReadTrailerAt(SourceFile& file, const std::string& name, std::int64_t size) {
+  std::array<std::byte, kTrailerLength> trailer{};
+  file.Seek(size - static_cast<std::int64_t>(kTrailerLength));
+  for (std::size_t filled = 0; filled < trailer.size();) {
+    const std::size_t count = file.ReadSome(std::span(trailer).subspan(filled));
+    if (count == 0) throw SourceEndedEarly(name);
+    filled += count;
+  }
+  file.Seek(0);
+  return trailer;
+}
+
 }  // namespace orvandel

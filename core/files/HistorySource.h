@@ -10,6 +10,7 @@
 
 #include "core/files/FileSystem.h"
 #include "core/format/HistoryFormat.h"
+#include "core/format/Trailer.h"
 
 namespace orvandel {
 
@@ -41,5 +42,10 @@ Refusal UnrecognisedRefusal(const std::string& path, std::int64_t size);
 
 // The first 36 bytes, leaving the file at offset 0 again.
 std::array<std::byte, kProbeLength> ReadProbe(SourceFile& file, const std::string& name);
+
+// A 36-byte file's trailer, read from the size measured when the file was opened, leaving the file
+// at offset 0 again: read then, as a station that appends a record while the file is read writes
+// the record over the bytes the trailer held.
+std::array<std::byte, kTrailerLength> ReadTrailerAt(SourceFile& file, const std::string& name, std::int64_t size);
 
 }  // namespace orvandel

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -263,8 +264,11 @@ class PosixReplacementFile final : public ReplacementFile {
     int error = errno;
     if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
       if (::link(temporaryPath_.c_str(), targetPath_.c_str()) == 0) {
-        ::unlink(temporaryPath_.c_str());
-        return;
+        if (::unlink(temporaryPath_.c_str()) == 0) return;
+        // A second name for the output would stay behind: the move is taken back instead.
+        error = errno;
+        ::unlink(targetPath_.c_str());
+        ThrowIoError("Could not create", targetPath_, error);
       }
       error = errno;
     }
@@ -473,6 +477,17 @@ bool NativeFileSystem::SameFile(const std::string& first, const std::string& sec
          a.st_ino == b.st_ino;
 }
 
+std::string NativeFileSystem::LandingPlace(const std::string& path) {
+  const std::optional<std::string> target = ResolveTarget(path);
+  if (!target) return path;
+  // The folder through its own links: "a/x" and "link-to-a/x" are one place.
+  char* folder = ::realpath(DirectoryOf(*target).c_str(), nullptr);
+  if (!folder) return *target;
+  std::string place = std::string(folder) + "/" + NameOf(*target);
+  ::free(folder);
+  return place;
+}
+
 std::unique_ptr<ReplacementFile> NativeFileSystem::CreateReplacement(const std::string& path, Refusal* refusal) {
   const std::optional<OutputPlace> place = PlaceOutput(path, refusal);
   if (!place) return nullptr;
@@ -519,24 +534,39 @@ Refusal NativeFileSystem::CheckReplacement(const std::string& path, std::int64_t
   return {};
 }
 
-std::unique_ptr<ScratchFile> NativeFileSystem::CreateScratch(const std::string& besidePath) {
+std::unique_ptr<ScratchFile> NativeFileSystem::CreateScratch(const std::string& besidePath, Refusal* refusal) {
   const std::optional<std::string> resolved = ResolveTarget(besidePath);
-  if (!resolved) return nullptr;
+  if (!resolved) {
+    Report(refusal, SystemRefusal(besidePath, ELOOP));
+    return nullptr;
+  }
   const std::string directory = DirectoryOf(*resolved);
 #ifdef O_TMPFILE
   Descriptor unnamed(::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
   if (unnamed) return std::make_unique<PosixScratchFile>(std::move(unnamed), directory);
+  // Without unnamed files here (EOPNOTSUPP, EISDIR on old kernels) a named one is tried; any other
+  // reason (no room, no folder, too many open files) is the reason.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    Report(refusal, SystemRefusal(directory, errno));
+    return nullptr;
+  }
 #endif
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path = directory + "/.orv." + RandomSuffix() + ".chunk";
     Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd) {
       if (errno == EEXIST) continue;
+      Report(refusal, SystemRefusal(directory, errno));
       return nullptr;
     }
-    ::unlink(path.c_str());
+    // Named only for this moment: a name left behind would outlive the run.
+    if (::unlink(path.c_str()) != 0) {
+      Report(refusal, SystemRefusal(path, errno));
+      return nullptr;
+    }
     return std::make_unique<PosixScratchFile>(std::move(fd), directory);
   }
+  Report(refusal, SystemRefusal(directory, EEXIST));
   return nullptr;
 }
 

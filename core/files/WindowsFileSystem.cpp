@@ -549,20 +549,26 @@ Refusal NativeFileSystem::CheckReplacement(const std::string& path, std::int64_t
   return {};
 }
 
-std::unique_ptr<ScratchFile> NativeFileSystem::CreateScratch(const std::string& besidePath) {
+std::unique_ptr<ScratchFile> NativeFileSystem::CreateScratch(const std::string& besidePath, Refusal* refusal) {
   const std::optional<std::wstring> extended = ExtendedPath(besidePath);
-  if (!extended) return nullptr;
+  if (!extended) {
+    Report(refusal, SystemRefusal(besidePath, ERROR_INVALID_NAME));
+    return nullptr;
+  }
   const std::wstring directory = extended->substr(0, extended->find_last_of(L"\\/") + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::wstring path = directory + L"orv." + RandomSuffix() + L".chunk";
     Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!file) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      Report(refusal, SystemRefusal(Utf8FromWide(directory), static_cast<long>(error)));
       return nullptr;
     }
     return std::make_unique<WindowsScratchFile>(std::move(file), Utf8FromWide(directory));
   }
+  Report(refusal, SystemRefusal(Utf8FromWide(directory), ERROR_FILE_EXISTS));
   return nullptr;
 }
 

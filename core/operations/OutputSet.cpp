@@ -1,6 +1,7 @@
 #include "core/operations/OutputSet.h"
 
 #include "core/Errors.h"
+#include "core/files/OutputPlaces.h"
 #include "core/operations/FileIO.h"
 
 namespace orvandel {
@@ -21,10 +22,10 @@ ReplacementFile& OutputSet::Add(const std::string& path, std::string name) {
 // A name that reaches the source, or another file of the set (through links), would have one
 // file replaced twice and lose what the first held.
 void OutputSet::RefuseSharedFile(const std::string& path) const {
-  if (!files_.Exists(path)) return;
-  if (files_.SameFile(source_, path)) throw NotCreated{SourceAsOutputRefusal(path, source_)};
+  // Names where nothing is yet count too: two dangling links to one file would land there both.
+  if (OneFile(files_, source_, path)) throw NotCreated{SourceAsOutputRefusal(path, source_)};
   for (const Output& other : outputs_) {
-    if (files_.SameFile(other.path, path))
+    if (OneFile(files_, other.path, path))
       throw NotCreated{{path, 0, "the same file as " + other.path + ", the file of " + other.name + "; each " + period_ +
                             " needs a file of its own",
                         RefusalKind::TwoNamesOneFile}};

@@ -96,6 +96,10 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   if (!run.AddSource(sourceName)) return;
 
   const HistoryFormat format = run.format();
+  // The trailer as it was when the source was measured: a record appended since lies over it.
+  std::array<std::byte, kTrailerLength> startTrailer{};
+  if (format == HistoryFormat::Records36)
+    startTrailer = ReadTrailerAt(*run.source().source, sourceName, run.source().size);
   RunMonitor& monitor = run.StartReading();
   YearOutputs outputs(run.files(), options, sourceName);
   const std::int64_t recordCount = run.RecordCount();
@@ -112,7 +116,9 @@ void SplitHistoryYears(std::string_view sourcePath, ResultText& result, const Sp
   }
 
   std::vector<YearFile> written;
-  const std::span<const std::byte> trailer = run.SourceTrailer();
+  // The trailer as it was when the source was measured; the reader's copy may be a new record's.
+  run.SourceTrailer();
+  const Record trailer(startTrailer);
   for (auto& [year, output] : outputs.all()) {
     YearFile summary{year, output.path, run.EndRecords(*output.writer, trailer, output.count, output.stamps)};
     summary.counts.recordsRead = {recordCount};

@@ -103,8 +103,9 @@ void ForEachExportRow(SourceReader& reader, std::int64_t recordCount, const RowS
       if (local >= from && local < until) {
         row.written = true;
         row.localMilliseconds = local;
-        row.localSeconds = FloorDivide(local, 1000);
-        row.utcSeconds = FloorDivide(local - offsetMilliseconds, 1000);
+        const std::int64_t straight = StraightMilliseconds(local);  // before 1899-12-30 too
+        row.localSeconds = FloorDivide(straight, 1000);
+        row.utcSeconds = FloorDivide(straight - offsetMilliseconds, 1000);
         row.readings = DecodeReadings<kFormat>(record);
         if (selection.pressureOffset && kFormat == HistoryFormat::Records36) {
           const float absolute = row.readings[Reading::PressureAbsolute];

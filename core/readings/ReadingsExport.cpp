@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "core/time/CalendarYear.h"
@@ -13,6 +12,7 @@
 #include "core/operations/FileIO.h"
 #include "core/operations/OperationRun.h"
 #include "core/format/RecordClock.h"
+#include "core/files/OutputPlaces.h"
 #include "core/files/RecordStream.h"
 #include "core/readings/ExportRows.h"
 #include "core/readings/RainFaultText.h"
@@ -258,16 +258,19 @@ class RowChecks {
   Row first_, last_;
 };
 
-// Whether two outputs would land on one file: the same file now, or, for files not yet there,
-// the same place however it is spelled.
-bool OneFile(FileSystem& files, const std::string& first, const std::string& second) {
-  const auto place = [](const std::string& path) {
-    const std::filesystem::path name(std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-    return (error ? name : absolute).lexically_normal();
-  };
-  return files.SameFile(first, second) || place(first) == place(second);
+// Moves the export and its configuration into place together, or neither: the configuration names
+// the export, and one without the other is a half-done run. A failed second move takes back the
+// first; an old file that cannot be put back stays where the error says.
+void CommitTogether(ReplacementFile& csv, ReplacementFile& config, bool replaceExisting) {
+  csv.CommitRevertibly(replaceExisting);
+  try {
+    config.CommitRevertibly(replaceExisting);
+  } catch (...) {
+    csv.Revert();
+    throw;
+  }
+  csv.Release();
+  config.Release();
 }
 
 template <HistoryFormat kFormat>
@@ -316,6 +319,8 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
 
   outcome = {};
   outcome.format = format;
+  if (settings.pressureOffset && format == HistoryFormat::Records56 && settings.note)
+    settings.note("A 56-byte file holds the station's own relative pressure: the pressure offset is not used");
   outcome.columns = ExportColumns(format, settings.pressureOffset.has_value());
   outcome.recordsRead = run.RecordCount();
   RunMonitor& monitor = run.StartReading();
@@ -338,10 +343,17 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
     config->WriteAll(std::as_bytes(std::span(text)));
     config->Sync();
   }
-  writer.Finish(monitor);
+  if (!config || settings.stream) {
+    writer.Finish(monitor);
+    if (config) config->Commit(monitor.replaceExisting());
+  } else {
+    writer.Flush();
+    monitor.Saving();
+    ownOutput->Sync();
+    monitor.ThrowIfCancelled();
+    CommitTogether(*ownOutput, *config, monitor.replaceExisting());
+  }
   outcome.bytes = writer.BytesWritten();
-  // The configuration follows the export it names; both are complete and synced by now.
-  if (config) config->Commit(monitor.replaceExisting());
   run.Succeed();
 }
 

@@ -2,6 +2,16 @@
 
 namespace orvandel {
 
+std::string ConfigValue(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_of("#,\"'\n\r\t=[]") == std::string::npos &&
+                     text.front() != ' ' && text.back() != ' ';
+  if (plain) return text;
+  if (text.find_first_of("\"\n\r") == std::string::npos) return '"' + text + '"';
+  if (text.find_first_of("'\n\r") == std::string::npos) return '\'' + text + '\'';
+  if (text.find("\"\"\"") == std::string::npos && !text.ends_with('"')) return "\"\"\"" + text + "\"\"\"";
+  return "'''" + text + "'''";
+}
+
 std::string WeewxImportConfig(const WeewxImport& import) {
   std::string text =
       "# weewx import configuration for a CSV export of a station history file.\n"
@@ -10,7 +20,7 @@ std::string WeewxImportConfig(const WeewxImport& import) {
       "source = CSV\n"
       "\n"
       "[CSV]\n"
-      "    file = " + import.csvAbsolutePath + "\n"
+      "    file = " + ConfigValue(import.csvAbsolutePath) + "\n"
       "    delimiter = ','\n"
       "    decimal = '.'\n";
   text += "    interval = " +

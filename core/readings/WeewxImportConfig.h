@@ -22,4 +22,9 @@ struct WeewxImport {
 
 std::string WeewxImportConfig(const WeewxImport& import);
 
+// A value as weewx's configuration reader (configobj) reads it back whole: as it is where that is
+// safe, else quoted. Unquoted, "#" starts a comment, "," makes a list and outer spaces are lost;
+// quotes have no escapes, so the quote the text lacks is chosen, or triple quotes.
+std::string ConfigValue(const std::string& text);
+
 }  // namespace orvandel

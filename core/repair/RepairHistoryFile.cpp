@@ -136,6 +136,9 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   if (!run.AddSource(sourceName)) return;
   SourceFile& source = *run.source().source;
   const HistoryFormat format = run.format();
+  // The trailer as it was when the source was measured: a record appended since lies over it.
+  std::array<std::byte, kTrailerLength> startTrailer{};
+  if (format == HistoryFormat::Records36) startTrailer = ReadTrailerAt(source, sourceName, run.source().size);
   // The damaged file is kept: the repaired one is to be examined beside it.
   const std::unique_ptr<ReplacementFile> output = run.CreateOutputApartFrom(outputName, messages::kRepairOverSource);
   if (!output) return;
@@ -179,12 +182,12 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
     stamps = sink.stamps();
   }
 
-  OperationCounts counts = run.EndRecords(writer, scan.trailer, report.recordsWritten, stamps);
+  OperationCounts counts = run.EndRecords(writer, startTrailer, report.recordsWritten, stamps);
   counts.recordsRead = {report.recordsRead};
   counts.recordsKept = {report.recordsWritten};
   if (format == HistoryFormat::Records36) {
-    report.trailerBefore = FieldsOf(scan.trailer);
-    report.trailerAfter = FieldsOf(MakeTrailer(scan.trailer, report.recordsWritten, stamps));
+    report.trailerBefore = FieldsOf(startTrailer);
+    report.trailerAfter = FieldsOf(MakeTrailer(startTrailer, report.recordsWritten, stamps));
   }
   run.Commit(writer, std::move(counts));
   if (repair.report) *repair.report = std::move(report);

@@ -58,6 +58,13 @@ struct RepairReport {
   std::int64_t scratchFiles = 0;
 
   bool TrailerRebuilt() const { return trailerBefore != trailerAfter; }
+  // The new file's size, and whether it is too small for any program to read it back as a
+  // history file (no record, or one record of 56 bytes).
+  std::int64_t BytesWritten() const {
+    return recordsWritten * static_cast<std::int64_t>(RecordLength(format)) +
+           (format == HistoryFormat::Records36 ? std::int64_t{kTrailerLength} : 0);
+  }
+  bool TooSmallToReadBack() const { return BytesWritten() < kSmallestHistoryFile; }
   // Whether the output differs from the source in anything but the order of bytes never moved.
   bool Changed() const {
     bool filteredAny = false;

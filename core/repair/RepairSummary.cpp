@@ -86,6 +86,11 @@ std::vector<std::string> RepairSummaryLines(const RepairReport& report, const Re
               report.outOfOrder);
   AddChange(lines, "Dropped, same minute as a record kept", report.sameMinute);
   if (report.TrailerRebuilt()) lines.push_back(TrailerText(*report.trailerBefore, *report.trailerAfter));
+  if (report.TooSmallToReadBack())
+    lines.push_back("Note: the repaired file holds " +
+                    (report.recordsWritten == 0 ? std::string("no records") : Records(report.recordsWritten)) +
+                    " in " + GroupedNumber(report.BytesWritten()) + " bytes; no history file smaller than " +
+                    std::to_string(kSmallestHistoryFile) + " bytes can be read back");
   return lines;
 }
 

@@ -28,9 +28,14 @@ class ScratchOutput final : public ReplacementFile {
 };
 
 Chunk NewChunk(const ChunkPlace& place) {
-  Chunk chunk{place.files.CreateScratch(place.besidePath), 0};
-  if (!chunk.file) throw IoError("Could not create a temporary file beside " + place.besidePath);
-  return chunk;
+  Refusal refusal;
+  Chunk chunk{place.files.CreateScratch(place.besidePath, &refusal), 0};
+  if (chunk.file) return chunk;
+  // The reason decides what the run reports: no room is no_room, the rest an I/O error.
+  const std::string message = "Could not create a temporary file beside " + place.besidePath +
+                              (refusal.reason.empty() ? "" : ": " + refusal.reason);
+  if (refusal.kind == RefusalKind::NoRoom) throw NoRoomError(message);
+  throw IoError(message);
 }
 
 // A kept record of a chunk: its minute and its place in the chunk, which breaks ties so that the

@@ -28,7 +28,7 @@ class Words {
   }
 
   std::string Time(std::int64_t milliseconds) const {
-    const std::int64_t utc = milliseconds - std::int64_t{minutesEast_} * kMillisecondsPerMinute;
+    const std::int64_t utc = ClockUtcMilliseconds(milliseconds, minutesEast_);
     return DateTimeText(milliseconds) + " (" + DateTimeText(utc) + " UTC)";
   }
 
@@ -222,8 +222,9 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices&
   return rows;
 }
 
-std::vector<ReportRow> UnreadableRows(const std::string& why) {
-  return {{"Kind", "not a history file: " + why, RowSeverity::Problem}};
+std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile) {
+  // A file that could not be read may well be a history file: said as its code says.
+  return {{"Kind", (noHistoryFile ? "not a history file: " : "cannot be read: ") + why, RowSeverity::Problem}};
 }
 
 std::string NotHistoryText(const HistoryReport& report) {

@@ -28,8 +28,9 @@ struct RowChoices {
 // The rows of a file that was read as a history file (report.IsHistory()).
 std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices& choices);
 
-// The one row of a file that is none: "not a history file: " and why.
-std::vector<ReportRow> UnreadableRows(const std::string& why);
+// The one row of a file that is none ("not a history file: " and why) or that could not be read
+// ("cannot be read: " and why).
+std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile = true);
 
 // Why the report found no history file, from what it knows: "40 bytes, fewer than the 64 of the
 // smallest history file". A front end that holds the system's own error may say that instead.

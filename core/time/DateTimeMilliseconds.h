@@ -45,4 +45,29 @@ inline std::int64_t DateTimeToMilliseconds(DateTime t) {
   return whole;
 }
 
+// The clock's milliseconds (split as above: a negative day keeps a positive time of day) as a
+// straight count from 1899-12-30 00:00, on which adding an offset moves every time alike.
+inline std::int64_t StraightMilliseconds(std::int64_t milliseconds) {
+  const std::int64_t day = milliseconds / kMillisecondsPerDay;
+  const std::int64_t remainder = milliseconds - day * kMillisecondsPerDay;
+  return day * kMillisecondsPerDay + (remainder < 0 ? -remainder : remainder);
+}
+
+// And back: the clock's milliseconds of a straight count.
+inline std::int64_t ClockMilliseconds(std::int64_t straight) {
+  std::int64_t day = straight / kMillisecondsPerDay;
+  std::int64_t timeOfDay = straight - day * kMillisecondsPerDay;
+  if (timeOfDay < 0) {
+    --day;
+    timeOfDay += kMillisecondsPerDay;
+  }
+  return day >= 0 ? day * kMillisecondsPerDay + timeOfDay : day * kMillisecondsPerDay - timeOfDay;
+}
+
+// A local standard time of the clock as UTC, `minutesEast` being local time less UTC: the one
+// conversion every report and export uses, right before 1899-12-30 too.
+inline std::int64_t ClockUtcMilliseconds(std::int64_t localMilliseconds, std::int64_t minutesEast) {
+  return ClockMilliseconds(StraightMilliseconds(localMilliseconds) - minutesEast * kMillisecondsPerMinute);
+}
+
 }  // namespace orvandel

@@ -10,7 +10,9 @@ namespace orvandel {
 std::string DateText(std::int64_t day) {
   const CivilDate date = DateOfDay(day);
   char text[32];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
+  const long long year = date.year;  // years before 0 as ISO 8601 writes them: "-0838"
+  std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d", year < 0 ? "-" : "", year < 0 ? -year : year, date.month,
+                date.day);
   return text;
 }
 

@@ -14,7 +14,9 @@ std::string DateTimeText(std::int64_t milliseconds) {
   const std::int64_t inMinute = milliseconds % kMillisecondsPerMinute;
   const auto second = static_cast<int>((inMinute < 0 ? -inMinute : inMinute) / 1000);
   char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(date.year),
+  // A year before 0 keeps four digits after its sign, as ISO 8601 writes it: "-0838".
+  const long long year = date.year;
+  std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d %02d:%02d:%02d", year < 0 ? "-" : "", year < 0 ? -year : year,
                 date.month, date.day, minute.minuteOfDay / 60, minute.minuteOfDay % 60, second);
   return text;
 }
@@ -28,7 +30,7 @@ std::string UtcOffsetText(int minutesEast) {
 
 std::string IsoDateTimeText(std::int64_t localMilliseconds, int minutesEast) {
   std::string text = DateTimeText(localMilliseconds);
-  text[10] = 'T';
+  text[text.find(' ')] = 'T';  // after the date, however many digits its year has
   return text + (minutesEast == 0 ? "Z" : UtcOffsetText(minutesEast));
 }
 

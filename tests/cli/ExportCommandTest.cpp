@@ -135,6 +135,10 @@ TEST_F(CliExport, UsageErrorsExitWithTwo) {
       {"export", "-o", "-", "--units", "imperial", source},
       {"export", "-o", "-", "--weewx-config", dir.Path("import.conf"), source},
       {"export", "-o", output, "--format", "jsonl", "--weewx-config", dir.Path("import.conf"), source},
+      {"export", "-o", "-", "--pressure-offset", "inf", source},
+      {"export", "-o", "-", "--pressure-offset", "1e9", source},
+      {"export", "-o", "-", "--pressure-offset", "nan", source},
+      {"export", "-o", "-", "--pressure-offset", "-101", source},
   };
   for (const auto& call : calls) {
     const CliRun run = RunCli(call);
@@ -163,6 +167,14 @@ TEST_F(CliExport, TheWeewxConfigurationNamesTheCsvByItsAbsolutePath) {
   run = RunCli({"export", "-f", "--weewx-config", source, "-o", dir.Path("fourth.csv"), source});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("the same file as the source"), std::string::npos) << run.err;
+}
+
+// A 56-byte file holds its own relative pressure: the offset is said to be unused.
+TEST_F(CliExport, APressureOffsetA56ByteFileIgnoresIsTold) {
+  WriteFile(source, File56({Record56(45000.0), Record56(45000.5)}));
+  const CliRun run = RunCli({"export", "--pressure-offset", "11.8", "-o", "-", source});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("the pressure offset is not used"), std::string::npos) << run.err;
 }
 
 TEST_F(CliExport, OddFlagsAndRainFaultsAreToldOnStderrOnce) {

@@ -128,6 +128,32 @@ TEST_F(Interrupt, AfterTheReplacementTheSuccessLineIsFlushedFirst) {
   EXPECT_EQ(ReadFile(dir.Path("out.dat")).size(), records.size() * 36 + 28);
 }
 
+// A further file of the run (concat's picture) is saved inside the guard: a signal that comes
+// while it is written waits until it is in place, so no temporary file is left.
+TEST_F(Interrupt, AFurtherFileIsSavedBeforeTheSignalEndsTheProgram) {
+  OutputRequest request;
+  request.flags.force = true;
+  request.flags.quiet = true;
+  request.output = "out.dat";
+  bool heldBack = false;
+  request.alsoWrite = [&](const OperationOptions&) {
+    std::raise(SIGINT);
+    heldBack = delivered == 0;
+    NativeFileSystem files;
+    const std::unique_ptr<ReplacementFile> picture = files.CreateReplacement(dir.Path("p.svg"));
+    picture->WriteAll(std::as_bytes(std::span("<svg/>", 6)));
+    picture->Sync();
+    picture->Commit(true);
+  };
+  const int status = RunOperation(
+      request, [&](const std::string&, ResultText& result, const OperationOptions& options) { Extract(result, options); },
+      out, err);
+  EXPECT_EQ(status, kExitSuccess) << err.str();
+  EXPECT_TRUE(heldBack);
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"history.dat", "out.dat", "p.svg"}));
+}
+
 // Without --force, a file that appears at the output path during the run is reported like one that
 // was there before, and stays.
 TEST_F(Interrupt, OutputThatAppearsDuringTheRunIsReportedAndKept) {

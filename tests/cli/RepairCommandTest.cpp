@@ -90,6 +90,39 @@ TEST_F(RepairCommand, ShiftMovesASpanBeforeSorting) {
   EXPECT_NE(text.out.find("(2024-03-01 11:00:00 to 2024-03-01 11:59:59 by -60 min)"), std::string::npos) << text.out;
 }
 
+// --shift may be given more than once; a shift of no minutes changes nothing; a span kept that ends
+// before it starts is refused, as export refuses one; a repair that keeps no record says its file
+// cannot be read back.
+TEST_F(RepairCommand, ShiftsAndSpansKeepTheirWord) {
+  WriteDamaged();
+  const CliRun two = Repair({"--dry-run", "--json", "--shift", "2024-03-01 11:00..2024-03-01 11:29=-60", "--shift",
+                             "2024-03-01 11:30..2024-03-01 11:59=-30", "-o", output, source});
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_EQ(nlohmann::json::parse(two.out)["repair"]["shifted"]["spans"].size(), 2u);
+
+  const CliRun none = Repair({"--dry-run", "--json", "--shift", "2024-03-01..2024-03-02=+0", "-o", output, source});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(nlohmann::json::parse(none.out)["repair"]["shifted"]["count"], 0);
+
+  const CliRun inverted = Repair({"--drop-before", "2012-01-01", "--drop-after", "2011-01-01", "-o", output, source});
+  EXPECT_EQ(inverted.status, 2) << inverted.err;
+  EXPECT_NE(inverted.err.find("ends before it starts"), std::string::npos) << inverted.err;
+  EXPECT_FALSE(std::filesystem::exists(FsPath(output)));
+
+  const std::string fiftySix = dir.Path("b56.dat");
+  WriteFile(fiftySix, File56({Record56(45000.0), Record56(45001.0)}));  // 2023-03-15 and 16
+  const std::vector<std::vector<std::string>> tooSmall = {{"--drop-before", "2030-01-01", "-f", "-o", output, source},
+                                                          {"--drop-before", "2023-03-16", "-f", "-o", output, fiftySix}};
+  for (const std::vector<std::string>& words : tooSmall) {
+    const CliRun empty = Repair(words);
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    EXPECT_NE(empty.out.find("Note: the repaired file holds "), std::string::npos) << empty.out;
+    EXPECT_NE(empty.out.find("bytes can be read back"), std::string::npos) << empty.out;
+  }
+  const CliRun one36 = Repair({"--drop-before", "2024-03-01 11:55", "-f", "-o", output, source});  // 64 bytes
+  EXPECT_EQ(one36.out.find("Note: the repaired file"), std::string::npos) << one36.out;
+}
+
 // Four days of hourly readings with a sensor-less hour, and a phantom run of 2005 in the middle.
 TEST_F(RepairCommand, DropStraysListsEachRunAndDropNoDataTheRecordsWithoutReadings) {
   std::vector<Bytes> records;

@@ -234,6 +234,28 @@ TEST_F(ReadingsExport, TheWeewxConfigurationMapsEveryImportedColumn) {
   EXPECT_EQ(Text(ReadFile(dir.Path("import.conf"))).find("cumulative"), std::string::npos);
 }
 
+// As weewx's reader (configobj) reads a value back: "#" would start a comment, "," a list.
+TEST(WeewxImportConfig, ThePathIsQuotedWhereTheReaderWouldCutIt) {
+  struct Case {
+    std::string path;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"/data/out.csv", "/data/out.csv"},
+      {"/data/Wetter #2/out.csv", "\"/data/Wetter #2/out.csv\""},
+      {"/data/a,b/out.csv", "\"/data/a,b/out.csv\""},
+      {" /lead.csv", "\" /lead.csv\""},
+      {"/d/say \"hi\"/x.csv", "'/d/say \"hi\"/x.csv'"},
+      {"/d/it's \"q\"/x.csv", "\"\"\"/d/it's \"q\"/x.csv\"\"\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConfigValue(c.path), c.written) << c.path;
+    const std::string text =
+        WeewxImportConfig({c.path, ExportColumns(HistoryFormat::Records36, false), UnitSystem::Metric, 5});
+    EXPECT_NE(text.find("    file = " + c.written + "\n"), std::string::npos) << text;
+  }
+}
+
 TEST(WeewxImportConfig, UsUnitsBarometerGustAndAnUnknownInterval) {
   const std::string text =
       WeewxImportConfig({"/x.csv", ExportColumns(HistoryFormat::Records56, false), UnitSystem::Us, std::nullopt});

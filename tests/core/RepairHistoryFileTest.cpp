@@ -3,6 +3,9 @@
 // files) giving the same bytes; and no scratch file outliving a run, whatever stops it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -494,6 +497,39 @@ TEST_F(RepairRecordsTest, NoScratchFileOutlivesACancelOrAFullDisk) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"history.dat"});
   }
 }
+
+#ifndef _WIN32
+// A scratch file that cannot be made says why, and no room is no room (POSIX error numbers).
+TEST_F(RepairRecordsTest, AScratchFileThatCannotBeMadeSaysWhy) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 3000; ++i) records.push_back(Record36(Stamp(2024, 3, 1) + static_cast<std::uint32_t>((i * 7919) % 3000) * 60, 1));
+  WriteFile(sourcePath, File36(records));
+  RepairOptions repair;
+  repair.mostMergedRuns = 4;
+  repair.chunkBytes = 100 * 36;
+  for (const long error : {long{ENOSPC}, long{EMFILE}}) {
+    Faults faults;
+    faults.scratchRefusedWith = error;
+    FaultyFileSystem files(faults);
+    OperationOptions options;
+    options.fileSystem = &files;
+    ResultText result;
+    try {
+      RepairHistoryFile(sourcePath, outputPath, repair, result, options);
+      ADD_FAILURE() << "no failure";
+    } catch (const IoError& failure) {
+      EXPECT_NE(std::string(failure.what()).find(std::strerror(static_cast<int>(error))), std::string::npos)
+          << failure.what();
+      EXPECT_EQ(dynamic_cast<const NoRoomError*>(&failure) != nullptr, error == ENOSPC) << failure.what();
+    }
+    EXPECT_TRUE(files.Struck());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"history.dat"});
+  }
+  Refusal refusal;
+  EXPECT_EQ(NativeFileSystem().CreateScratch(dir.Path("gone/out.dat"), &refusal), nullptr);
+  EXPECT_EQ(refusal.reason, std::strerror(ENOENT));
+}
+#endif
 
 }  // namespace
 }  // namespace orvandel

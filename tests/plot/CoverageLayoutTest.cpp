@@ -102,6 +102,27 @@ TEST_F(TwoWeeks, EachDayIsATileOfItsShare) {
   EXPECT_EQ(mark->x, kGridLeft + 10 * kPitch + 2);
 }
 
+// A day logged more often than the usual interval is full, never "7 of 4".
+TEST(DayTitle, ADayWithMoreMinutesThanExpectedIsFull) {
+  Coverage coverage;
+  const std::int64_t day = DayOfDate(2024, 3, 6);
+  for (std::int32_t minute = 0; minute < 7 * 60; minute += 60) coverage.Day(day).Add(minute);
+  CoverageCalendar calendar;
+  calendar.title = "history.dat";
+  calendar.coverage = &coverage;
+  calendar.intervalMinutes = 360;
+  const std::vector<Rectangle> tiles = Tiles(LayOutCoverage(calendar));
+  ASSERT_FALSE(tiles.empty());
+  bool found = false;
+  for (const Rectangle& tile : tiles) {
+    if (tile.title.starts_with("2024-03-06: ")) {
+      EXPECT_EQ(tile.title, "2024-03-06: every expected minute holds a record, 7 records");
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(TwoWeeks, TheTitleNamesTheFileAndItsSpan) {
   const Picture picture = Draw();
   std::vector<std::string> texts;

@@ -131,8 +131,13 @@ class FaultyScratch final : public ScratchFile {
 
 }  // namespace
 
-std::unique_ptr<ScratchFile> FaultyFileSystem::CreateScratch(const std::string& besidePath) {
-  std::unique_ptr<ScratchFile> scratch = inner_.CreateScratch(besidePath);
+std::unique_ptr<ScratchFile> FaultyFileSystem::CreateScratch(const std::string& besidePath, Refusal* refusal) {
+  if (faults_.scratchRefusedWith != 0) {
+    Strike();
+    Report(refusal, SystemRefusal(besidePath, faults_.scratchRefusedWith));
+    return nullptr;
+  }
+  std::unique_ptr<ScratchFile> scratch = inner_.CreateScratch(besidePath, refusal);
   if (!scratch) return scratch;
   ++scratchMade_;
   ++scratchAlive_;

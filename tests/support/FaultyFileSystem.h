@@ -36,6 +36,8 @@ struct Faults {
   std::function<void()> afterSync;
   // Bytes the scratch files together may take before the disk is full.
   std::optional<std::int64_t> scratchWriteFailsAfter;
+  // A scratch file cannot be made, for this system error (ENOSPC, EMFILE...); 0 for none.
+  long scratchRefusedWith = 0;
   // The source the read faults apply to; every source when empty.
   std::string faultySource;
 };
@@ -76,7 +78,8 @@ class FaultyFileSystem final : public FileSystem {
   Refusal CheckReplacement(const std::string& path, std::int64_t size) override;
   bool Exists(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
-  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath) override;
+  std::string LandingPlace(const std::string& path) override { return inner_.LandingPlace(path); }
+  std::unique_ptr<ScratchFile> CreateScratch(const std::string& besidePath, Refusal* refusal = nullptr) override;
 
   // Scratch files made so far, and those not yet destroyed: none may outlive a run.
   int ScratchFilesMade() const { return scratchMade_; }

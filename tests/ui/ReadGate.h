@@ -41,6 +41,7 @@ class GatedFileSystem final : public FileSystem {
   bool SameFile(const std::string& first, const std::string& second) override {
     return native_.SameFile(first, second);
   }
+  std::string LandingPlace(const std::string& path) override { return native_.LandingPlace(path); }
 
  private:
   ReadGate& gate_;
