@@ -191,8 +191,9 @@ TEST_F(CliExport, OddFlagsAndRainFaultsAreToldOnStderrOnce) {
 // The span written, and with a weewx configuration how to take it out of weewx again.
 TEST_F(CliExport, TheSummaryTellsTheSpanAndHowToUndoItInWeewx) {
   WriteFile(source, File36(RainStory36()));
-  const CliRun run = RunCli({"export", "--weewx-config", dir.Path("import.conf"), "-o", dir.Path("out.csv"), source},
-                            "UTC0");
+  const CliRun run = RunCli(
+      {"export", "--utc-offset", "+00:00", "--weewx-config", dir.Path("import.conf"), "-o", dir.Path("out.csv"), source},
+      "UTC0");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("  Span          record 1 at 2024-03-01 00:00 (epoch 1709251200) to record 12 at "
                          "2024-03-01 03:40 (epoch 1709264400)\n"),

@@ -125,8 +125,9 @@ TEST_F(CliSummary, ChartRefusesToLandOnAPictureOrTheSource) {
   EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
   EXPECT_NE(svg.find("history.dat: weather from 2024-05-01 to 2024-05-03</text>"), std::string::npos);
 
-  std::filesystem::create_symlink(FsPath(source), FsPath(dir.Path("link.svg")));
-  for (const std::string& named : {source, dir.Path("link.svg"), dir.Path(".") + "/history.dat"}) {
+  std::vector<std::string> names = {source, dir.Path(".") + "/history.dat"};
+  if (MadeSymlink(source, dir.Path("link.svg"))) names.push_back(dir.Path("link.svg"));
+  for (const std::string& named : names) {
     const CliRun refused = RunCli({"summary", "--utc-offset", "+00:00", "--plot", named, "--force", source}, "UTC0");
     EXPECT_EQ(refused.status, 4) << named;
     EXPECT_NE(refused.err.find("it is the source"), std::string::npos) << refused.err;
