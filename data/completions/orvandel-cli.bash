@@ -17,7 +17,7 @@ _orvandel_cli_folders() {
 
 _orvandel_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
-  local verbs='extract concat info split export repair help'
+  local verbs='extract concat info split export repair summary help'
   COMPREPLY=()
 
   if [[ $COMP_CWORD -eq 1 ]]; then
@@ -28,7 +28,7 @@ _orvandel_cli() {
   local command=${COMP_WORDS[1]} options
   case $command in
     help)
-      [[ $COMP_CWORD -eq 2 ]] && COMPREPLY=($(compgen -W "extract concat info split export repair" -- "$cur"))
+      [[ $COMP_CWORD -eq 2 ]] && COMPREPLY=($(compgen -W "extract concat info split export repair summary" -- "$cur"))
       return
       ;;
     info) options='--json -q --quiet --gaps --plot -f --force --utc-offset -h --help' ;;
@@ -38,6 +38,9 @@ _orvandel_cli() {
     export)
       options='-f --force -q --quiet --json --format --units -y --year --from --to --utc-offset --pressure-offset'
       options+=' --weewx-config -o --output -h --help'
+      ;;
+    summary)
+      options='--by --format --json -q --quiet --units -y --year --from --to --utc-offset --pressure-offset -h --help'
       ;;
     repair)
       options='-f --force -q --quiet --dry-run --json --utc-offset --drop-before --drop-after --shift --drop-no-data --drop-strays -o --output -h --help'
@@ -58,7 +61,15 @@ _orvandel_cli() {
   case $option in
     -y | --year | --utc-offset | --from | --to | --pressure-offset | --drop-before | --drop-after | --shift) return ;;
     --format)
-      COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur"))
+      if [[ $command == summary ]]; then
+        COMPREPLY=($(compgen -W 'text csv jsonl' -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur"))
+      fi
+      return
+      ;;
+    --by)
+      COMPREPLY=($(compgen -W 'day month year' -- "$cur"))
       return
       ;;
     --units)
