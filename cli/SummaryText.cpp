@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HelpFormatter.h"
+#include "core/words/GroupedNumber.h"
 #include "core/readings/RecordReadings.h"
 #include "core/summary/SummaryColumns.h"
 #include "core/words/DateText.h"
@@ -166,6 +167,26 @@ void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, Sum
   out << '\n';
 }
 
+// The records that lack each reading over all periods, so that an empty cell is explained.
+void PrintMissing(std::ostream& out, std::span<const PeriodWeather> periods) {
+  using M = const Measure PeriodWeather::*;
+  const std::pair<const char*, M> readings[] = {{"outdoor temperature", &PeriodWeather::temperatureOut},
+                                                {"indoor temperature", &PeriodWeather::temperatureIn},
+                                                {"outdoor humidity", &PeriodWeather::humidityOut},
+                                                {"pressure", &PeriodWeather::pressure},
+                                                {"wind", &PeriodWeather::wind}};
+  std::string text;
+  for (const auto& [name, measure] : readings) {
+    std::int64_t missing = 0;
+    for (const PeriodWeather& period : periods) missing += (period.*measure).missing();
+    if (missing > 0) text += std::string(text.empty() ? "" : ", ") + name + " " + GroupedNumber(missing);
+  }
+  std::int64_t rain = 0;
+  for (const PeriodWeather& period : periods) rain += period.rainMissing;
+  if (rain > 0) text += std::string(text.empty() ? "" : ", ") + "rain " + GroupedNumber(rain);
+  if (!text.empty()) out << '\n' << WrapText("Records without a reading: " + text, kWidth, "", "  ") << '\n';
+}
+
 }  // namespace
 
 void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, const SummaryTextSettings& settings) {
@@ -198,6 +219,7 @@ void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods,
           << '\n';
       break;
   }
+  PrintMissing(out, periods);
 }
 
 }  // namespace orvandel::cli
