@@ -122,7 +122,7 @@ TEST_F(CliJson, AFolderAsAnOutputIsNamedAsAFolderByEveryVerb) {
     std::string shown;  // the folder as stderr names it
   } cases[] = {
       {{"extract", "-y", "2024", "-o", folder, source}, 1, folder},
-      {{"split", "-o", Path("years"), source}, 1, Path("years/history2024.dat")},
+      {{"split", "-o", Path("years"), source}, 1, Utf8(FsPath(Path("years")) / "history2024.dat")},
       {{"concat", "-o", folder, source, source}, 1, folder},
       {{"concat", "--plot", folder, "-o", Path("x.dat"), source, source}, 1, folder},
       {{"export", "-o", folder, source}, 1, folder},

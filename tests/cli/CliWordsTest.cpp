@@ -305,7 +305,7 @@ TEST_F(CliWords, InfoGroupsItsCountsAndShowsReadingsAtTheStationsResolution) {
     records.push_back(day < 1100 ? WithoutReadings(Record36(stamp)) : Weather36(stamp, 10.5f, day == 1100 ? -5.0f : 12.3f));
   }
   WriteFile(source, File36(records));
-  const CliRun run = RunCli({"info", source}, "UTC0");
+  const CliRun run = RunCli({"info", "--utc-offset", "+00:00", source}, "UTC0");
   for (const std::string shown : {
            "Days          1,152 days hold records",
            "Outdoor temp. -5.0 °C (2023-01-05 00:00:00, record 1,101) to 12.3 °C (2023-01-06 00:00:00, record "

@@ -241,14 +241,15 @@ TEST_F(CliExport, CumulusTellsTheFilesTheirMonthsAndRecords) {
                             Weather36(Stamp(2024, 4, 1, 0, 5))}));
   const std::string folder = dir.Path("cumulus");
   std::filesystem::create_directory(folder);
-  CliRun run = RunCli({"export", "--format", "cumulus", "-o", folder, source}, "UTC0");
+  CliRun run = RunCli({"export", "--utc-offset", "+00:00", "--format", "cumulus", "-o", folder, source}, "UTC0");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find(folder + "/Mar24log.txt  March 2024  1 record\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(folder + "/Apr24log.txt  April 2024  2 records\n"), std::string::npos) << run.out;
+  const auto inFolder = [&](const char* name) { return Utf8(FsPath(folder) / name); };
+  EXPECT_NE(run.out.find(inFolder("Mar24log.txt") + "  March 2024  1 record\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(inFolder("Apr24log.txt") + "  April 2024  2 records\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("2 month files written, 3 records, in " + folder), std::string::npos) << run.out;
   EXPECT_TRUE(Text(ReadFile(folder + "/Apr24log.txt")).starts_with("01/04/24,00:00,12.3,80,"));
   // Again: the files are there, and stay as they are without --force.
-  run = RunCli({"export", "--format", "cumulus", "-o", folder, source}, "UTC0");
+  run = RunCli({"export", "--utc-offset", "+00:00", "--format", "cumulus", "-o", folder, source}, "UTC0");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Mar24log.txt (use --force to overwrite it)"), std::string::npos) << run.err;
   run = RunCli({"export", "--format", "cumulus", "-o", "-", source}, "UTC0");
