@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "PressureOffsetOption.h"
 #include "SpanOption.h"
 #include "TimeBasis.h"

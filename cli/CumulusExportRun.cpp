@@ -6,7 +6,7 @@
 #include "Operation.h"
 #include "RefusalReason.h"
 #include "TextOutput.h"
-#include "core/readings/CumulusFileName.h"
+#include "core/export/CumulusFileName.h"
 #include "core/words/GroupedNumber.h"
 
 namespace orvandel::cli {

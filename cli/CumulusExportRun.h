@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Command.h"
-#include "core/readings/CumulusExport.h"
+#include "core/export/CumulusExport.h"
 
 namespace orvandel::cli {
 

@@ -8,7 +8,7 @@
 #include "core/time/DateTimeMilliseconds.h"
 #include "Operation.h"
 #include "core/readings/RainLedger.h"
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "core/words/DateTimeText.h"
 #include "core/words/GroupedNumber.h"
 #include "RefusalReason.h"

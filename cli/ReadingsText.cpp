@@ -1,6 +1,6 @@
 #include "ReadingsText.h"
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/readings/FloatText.h"
 #include "JsonReport.h"
 #include "TextOutput.h"

@@ -17,7 +17,7 @@
 #include "core/Errors.h"
 #include "core/time/MinuteKey.h"
 #include "core/readings/RainFaultText.h"
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "core/summary/SummaryRows.h"
 #include "core/summary/WeatherSummary.h"
 #include "core/words/DateTimeText.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/summary/PeriodWeather.h"
 
 namespace orvandel::cli {

@@ -12,7 +12,7 @@
 
 #include "Check.h"
 #include "core/Errors.h"
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/time/UnixTime.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/summary/PeriodWeather.h"
 #include "core/time/CalendarYear.h"
 #include "Shapes.h"

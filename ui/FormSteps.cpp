@@ -13,7 +13,7 @@
 #include "core/files/OutputNames.h"
 #include "core/operations/FileIO.h"
 #include "core/report/HistoryReport.h"
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "SourceSummaryLine.h"
 #include "SvgWriter.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/format/HistoryFormat.h"
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/summary/PeriodWeather.h"
 
 namespace orvandel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/time/CalendarYear.h"
 #include "core/time/MinuteKey.h"
 

@@ -1,7 +1,7 @@
 #include "core/summary/WeatherSummary.h"
 
 #include "core/operations/OperationRun.h"
-#include "core/readings/ExportRows.h"
+#include "core/export/ExportRows.h"
 #include "core/readings/RecordLedger.h"
 
 namespace orvandel {

@@ -12,7 +12,7 @@
 
 #include "core/operations/FileIO.h"
 #include "core/files/OutputNames.h"
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "core/repair/RepairHistoryFile.h"
 #include "core/operations/SplitHistoryYears.h"
 #include "fuzz/MemoryFileSystem.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "core/Errors.h"
-#include "core/readings/CumulusExport.h"
-#include "core/readings/CumulusFileName.h"
-#include "core/readings/WeewxCumulusConfig.h"
+#include "core/export/CumulusExport.h"
+#include "core/export/CumulusFileName.h"
+#include "core/export/WeewxCumulusConfig.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"

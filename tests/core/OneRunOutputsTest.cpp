@@ -11,7 +11,7 @@
 #include "core/files/OutputNames.h"
 #include "core/files/OutputPlaces.h"
 #include "core/operations/SplitHistoryYears.h"
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 #include "core/repair/RepairHistoryFile.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/readings/RecordReadings.h"
 #include "support/HistoryFixtures.h"
 #include "support/WeatherRecords.h"

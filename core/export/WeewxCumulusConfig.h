@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/format/HistoryFormat.h"
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 
 namespace orvandel {
 

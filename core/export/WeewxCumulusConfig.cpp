@@ -1,4 +1,4 @@
-#include "core/readings/WeewxCumulusConfig.h"
+#include "core/export/WeewxCumulusConfig.h"
 
 #include <string_view>
 

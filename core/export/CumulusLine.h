@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 
 namespace orvandel {
 

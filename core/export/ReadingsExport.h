@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 #include "core/files/FileSystem.h"
 #include "core/operations/Messages.h"
 #include "core/files/OperationOptions.h"

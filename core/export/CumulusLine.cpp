@@ -1,11 +1,11 @@
-#include "core/readings/CumulusLine.h"
+#include "core/export/CumulusLine.h"
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "core/readings/ExportRows.h"
+#include "core/export/ExportRows.h"
 #include "core/time/CalendarYear.h"
 
 namespace orvandel {

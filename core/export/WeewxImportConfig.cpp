@@ -1,4 +1,4 @@
-#include "core/readings/WeewxImportConfig.h"
+#include "core/export/WeewxImportConfig.h"
 
 namespace orvandel {
 

@@ -1,4 +1,4 @@
-#include "core/readings/ReadingsExport.h"
+#include "core/export/ReadingsExport.h"
 
 #include <array>
 #include <bit>
@@ -14,10 +14,10 @@
 #include "core/format/RecordClock.h"
 #include "core/files/OutputPlaces.h"
 #include "core/files/RecordStream.h"
-#include "core/readings/ExportRows.h"
+#include "core/export/ExportRows.h"
 #include "core/readings/RainFaultText.h"
 #include "core/readings/RecordLedger.h"
-#include "core/readings/WeewxImportConfig.h"
+#include "core/export/WeewxImportConfig.h"
 #include "core/words/DateTimeText.h"
 #include "core/words/GroupedNumber.h"
 

@@ -1,4 +1,4 @@
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 
 #include <cmath>
 

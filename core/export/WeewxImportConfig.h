@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/readings/ExportColumns.h"
+#include "core/export/ExportColumns.h"
 
 namespace orvandel {
 

@@ -1,4 +1,4 @@
-#include "core/readings/CumulusExport.h"
+#include "core/export/CumulusExport.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,12 +12,12 @@
 #include "core/operations/FileIO.h"
 #include "core/operations/OperationRun.h"
 #include "core/operations/OutputSet.h"
-#include "core/readings/CumulusFileName.h"
-#include "core/readings/CumulusLine.h"
+#include "core/export/CumulusFileName.h"
+#include "core/export/CumulusLine.h"
 #include "core/readings/FeelsLike.h"
 #include "core/readings/RainFaultText.h"
-#include "core/readings/ReadingsExport.h"
-#include "core/readings/WeewxCumulusConfig.h"
+#include "core/export/ReadingsExport.h"
+#include "core/export/WeewxCumulusConfig.h"
 #include "core/time/CalendarYear.h"
 #include "core/words/DateTimeText.h"
 

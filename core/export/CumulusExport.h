@@ -21,8 +21,8 @@
 #include "core/files/OperationOptions.h"
 #include "core/format/HistoryFormat.h"
 #include "core/operations/Messages.h"
-#include "core/readings/ExportColumns.h"
-#include "core/readings/ExportRows.h"
+#include "core/export/ExportColumns.h"
+#include "core/export/ExportRows.h"
 
 namespace orvandel {
 

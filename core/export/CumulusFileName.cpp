@@ -1,4 +1,4 @@
-#include "core/readings/CumulusFileName.h"
+#include "core/export/CumulusFileName.h"
 
 #include "core/words/DateText.h"
 
