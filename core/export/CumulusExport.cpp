@@ -8,18 +8,19 @@
 #include <memory>
 #include <set>
 
+#include "core/export/CumulusFileName.h"
+#include "core/export/CumulusLine.h"
+#include "core/export/ReadingsExport.h"
+#include "core/export/WeewxCumulusConfig.h"
 #include "core/files/RecordStream.h"
 #include "core/operations/FileIO.h"
 #include "core/operations/OperationRun.h"
 #include "core/operations/OutputSet.h"
-#include "core/export/CumulusFileName.h"
-#include "core/export/CumulusLine.h"
 #include "core/readings/FeelsLike.h"
 #include "core/readings/RainFaultText.h"
-#include "core/export/ReadingsExport.h"
-#include "core/export/WeewxCumulusConfig.h"
 #include "core/time/CalendarYear.h"
 #include "core/words/DateTimeText.h"
+#include "core/words/GroupedNumber.h"
 
 namespace orvandel {
 namespace {
@@ -167,7 +168,7 @@ class MonthFiles {
   }
 
   [[noreturn]] static void OutOfOrder(const Row& row) {
-    throw HistoryError("Record " + std::to_string(row.number) + " (" +
+    throw HistoryError("Record " + GroupedNumber(row.number) + " (" +
                        DateTimeText(row.localMilliseconds) +
                        ") is earlier than the record before it: Cumulus needs the records of each month "
                        "in time order. Put the file in order with repair first; nothing was written");
