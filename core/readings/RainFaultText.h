@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "core/readings/RainLedger.h"
+#include "core/words/Wording.h"
 
 namespace orvandel {
 
 // One fault: "rain counter jump of 108.8 mm at 2024-03-02 00:00 (record 1,234): not rain".
-std::string RainFaultText(const RainFault& fault);
+std::string RainFaultText(const RainFault& fault, const Wording& wording = EnglishWording());
 
 // Every kind of fault found, its count and the first: "1 rain counter jump of 108.8 mm at
 // 2024-03-02 00:00, 2 rain total glitches, the first at ..."; empty without faults.
-std::string RainFaultSummary(const RainFaultCounts& counts, const std::vector<RainFault>& faults);
+std::string RainFaultSummary(const RainFaultCounts& counts, const std::vector<RainFault>& faults,
+                             const Wording& wording = EnglishWording());
 
 // How many faults a verb tells one by one on stderr before only their number.
 inline constexpr std::int64_t kRainFaultsTold = 10;

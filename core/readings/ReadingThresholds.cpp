@@ -12,10 +12,13 @@ std::string Number(float value) {
 
 }  // namespace
 
-std::string ImplausibleTemperatureText() {
-  return "temperature outside " + Number(kColdestWeather) + ".." + Number(kHottestWeather) + " °C";
+std::string ImplausibleTemperatureText(const Wording& wording) {
+  return Fill(wording.Text("Report", "temperature outside %1..%2 °C"),
+              {wording.Decimal(Number(kColdestWeather)), wording.Decimal(Number(kHottestWeather))});
 }
 
-std::string ImplausibleWindText() { return "wind above " + Number(kStrongestWind) + " m/s"; }
+std::string ImplausibleWindText(const Wording& wording) {
+  return Fill(wording.Text("Report", "wind above %1 m/s"), {wording.Decimal(Number(kStrongestWind))});
+}
 
 }  // namespace orvandel

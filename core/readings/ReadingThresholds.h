@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/readings/Reading.h"
+#include "core/words/Wording.h"
 
 namespace orvandel {
 
@@ -62,7 +63,7 @@ constexpr bool IsImplausible(Reading reading, float value) {
 
 // The implausible values in words, for help and reports: "temperature outside -60..70 °C",
 // "wind above 75 m/s".
-std::string ImplausibleTemperatureText();
-std::string ImplausibleWindText();
+std::string ImplausibleTemperatureText(const Wording& wording = EnglishWording());
+std::string ImplausibleWindText(const Wording& wording = EnglishWording());
 
 }  // namespace orvandel

@@ -13,6 +13,7 @@
 #include "core/files/RecordStream.h"
 #include "core/format/Trailer.h"
 #include "core/readings/RainFaultText.h"
+#include "core/words/Wording.h"
 
 namespace orvandel {
 namespace {
@@ -364,13 +365,13 @@ TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampR
 bool HistoryReport::HasProblems() const { return !ProblemNames().empty(); }
 
 std::vector<std::string_view> HistoryReport::ProblemNames() const {
-  if (!IsHistory()) return {"no history file"};
+  if (!IsHistory()) return {TextOf("Report", "no history file")};
   std::vector<std::string_view> names;
-  if (outOfOrder.count > 0) names.push_back("records out of order");
-  if (sameMinutePairs.count > 0 || doubledMinutes.count > 0) names.push_back("doubled minutes");
-  if (inTheFuture.count > 0) names.push_back("records in the future");
-  if (notADate.count > 0) names.push_back("times that are no date");
-  if (trailer && !trailer->Agrees()) names.push_back("a trailer that disagrees");
+  if (outOfOrder.count > 0) names.push_back(TextOf("Report", "records out of order"));
+  if (sameMinutePairs.count > 0 || doubledMinutes.count > 0) names.push_back(TextOf("Report", "doubled minutes"));
+  if (inTheFuture.count > 0) names.push_back(TextOf("Report", "records in the future"));
+  if (notADate.count > 0) names.push_back(TextOf("Report", "times that are no date"));
+  if (trailer && !trailer->Agrees()) names.push_back(TextOf("Report", "a trailer that disagrees"));
   return names;
 }
 

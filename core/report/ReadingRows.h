@@ -8,6 +8,6 @@
 
 namespace orvandel {
 
-void AddReadingRows(std::vector<ReportRow>& rows, const HistoryReport& report);
+void AddReadingRows(std::vector<ReportRow>& rows, const HistoryReport& report, const Wording& wording);
 
 }  // namespace orvandel

@@ -18,167 +18,205 @@ namespace {
 
 RowSeverity ProblemIf(bool problem) { return problem ? RowSeverity::Problem : RowSeverity::Plain; }
 
-// Times as the rows show them: local standard time, and UTC beside it.
+// The rows' words: times in local standard time with UTC beside them, counts with the language's
+// grouping, and every text through the wording.
 class Words {
  public:
-  explicit Words(int minutesEast) : minutesEast_(minutesEast) {}
+  Words(const Wording& wording, int minutesEast) : w(wording), minutesEast_(minutesEast) {}
 
-  static std::string Place(const RecordPlace& place) {
-    return "record " + GroupedNumber(place.number) + " (byte " + GroupedNumber(place.offset) + ")";
+  std::string Say(std::string_view translated, std::initializer_list<std::string_view> values) const {
+    return Fill(translated, values);
+  }
+  std::string Count(std::int64_t number) const { return w.Count(number); }
+
+  std::string Place(const RecordPlace& place) const {
+    return Say(w.Text("Report", "record %1 (byte %2)"), {Count(place.number), Count(place.offset)});
   }
 
   std::string Time(std::int64_t milliseconds) const {
     const std::int64_t utc = ClockUtcMilliseconds(milliseconds, minutesEast_);
-    return DateTimeText(milliseconds) + " (" + DateTimeText(utc) + " UTC)";
+    return Say(w.Text("Report", "%1 (%2 UTC)"), {DateTimeText(milliseconds), DateTimeText(utc)});
   }
 
-  std::string Placed(const PlacedTime& time) const { return Time(time.milliseconds) + ", " + Place(time.place); }
+  std::string Placed(const PlacedTime& time) const {
+    return Say(w.Text("Report", "%1, %2"), {Time(time.milliseconds), Place(time.place)});
+  }
 
   // "3 records earlier than the one before, the first at 2024-01-02 00:00:00 (2024-01-01 23:00:00
-  // UTC), record 17 (byte 576)"
-  ReportRow Occurred(const std::string& label, const Occurrences& what, const std::string& description) const {
-    if (what.count == 0) return {label, "none"};
-    return {label,
-            GroupedNumber(what.count) + (what.count == 1 ? " record " : " records ") + description +
-                ", the first at " + (what.firstMilliseconds ? Time(*what.firstMilliseconds) + ", " : "") +
-                Place(*what.first),
-            RowSeverity::Problem};
+  // UTC), record 17 (byte 576)": `one` and `many` are the sentence for a record and for more.
+  ReportRow Occurred(const std::string& label, const Occurrences& what, std::string_view one,
+                     std::string_view many) const {
+    if (what.count == 0) return {label, w.Text("Report", "none")};
+    const std::string first =
+        what.firstMilliseconds ? Say(w.Text("Report", "%1, %2"), {Time(*what.firstMilliseconds), Place(*what.first)})
+                               : Place(*what.first);
+    return {label, Say(what.count == 1 ? one : many, {Count(what.count), first}), RowSeverity::Problem};
   }
+
+  // "every 5 minutes"
+  std::string Every(std::int64_t minutes) const {
+    return Say(minutes == 1 ? w.Text("Report", "every %1 minute") : w.Text("Report", "every %1 minutes"), {Count(minutes)});
+  }
+
+  const Wording& w;
 
  private:
   int minutesEast_;
 };
 
 // "3 days 20 hours 40 minutes without records, after 2024-01-01 00:55 until 2024-01-05 00:45"
-std::string GapText(const CoverageGap& gap) {
-  return DurationText(gap.Minutes() * kMillisecondsPerMinute) + " without records, after " +
-         MinuteText(gap.lastMinute * kMillisecondsPerMinute) + " until " +
-         MinuteText(gap.nextMinute * kMillisecondsPerMinute);
+std::string GapText(const CoverageGap& gap, const Words& words) {
+  return words.Say(words.w.Text("Report", "%1 without records, after %2 until %3"),
+                   {DurationText(gap.Minutes() * kMillisecondsPerMinute, words.w),
+                    MinuteText(gap.lastMinute * kMillisecondsPerMinute), MinuteText(gap.nextMinute * kMillisecondsPerMinute)});
 }
 
 // "2024: 8,760, 2025: 12, other years: 3" as pieces that a narrow table breaks between.
-std::string PerYearText(const HistoryReport& report) {
+std::string PerYearText(const HistoryReport& report, const Words& words) {
+  const Wording& w = words.w;
   std::string text;
+  const auto add = [&](const std::string& piece) { text += (text.empty() ? "" : ", ") + piece; };
   for (const auto& [year, count] : report.recordsPerYear)
-    text += (text.empty() ? "" : ", ") + std::to_string(year) + ": " + GroupedNumber(count);
+    add(words.Say(w.Text("Report", "%1: %2"), {std::to_string(year), words.Count(count)}));
   if (report.recordsInOtherYears > 0)
-    text += (text.empty() ? "" : ", ") + std::string("other years: ") + GroupedNumber(report.recordsInOtherYears);
-  return text.empty() ? "none" : text;
+    add(words.Say(w.Text("Report", "other years: %1"), {words.Count(report.recordsInOtherYears)}));
+  return text.empty() ? w.Text("Report", "none") : text;
 }
 
 // "1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1,000,000 records)"
-std::string ClustersText(const std::vector<DayCluster>& clusters) {
+std::string ClustersText(const std::vector<DayCluster>& clusters, const Words& words) {
+  const Wording& w = words.w;
   std::string text;
   for (const DayCluster& cluster : clusters) {
-    text += (text.empty() ? "" : ", ") + DateText(cluster.firstDay);
-    if (cluster.lastDay != cluster.firstDay) text += " to " + DateText(cluster.lastDay);
-    text += " (" + GroupedNumber(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
+    const std::string days = cluster.lastDay == cluster.firstDay
+                                 ? DateText(cluster.firstDay)
+                                 : words.Say(w.Text("Report", "%1 to %2"), {DateText(cluster.firstDay), DateText(cluster.lastDay)});
+    text += (text.empty() ? "" : ", ") +
+            words.Say(cluster.records == 1 ? w.Text("Report", "%1 (%2 record)") : w.Text("Report", "%1 (%2 records)"),
+                      {days, words.Count(cluster.records)});
   }
   return text;
 }
 
-void AddDays(std::vector<ReportRow>& rows, const HistoryReport& report) {
+void AddDays(std::vector<ReportRow>& rows, const HistoryReport& report, const Words& words) {
+  const Wording& w = words.w;
   const std::vector<DayCluster> clusters = report.coverage.Clusters();
   if (clusters.empty()) return;
   const auto days = static_cast<std::int64_t>(report.coverage.Days().size());
-  std::string text = GroupedNumber(days) + (days == 1 ? " day holds" : " days hold") + " records";
+  std::string text = words.Say(days == 1 ? w.Text("Report", "%1 day holds records") : w.Text("Report", "%1 days hold records"),
+                               {words.Count(days)});
   if (clusters.size() > 1)
-    text += ", in " + GroupedNumber(static_cast<std::int64_t>(clusters.size())) +
-            " clusters more than a year apart: " + ClustersText(clusters);
-  rows.push_back({"Days", text});
+    text = words.Say(w.Text("Report", "%1, in %2 clusters more than a year apart: %3"),
+                     {text, words.Count(static_cast<std::int64_t>(clusters.size())), ClustersText(clusters, words)});
+  rows.push_back({w.Text("Report", "Days"), text});
 }
 
 // How many interval changes are told one by one (rain faults: kRainFaultsTold).
 constexpr std::size_t kIntervalChangesTold = 5;
 
 // "every 60 minutes until 2024-03-21 00:00, then every 5 minutes", or "every 5 minutes throughout".
-std::string IntervalsText(const HistoryReport& report) {
-  const auto every = [](std::int64_t minutes) {
-    return "every " + GroupedNumber(minutes) + (minutes == 1 ? " minute" : " minutes");
-  };
+std::string IntervalsText(const HistoryReport& report, const Words& words) {
+  const Wording& w = words.w;
   const std::int64_t first = report.firstIntervalMinutes != 0 ? report.firstIntervalMinutes : *report.usualIntervalMinutes;
-  std::string text = every(first);
-  if (report.intervalChanges.empty()) return text + " throughout";
+  std::string text = words.Every(first);
+  if (report.intervalChanges.empty()) return words.Say(w.Text("Report", "%1 throughout"), {text});
   for (std::size_t i = 0; i < report.intervalChanges.size() && i < kIntervalChangesTold; ++i) {
     const IntervalChange& change = report.intervalChanges[i];
-    text += " until " + MinuteText(change.untilMinute * kMillisecondsPerMinute) + ", then " + every(change.afterMinutes);
+    text = words.Say(w.Text("Report", "%1 until %2, then %3"),
+                     {text, MinuteText(change.untilMinute * kMillisecondsPerMinute), words.Every(change.afterMinutes)});
   }
   const std::int64_t more = report.intervalChangeCount - static_cast<std::int64_t>(kIntervalChangesTold);
-  if (more > 0) text += ", and " + GroupedNumber(more) + (more == 1 ? " more change" : " more changes");
+  if (more > 0)
+    text = words.Say(more == 1 ? w.Text("Report", "%1, and %2 more change") : w.Text("Report", "%1, and %2 more changes"),
+                     {text, words.Count(more)});
   return text;
 }
 
-void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report, std::size_t gapsListed) {
+void AddGaps(std::vector<ReportRow>& rows, const HistoryReport& report, std::size_t gapsListed, const Words& words) {
+  const Wording& w = words.w;
   if (!report.usualIntervalMinutes) {
-    rows.push_back({"Interval", "unknown (no two records a day or less apart)"});
+    rows.push_back({w.Text("Report", "Interval"), w.Text("Report", "unknown (no two records a day or less apart)")});
     return;
   }
-  rows.push_back({"Interval", IntervalsText(report)});
+  rows.push_back({w.Text("Report", "Interval"), IntervalsText(report, words)});
   const std::string limit = report.intervalChanges.empty()
-                                ? DurationText(*report.GapThresholdMinutes() * kMillisecondsPerMinute)
-                                : "three intervals in force";
+                                ? DurationText(*report.GapThresholdMinutes() * kMillisecondsPerMinute, w)
+                                : w.Text("Report", "three intervals in force");
   if (report.gapCount == 0) {
-    rows.push_back({"Gaps", "none longer than " + limit});
+    rows.push_back({w.Text("Report", "Gaps"), words.Say(w.Text("Report", "none longer than %1"), {limit})});
     return;
   }
   const std::vector<CoverageGap> gaps = ListedGaps(report, gapsListed);
   const bool all = gaps.size() == static_cast<std::size_t>(report.gapCount);
-  rows.push_back({"Gaps",
-                  GroupedNumber(report.gapCount) + " longer than " + limit +
-                      (gaps.empty() ? "" : all ? ", longest first:" : "; the longest:"),
+  const std::string longer = words.Say(w.Text("Report", "%1 longer than %2"), {words.Count(report.gapCount), limit});
+  rows.push_back({w.Text("Report", "Gaps"),
+                  gaps.empty() ? longer
+                  : all        ? words.Say(w.Text("Report", "%1, longest first:"), {longer})
+                               : words.Say(w.Text("Report", "%1; the longest:"), {longer}),
                   RowSeverity::Note});
-  for (const CoverageGap& gap : gaps) rows.push_back({"", GapText(gap), RowSeverity::Note});
+  for (const CoverageGap& gap : gaps) rows.push_back({"", GapText(gap, words), RowSeverity::Note});
 }
 
 // "3600000000 (2014-01-29 16:00:00 UTC)"; 0 is no time.
-std::string StampText(std::uint32_t stamp) {
+std::string StampText(std::uint32_t stamp, const Words& words) {
   constexpr std::int64_t kDay1900 = 2;  // 1900-01-01 in days since 1899-12-30
   if (stamp == 0) return "0";
-  return std::to_string(stamp) + " (" +
-         DateTimeText(std::int64_t{stamp} * 1000 + kDay1900 * kMillisecondsPerDay) + " UTC)";
+  return words.Say(words.w.Text("Report", "%1 (%2 UTC)"),
+                   {std::to_string(stamp), DateTimeText(std::int64_t{stamp} * 1000 + kDay1900 * kMillisecondsPerDay)});
 }
 
-ReportRow TrailerRow(const TrailerCheck& trailer) {
-  const auto field = [](std::uint32_t stored, std::uint32_t expected, bool agrees) {
-    return StampText(stored) + (agrees ? "" : ", the records say " + StampText(expected));
+ReportRow TrailerRow(const TrailerCheck& trailer, const Words& words) {
+  const Wording& w = words.w;
+  const auto field = [&](std::uint32_t stored, std::uint32_t expected, bool agrees) {
+    return agrees ? StampText(stored, words)
+                  : words.Say(w.Text("Report", "%1, the records say %2"), {StampText(stored, words), StampText(expected, words)});
   };
-  const auto count = [](std::uint32_t stored, std::uint32_t expected, bool agrees) {
-    return GroupedNumber(stored) + (agrees ? "" : ", the records say " + GroupedNumber(expected));
+  const auto count = [&](std::uint32_t stored, std::uint32_t expected, bool agrees) {
+    return agrees ? words.Count(stored)
+                  : words.Say(w.Text("Report", "%1, the records say %2"), {words.Count(stored), words.Count(expected)});
   };
-  return {"Trailer",
-          std::string(trailer.Agrees() ? "agrees" : "disagrees") + ": count " +
-              count(trailer.recordCount, trailer.expectedCount, trailer.CountAgrees()) + ", first " +
-              field(trailer.firstTime, trailer.expectedFirst, trailer.FirstAgrees()) + ", last " +
-              field(trailer.lastTime, trailer.expectedLast, trailer.LastAgrees()),
+  return {w.Text("Report", "Trailer"),
+          words.Say(trailer.Agrees() ? w.Text("Report", "agrees: count %1, first %2, last %3")
+                                     : w.Text("Report", "disagrees: count %1, first %2, last %3"),
+                    {count(trailer.recordCount, trailer.expectedCount, trailer.CountAgrees()),
+                     field(trailer.firstTime, trailer.expectedFirst, trailer.FirstAgrees()),
+                     field(trailer.lastTime, trailer.expectedLast, trailer.LastAgrees())}),
           ProblemIf(!trailer.Agrees())};
 }
 
-ReportRow VerdictRow(const HistoryReport& report) {
-  ReportRow row{"Verdict", "read, sound"};
+ReportRow VerdictRow(const HistoryReport& report, const Words& words) {
+  const Wording& w = words.w;
+  ReportRow row{w.Text("Report", "Verdict"), w.Text("Report", "read, sound")};
   const std::vector<std::string_view> problems = report.ProblemNames();
   if (!problems.empty()) {
-    row = {"Verdict", "read, with problems: ", RowSeverity::Problem};
-    for (std::size_t i = 0; i < problems.size(); ++i) row.value += std::string(i ? ", " : "") + std::string(problems[i]);
+    std::string names;
+    for (std::size_t i = 0; i < problems.size(); ++i) names += std::string(i ? ", " : "") + w.Text("Report", problems[i]);
+    row = {row.label, words.Say(w.Text("Report", "read, with problems: %1"), {names}), RowSeverity::Problem};
   }
   if (report.HasReadingProblems()) {
-    row.value += "; readings: " + report.ReadingProblemsText();
+    row.value = words.Say(w.Text("Report", "%1; readings: %2"),
+                          {row.value, RainFaultSummary(report.rainFaultCounts, report.rainFaults, w)});
     if (row.severity == RowSeverity::Plain) row.severity = RowSeverity::Note;
   }
   if (report.gapCount > 0) {
-    row.value += "; " + GroupedNumber(report.gapCount) + (report.gapCount == 1 ? " gap" : " gaps") +
-                 " (a note, not a problem)";
+    row.value = words.Say(report.gapCount == 1 ? w.Text("Report", "%1; %2 gap (a note, not a problem)")
+                                               : w.Text("Report", "%1; %2 gaps (a note, not a problem)"),
+                          {row.value, words.Count(report.gapCount)});
     if (row.severity == RowSeverity::Plain) row.severity = RowSeverity::Note;
   }
   return row;
 }
 
 // The rain ledger's faults, each with its time and millimetres: a note, not a problem of the file.
-void AddRainFaults(std::vector<ReportRow>& rows, const HistoryReport& report) {
+void AddRainFaults(std::vector<ReportRow>& rows, const HistoryReport& report, const Words& words) {
+  const Wording& w = words.w;
   const std::size_t told = std::min(report.rainFaults.size(), static_cast<std::size_t>(kRainFaultsTold));
-  for (std::size_t i = 0; i < told; ++i) rows.push_back({"Rain fault", RainFaultText(report.rainFaults[i]), RowSeverity::Note});
+  for (std::size_t i = 0; i < told; ++i)
+    rows.push_back({w.Text("Report", "Rain fault"), RainFaultText(report.rainFaults[i], w), RowSeverity::Note});
   if (const std::int64_t more = report.rainFaultCounts.Total() - static_cast<std::int64_t>(told); more > 0)
-    rows.push_back({"", "and " + GroupedNumber(more) + " more (info --json lists the first " +
-                            GroupedNumber(static_cast<std::int64_t>(RainLedger::kFaultsKept)) + ")",
+    rows.push_back({"",
+                    words.Say(w.Text("Report", "and %1 more (info --json lists the first %2)"),
+                              {words.Count(more), words.Count(static_cast<std::int64_t>(RainLedger::kFaultsKept))}),
                     RowSeverity::Note});
 }
 
@@ -193,48 +231,61 @@ std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t mos
 }
 
 std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices& choices) {
-  if (!report.IsHistory()) return UnreadableRows(NotHistoryText(report));
-  const Words words(choices.minutesEast);
-  std::vector<ReportRow> rows{{"Kind", KindDescription(report.format)},
-                              {"Size", BytesText(report.size)},
-                              {"Records", GroupedNumber(report.recordCount)}};
-  if (report.first) rows.push_back({"First record", words.Placed(*report.first)});
-  if (report.last) rows.push_back({"Last record", words.Placed(*report.last)});
+  const Wording& w = *choices.wording;
+  if (!report.IsHistory()) return UnreadableRows(NotHistoryText(report, w), true, w);
+  const Words words(w, choices.minutesEast);
+  std::vector<ReportRow> rows{{w.Text("Report", "Kind"), KindDescription(report.format, w)},
+                              {w.Text("Report", "Size"), BytesText(report.size, w)},
+                              {w.Text("Report", "Records"), words.Count(report.recordCount)}};
+  if (report.first) rows.push_back({w.Text("Report", "First record"), words.Placed(*report.first)});
+  if (report.last) rows.push_back({w.Text("Report", "Last record"), words.Placed(*report.last)});
   // Told only where they differ from the first and last: records out of order.
   if (report.earliest && report.earliest->place.number != report.first->place.number)
-    rows.push_back({"Earliest", words.Placed(*report.earliest)});
+    rows.push_back({w.Text("Report", "Earliest"), words.Placed(*report.earliest)});
   if (report.latest && report.latest->place.number != report.last->place.number)
-    rows.push_back({"Latest", words.Placed(*report.latest)});
-  rows.push_back({"Per year", PerYearText(report)});
-  rows.push_back(words.Occurred("Out of order", report.outOfOrder, "earlier than the one before"));
-  rows.push_back(words.Occurred("Same minute", report.sameMinutePairs, "in the same minute as the one before"));
+    rows.push_back({w.Text("Report", "Latest"), words.Placed(*report.latest)});
+  rows.push_back({w.Text("Report", "Per year"), PerYearText(report, words)});
+  rows.push_back(words.Occurred(w.Text("Report", "Out of order"), report.outOfOrder,
+                                w.Text("Report", "%1 record earlier than the one before, the first at %2"),
+                                w.Text("Report", "%1 records earlier than the one before, the first at %2")));
+  rows.push_back(words.Occurred(w.Text("Report", "Same minute"), report.sameMinutePairs,
+                                w.Text("Report", "%1 record in the same minute as the one before, the first at %2"),
+                                w.Text("Report", "%1 records in the same minute as the one before, the first at %2")));
   // A minute held again further on (a file pasted in twice) is no neighbour of its first.
-  rows.push_back(words.Occurred("Doubled", report.doubledMinutes, "in a minute an earlier record already held"));
-  AddDays(rows, report);
-  AddGaps(rows, report, choices.gapsListed);
-  rows.push_back(words.Occurred("In the future", report.inTheFuture, "later than now"));
+  rows.push_back(words.Occurred(w.Text("Report", "Doubled"), report.doubledMinutes,
+                                w.Text("Report", "%1 record in a minute an earlier record already held, the first at %2"),
+                                w.Text("Report", "%1 records in a minute an earlier record already held, the first at %2")));
+  AddDays(rows, report, words);
+  AddGaps(rows, report, choices.gapsListed, words);
+  rows.push_back(words.Occurred(w.Text("Report", "In the future"), report.inTheFuture,
+                                w.Text("Report", "%1 record later than now, the first at %2"),
+                                w.Text("Report", "%1 records later than now, the first at %2")));
   if (report.format == HistoryFormat::Records56)
-    rows.push_back(words.Occurred("Not a date", report.notADate, "whose time is no number or out of range"));
-  if (report.trailer) rows.push_back(TrailerRow(*report.trailer));
-  AddReadingRows(rows, report);
-  AddRainFaults(rows, report);
-  rows.push_back(VerdictRow(report));
+    rows.push_back(words.Occurred(w.Text("Report", "Not a date"), report.notADate,
+                                  w.Text("Report", "%1 record whose time is no number or out of range, the first at %2"),
+                                  w.Text("Report", "%1 records whose time is no number or out of range, the first at %2")));
+  if (report.trailer) rows.push_back(TrailerRow(*report.trailer, words));
+  AddReadingRows(rows, report, w);
+  AddRainFaults(rows, report, words);
+  rows.push_back(VerdictRow(report, words));
   return rows;
 }
 
-std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile) {
+std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile, const Wording& w) {
   // A file that could not be read may well be a history file: said as its code says.
-  return {{"Kind", (noHistoryFile ? "not a history file: " : "cannot be read: ") + why, RowSeverity::Problem}};
+  return {{w.Text("Report", "Kind"),
+           Fill(noHistoryFile ? w.Text("Report", "not a history file: %1") : w.Text("Report", "cannot be read: %1"), {why}),
+           RowSeverity::Problem}};
 }
 
-std::string NotHistoryText(const HistoryReport& report) {
+std::string NotHistoryText(const HistoryReport& report, const Wording& w) {
   switch (report.notHistory) {
     case NotHistory::CannotOpen:
-      return "it could not be opened";
+      return w.Text("Report", "it could not be opened");
     case NotHistory::TooSmall:
-      return TooSmallText(report.size);
+      return TooSmallText(report.size, w);
     default:
-      return UnrecognisedText(report.size);
+      return UnrecognisedText(report.size, w);
   }
 }
 

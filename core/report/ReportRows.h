@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/report/HistoryReport.h"
+#include "core/words/Wording.h"
 
 namespace orvandel {
 
@@ -23,6 +24,8 @@ struct ReportRow {
 struct RowChoices {
   int minutesEast = 0;  // of local standard time, for the times also shown in UTC
   std::size_t gapsListed = HistoryReport::kLargestGaps;  // the longest gaps listed, at most
+  // The rows' language: English for info and every file, the desktop's in a window.
+  const Wording* wording = &EnglishWording();
 };
 
 // The rows of a file that was read as a history file (report.IsHistory()).
@@ -30,11 +33,12 @@ std::vector<ReportRow> ReportRows(const HistoryReport& report, const RowChoices&
 
 // The one row of a file that is none ("not a history file: " and why) or that could not be read
 // ("cannot be read: " and why).
-std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile = true);
+std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile = true,
+                                     const Wording& wording = EnglishWording());
 
 // Why the report found no history file, from what it knows: "40 bytes, fewer than the 64 of the
 // smallest history file". A front end that holds the system's own error may say that instead.
-std::string NotHistoryText(const HistoryReport& report);
+std::string NotHistoryText(const HistoryReport& report, const Wording& wording = EnglishWording());
 
 // The gaps the rows list, longest first: the report keeps the longest few, the coverage has all.
 std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t most);

@@ -2,28 +2,28 @@
 
 namespace orvandel {
 
-std::string KindName(HistoryFormat format) {
+std::string KindName(HistoryFormat format, const Wording& wording) {
   switch (format) {
     case HistoryFormat::Records36:
-      return "36-byte records";
+      return wording.Text("Report", "36-byte records");
     case HistoryFormat::Records56:
-      return "56-byte records";
+      return wording.Text("Report", "56-byte records");
     case HistoryFormat::Unrecognised:
       break;
   }
-  return "no history file";
+  return wording.Text("Report", "no history file");
 }
 
-std::string KindDescription(HistoryFormat format) {
+std::string KindDescription(HistoryFormat format, const Wording& wording) {
   switch (format) {
     case HistoryFormat::Records36:
-      return "Records36 (" + KindName(format) + ", then a 28-byte trailer)";
+      return Fill(wording.Text("Report", "Records36 (%1, then a 28-byte trailer)"), {KindName(format, wording)});
     case HistoryFormat::Records56:
-      return "Records56 (" + KindName(format) + ")";
+      return Fill(wording.Text("Report", "Records56 (%1)"), {KindName(format, wording)});
     case HistoryFormat::Unrecognised:
       break;
   }
-  return KindName(format);
+  return KindName(format, wording);
 }
 
 }  // namespace orvandel
