@@ -11,6 +11,7 @@
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int showCommand) {
   // The modules are initialised before wWinMain: orvandel::LocalEpoch already holds the local
   // standard offset, fixed for the whole run.
+  orvandel::ui::ChooseDesktopLanguage();
   orvandel::ui::Win32Services services;
   TForm1 Form1(services);
   services.SetOwner(Form1.Handle());
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   IdentifyToTheDesktop();
   const std::unique_ptr<QTranslator> qtTexts = orvandel::ui::InstallQtTranslator(QLocale::system());
+  const std::unique_ptr<QTranslator> ownTexts = orvandel::ui::InstallProgramTranslator(QLocale::system());
 
   orvandel::ui::QtPlatformServices services;
   TForm1 Form1(services);

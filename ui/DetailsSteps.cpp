@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "WindowLanguage.h"
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/time/UnixTime.h"
 
@@ -12,7 +13,7 @@ namespace orvandel::ui {
 std::vector<ReportRow> DetailsRows(const HistoryReport& report) {
   const auto minutesEast =
       static_cast<int>((LocalEpochMilliseconds() - 2 * kMillisecondsPerDay) / kMillisecondsPerMinute);
-  return ReportRows(report, {minutesEast, HistoryReport::kLargestGaps});
+  return ReportRows(report, {minutesEast, HistoryReport::kLargestGaps, &WindowWording()});
 }
 
 bool RepairWouldChange(const HistoryReport& report) {
@@ -24,13 +25,13 @@ bool RepairWouldChange(const HistoryReport& report) {
 
 Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
-  Details details{"Details: " + std::string(name.begin(), name.end()), path, DetailsRows(report), CoveragePicture(path, report), {}};
-  if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
+  Details details{Fill(Translated("Window", "Details: %1"), {std::string(name.begin(), name.end())}), path, DetailsRows(report), CoveragePicture(path, report), {}};
+  if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, Translated("Window", "Save Picture..."), "SavePictureButton"});
   if (report.IsHistory())
-    details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
+    details.buttons.push_back({DetailsAction::ExportReadings, Translated("Window", "Export Readings..."), "ExportReadingsButton"});
   // Offered only where info found something a repair changes: a sound file has nothing, and
   // records in the future stay as they are.
-  if (RepairWouldChange(report)) details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
+  if (RepairWouldChange(report)) details.buttons.push_back({DetailsAction::Repair, Translated("Window", "Repair..."), "RepairButton"});
   return details;
 }
 

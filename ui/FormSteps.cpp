@@ -16,6 +16,7 @@
 #include "core/export/ReadingsExport.h"
 #include "SourceSummaryLine.h"
 #include "SvgWriter.h"
+#include "WindowLanguage.h"
 
 namespace orvandel::ui {
 namespace {
@@ -50,7 +51,8 @@ Message OverwriteQuestion() {
 }
 
 Message CloseDuringRunQuestion() {
-  return {Message::Icon::Question, "Warning", "A file is being written. Cancel it and close the window?",
+  return {Message::Icon::Question, Translated("Window", "Warning"),
+          Translated("Window", "A file is being written. Cancel it and close the window?"),
           Message::Buttons::YesNo, Answer::No};
 }
 
@@ -139,7 +141,7 @@ void FormSteps::Button3Click() {
                         output, &result](const OperationOptions& options) {
                          ConcatenateHistoryFiles(source1, source2, output, result, options);
                        },
-                       "Concatenating...", {}};
+                       Translated("Window", "Concatenating..."), {}};
              });
 }
 
@@ -151,7 +153,7 @@ void FormSteps::Label7Click() {
   if (services_.ShowMessage(confirmation) != Answer::Yes || !IsWebAddress(address)) return;
   if (!services_.OpenUrl(address)) {
     services_.ShowMessage({Message::Icon::Warning, services_.ApplicationTitle(),
-                           "No web browser could be opened for " + address + ".", Message::Buttons::Ok,
+                           Fill(Translated("Window", "No web browser could be opened for %1."), {address}), Message::Buttons::Ok,
                            Answer::Ok});
   }
 }
@@ -168,7 +170,7 @@ void FormSteps::Button4Click() {
                          counted.counts = counts.get();
                          ExtractHistoryYear(source, output, year, result, counted);
                        },
-                       "Extracting " + std::to_string(year) + "...",
+                       Fill(Translated("Window", "Extracting %1..."), {std::to_string(year)}),
                        [source, year, counts] { return counts->outputRecords == 0 ? NoRecordsNote(source, year) : ""; }};
              });
 }
@@ -176,9 +178,9 @@ void FormSteps::Button4Click() {
 // A year without records makes a file of its trailer alone, which no one can read back as a
 // history file, this window included: said below the success, as the command line says it.
 std::string FormSteps::NoRecordsNote(const std::string& source, int year) {
-  return "Note: " + source + " holds no record of " + std::to_string(year) +
-         ", so this file holds no records; no history file smaller than " + std::to_string(kSmallestHistoryFile) +
-         " bytes can be read back.";
+  return Fill(Translated("Window", "Note: %1 holds no record of %2, so this file holds no records; no history file "
+                                   "smaller than %3 bytes can be read back."),
+              {source, std::to_string(year), std::to_string(kSmallestHistoryFile)});
 }
 
 void FormSteps::UpdateButtons() {
@@ -211,7 +213,7 @@ void FormSteps::SummaryClick(Source source) {
     };
     report = ReadHistoryReport(path, each);
   };
-  if (!RunReading(work, {"Reading...", path})) return;
+  if (!RunReading(work, {Translated("Window", "Reading..."), path})) return;
   const Details details = MakeDetails(path, report);
   services_.ShowDetails(details, [this, &details](DetailsAction action) { DetailsButtonClick(action, details); });
 }
@@ -246,7 +248,7 @@ bool FormSteps::RunReading(const OperationRunner::Work& work, const RunDescripti
   try {
     runner_.Run(work, {}, description);
   } catch (const Cancelled&) {
-    problem = PlainMessage(std::string(kCancelledText));
+    problem = PlainMessage(Translated("Window", kCancelledText));
   } catch (const std::exception& error) {
     problem = Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
                       Answer::Ok};
@@ -341,7 +343,7 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
     runner_.Run(run.work, options, {run.action, output});
   } catch (const Cancelled&) {
     if (leaving_ != Leaving::No) return std::nullopt;
-    return PlainMessage(std::string(kCancelledText));
+    return PlainMessage(Translated("Window", kCancelledText));
   } catch (const std::exception& error) {
     return Message{Message::Icon::Error, services_.ApplicationTitle(), error.what(), Message::Buttons::Ok,
                    Answer::Ok};
@@ -368,14 +370,18 @@ void FormSteps::DetailsButtonClick(DetailsAction action, const Details& details)
 // CSV in metric units, times in the computer's standard time as the records hold them; a run
 // like the window's own commands, with progress, Cancel and the core's refusal on a second line.
 void FormSteps::ExportReadingsOf(const std::string& source) {
-  FileChoice dialog{FileChoice::Mode::Save, {{"CSV File", "*.csv"}, {"All Files", "*"}}, "csv", {}, ParentOf(source)};
+  FileChoice dialog{FileChoice::Mode::Save,
+                    {{Translated("Window", "CSV File"), "*.csv"}, {Translated("Window", "All Files"), "*"}},
+                    "csv",
+                    {},
+                    ParentOf(source)};
   RunCommand(dialog, StemOf(source) + ".csv",
              [source](const std::string& output, std::string& result) -> PreparedRun {
                return {[source, output, &result](const OperationOptions& options) {
                          ExportOutcome outcome;
                          ExportReadings(source, output, ExportSettings{}, outcome, result, options);
                        },
-                       "Exporting...", {}};
+                       Translated("Window", "Exporting..."), {}};
              });
 }
 
@@ -394,8 +400,8 @@ void FormSteps::SavePicture(const Details& details) {
   const std::string extension = png ? "png" : "svg";
   FileChoice dialog{FileChoice::Mode::Save, {}, extension, StemOf(details.path) + "." + extension,
                     ParentOf(details.path)};
-  if (png) dialog.filters.push_back({"PNG Picture", "*.png"});
-  dialog.filters.push_back({"SVG Picture", "*.svg"});
+  if (png) dialog.filters.push_back({Translated("Window", "PNG Picture"), "*.png"});
+  dialog.filters.push_back({Translated("Window", "SVG Picture"), "*.svg"});
   if (!Execute(dialog)) return;
   const std::string& output = dialog.fileName;
   NativeFileSystem nativeFiles;
@@ -425,9 +431,9 @@ std::vector<std::byte> FormSteps::PictureFileBytes(const plot::Picture& picture,
     return {bytes.begin(), bytes.end()};
   }
   if (!services_.CanMakePng())
-    throw std::runtime_error("This window saves pictures as SVG only; choose a name ending in .svg.");
+    throw std::runtime_error(Translated("Window", "This window saves pictures as SVG only; choose a name ending in .svg."));
   std::optional<std::vector<std::byte>> png = services_.MakePng(picture);
-  if (!png) throw std::runtime_error("The picture could not be drawn as PNG for " + output + ".");
+  if (!png) throw std::runtime_error(Fill(Translated("Window", "The picture could not be drawn as PNG for %1."), {output}));
   return std::move(*png);
 }
 

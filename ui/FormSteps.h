@@ -12,13 +12,14 @@
 #include "FormServices.h"
 #include "FormView.h"
 #include "core/repair/RepairReport.h"
+#include "core/words/Wording.h"
 #include "OperationRunner.h"
 
 namespace orvandel::ui {
 
 inline constexpr std::string_view kWebAddress = "https://orvandel.example.org";
 // What the window says after the user's Cancel stopped a run.
-inline constexpr std::string_view kCancelledText = "The operation was cancelled. Nothing was changed.";
+inline constexpr std::string_view kCancelledText = TextOf("Window", "The operation was cancelled. Nothing was changed.");
 
 // The dialogs' designs: OpenDialog1 and OpenDialog2 (history files first), and SaveDialog1.
 FileChoice OpenDialogDesign();

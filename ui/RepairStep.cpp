@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/operations/FileIO.h"
 #include "FormSteps.h"
+#include "WindowLanguage.h"
+#include "core/operations/FileIO.h"
 #include "core/repair/RepairHistoryFile.h"
 #include "core/repair/RepairSummary.h"
 
@@ -73,7 +74,7 @@ std::optional<RepairReport> FormSteps::PreviewRepair(const std::string& source) 
     repair.report = &report;
     RepairHistoryFile(source, ProposedOutput(source), repair, result, preview);
   };
-  if (!RunReading(work, {"Checking what to repair...", source})) return std::nullopt;
+  if (!RunReading(work, {Translated("Window", "Checking what to repair..."), source})) return std::nullopt;
   if (!result.empty()) {
     services_.ShowMessage(PlainMessage(RefusalText(result, refusal)));
     return std::nullopt;
@@ -92,13 +93,14 @@ void FormSteps::RepairFile(const std::string& source) {
   }
   const std::string name = Utf8(PathOf(source).filename());
   const Message confirmation{Message::Icon::Question, services_.ConfirmationTitle(),
-                             "A repair of " + name + " writes a new file:\n\n" + summary + "\n\n" + name +
-                                 " itself stays as it is. Choose where the repaired file goes?",
+                             Fill(Translated("Window", "A repair of %1 writes a new file:\n\n%2\n\n%1 itself stays as "
+                                                       "it is. Choose where the repaired file goes?"),
+                                  {name, summary}),
                              Message::Buttons::OkCancel, Answer::Ok};
   if (services_.ShowMessage(confirmation) != Answer::Ok) return;
 
   FileChoice dialog{FileChoice::Mode::Save,
-                    {{"History File", "*.dat"}, {"All Files", "*"}},
+                    {{Translated("Window", "History File"), "*.dat"}, {Translated("Window", "All Files"), "*"}},
                     "dat",
                     {},
                     Utf8(PathOf(source).parent_path())};
@@ -118,7 +120,7 @@ void FormSteps::RepairFile(const std::string& source) {
                   repair.report = report.get();
                   RepairHistoryFile(source, output, repair, result, options);
                 },
-                "Repairing...", [report] { return RepairSummaryText(*report, RepairOptions{}); }};
+                Translated("Window", "Repairing..."), [report] { return RepairSummaryText(*report, RepairOptions{}); }};
       },
       apartFromSource);
 }

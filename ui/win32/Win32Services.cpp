@@ -9,6 +9,7 @@
 #include "ModalOwner.h"
 #include "PicturePng.h"
 #include "Wide.h"
+#include "WindowLanguage.h"
 
 namespace orvandel::ui {
 namespace {
@@ -132,6 +133,8 @@ std::optional<std::vector<std::byte>> Win32Services::MakePng(const plot::Picture
 }
 
 std::string Win32Services::ApplicationTitle() { return "Orvandel"; }
+
+void ChooseDesktopLanguage() { ChooseLanguage(PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN ? "de" : "en"); }
 
 // The platform's own word for a confirmation, in the user's language where we know it.
 std::string Win32Services::ConfirmationTitle() {

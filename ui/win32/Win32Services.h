@@ -9,6 +9,10 @@
 
 namespace orvandel::ui {
 
+// The window's own texts in the user's interface language (German or English): the language
+// Windows itself speaks to the user, as its own dialogs do.
+void ChooseDesktopLanguage();
+
 class Win32Services final : public FormServices {
  public:
   // The window the dialogs and message boxes belong to (or the modal dialog of ours above it).

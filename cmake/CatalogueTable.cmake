@@ -1,0 +1,63 @@
+# Turns a Qt Linguist catalogue (.ts) into a C++ table of ui::CatalogueEntry, for the window that
+# has no Qt: the same catalogue as Qt's own translator loads, read at build time.
+#   cmake -DCATALOGUE=orvandel_de.ts -DOUTPUT=CatalogueTable.cpp -DTABLE=kGermanCatalogue -P CatalogueTable.cmake
+# Unfinished and vanished entries are left out: their English stands.
+
+file(READ "${CATALOGUE}" xml)
+# CMake's lists split at ";" and keep "[...]" together: both are hidden while the XML is cut.
+string(REPLACE ";" "@SEMICOLON@" xml "${xml}")
+string(REPLACE "[" "@OPEN@" xml "${xml}")
+string(REPLACE "]" "@CLOSE@" xml "${xml}")
+
+# An XML text as a C++ string literal's content.
+function(as_literal text out)
+  string(REPLACE "&lt@SEMICOLON@" "<" text "${text}")
+  string(REPLACE "&gt@SEMICOLON@" ">" text "${text}")
+  string(REPLACE "&quot@SEMICOLON@" "\"" text "${text}")
+  string(REPLACE "&apos@SEMICOLON@" "'" text "${text}")
+  string(REPLACE "&amp@SEMICOLON@" "&" text "${text}")
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "@SEMICOLON@" ";" text "${text}")
+  string(REPLACE "@OPEN@" "[" text "${text}")
+  string(REPLACE "@CLOSE@" "]" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(entries "")
+set(count 0)
+string(REPLACE "</context>" ";" contexts "${xml}")
+foreach(context IN LISTS contexts)
+  if(NOT context MATCHES "<name>([^<]*)</name>")
+    continue()
+  endif()
+  as_literal("${CMAKE_MATCH_1}" name)
+  string(REPLACE "</message>" ";" messages "${context}")
+  foreach(message IN LISTS messages)
+    if(NOT message MATCHES "<source>([^<]*)</source>")
+      continue()
+    endif()
+    as_literal("${CMAKE_MATCH_1}" source)
+    if(NOT message MATCHES "<translation>([^<]+)</translation>")
+      continue()
+    endif()
+    as_literal("${CMAKE_MATCH_1}" translation)
+    string(APPEND entries "    {\"${name}\", \"${source}\", \"${translation}\"},\n")
+    math(EXPR count "${count} + 1")
+  endforeach()
+endforeach()
+
+get_filename_component(catalogue_name "${CATALOGUE}" NAME)
+set(text "// Generated from ${catalogue_name} by cmake/CatalogueTable.cmake: edit the catalogue, not this.\n")
+string(APPEND text "#include \"WindowLanguage.h\"\n\nnamespace orvandel::ui {\n\n")
+string(APPEND text "extern const CatalogueEntry ${TABLE}[] = {\n${entries}    {\"\", \"\", \"\"},\n};\n")
+string(APPEND text "extern const std::size_t ${TABLE}Size = ${count};\n\n}  // namespace orvandel::ui\n")
+# Written only when it changed, so that a touched catalogue rebuilds nothing more than needed.
+set(old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()

@@ -1,0 +1,621 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Numbers</name>
+    <message>
+        <source>,</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>,</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>rain counter jumps</source>
+        <translation>Sprünge des Regenzählers</translation>
+    </message>
+    <message>
+        <source>rain counter jump</source>
+        <translation>Sprung des Regenzählers</translation>
+    </message>
+    <message>
+        <source>rain total glitches</source>
+        <translation>Aussetzer der Regensumme</translation>
+    </message>
+    <message>
+        <source>rain total glitch</source>
+        <translation>Aussetzer der Regensumme</translation>
+    </message>
+    <message>
+        <source>rain counter resets</source>
+        <translation>Rücksetzungen des Regenzählers</translation>
+    </message>
+    <message>
+        <source>rain counter reset</source>
+        <translation>Rücksetzung des Regenzählers</translation>
+    </message>
+    <message>
+        <source>of %1 mm</source>
+        <translation>um %1 mm</translation>
+    </message>
+    <message>
+        <source>from %1 mm to %2 mm</source>
+        <translation>von %1 mm auf %2 mm</translation>
+    </message>
+    <message>
+        <source>not rain</source>
+        <translation>kein Regen</translation>
+    </message>
+    <message>
+        <source>back at the next record, so no reading and no rain</source>
+        <translation>beim nächsten Datensatz zurück, also kein Messwert und kein Regen</translation>
+    </message>
+    <message>
+        <source>%1 mm since the reset booked as rain</source>
+        <translation>%1 mm seit der Rücksetzung als Regen gebucht</translation>
+    </message>
+    <message>
+        <source>no rain booked</source>
+        <translation>kein Regen gebucht</translation>
+    </message>
+    <message>
+        <source>%1 %2 at %3 (record %4): %5</source>
+        <translation>%1 %2 am %3 (Datensatz %4): %5</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1, the first %2 at %3</source>
+        <translation>%1, der erste %2 am %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 at %3</source>
+        <translation>%1 %2 am %3</translation>
+    </message>
+    <message>
+        <source>temperature outside %1..%2 °C</source>
+        <translation>Temperatur außerhalb %1..%2 °C</translation>
+    </message>
+    <message>
+        <source>wind above %1 m/s</source>
+        <translation>Wind über %1 m/s</translation>
+    </message>
+    <message>
+        <source>no history file</source>
+        <translation>keine Verlaufsdatei</translation>
+    </message>
+    <message>
+        <source>records out of order</source>
+        <translation>Datensätze außer der Reihe</translation>
+    </message>
+    <message>
+        <source>doubled minutes</source>
+        <translation>doppelte Minuten</translation>
+    </message>
+    <message>
+        <source>records in the future</source>
+        <translation>Datensätze in der Zukunft</translation>
+    </message>
+    <message>
+        <source>times that are no date</source>
+        <translation>Zeiten, die kein Datum sind</translation>
+    </message>
+    <message>
+        <source>a trailer that disagrees</source>
+        <translation>ein abweichender Abschluss</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Luftdruck</translation>
+    </message>
+    <message>
+        <source>Rel. pressure</source>
+        <translation>Rel. Luftdruck</translation>
+    </message>
+    <message>
+        <source>Wind speed</source>
+        <translation>Windgeschw.</translation>
+    </message>
+    <message>
+        <source>Wind gust</source>
+        <translation>Windböe</translation>
+    </message>
+    <message>
+        <source>Wind dir.</source>
+        <translation>Windrichtung</translation>
+    </message>
+    <message>
+        <source>Rain total</source>
+        <translation>Regensumme</translation>
+    </message>
+    <message>
+        <source>Rain new</source>
+        <translation>Regen neu</translation>
+    </message>
+    <message>
+        <source>Indoor temp.</source>
+        <translation>Innentemp.</translation>
+    </message>
+    <message>
+        <source>Outdoor temp.</source>
+        <translation>Außentemp.</translation>
+    </message>
+    <message>
+        <source>Indoor hum.</source>
+        <translation>Innenfeuchte</translation>
+    </message>
+    <message>
+        <source>Outdoor hum.</source>
+        <translation>Außenfeuchte</translation>
+    </message>
+    <message>
+        <source>flag other than 1</source>
+        <translation>Kennung ungleich 1</translation>
+    </message>
+    <message>
+        <source>%1, record %2</source>
+        <translation>%1, Datensatz %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3)</source>
+        <translation>%1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>%1, %2 missing</source>
+        <translation>%1, %2 fehlen</translation>
+    </message>
+    <message>
+        <source>Implausible</source>
+        <translation>Unplausibel</translation>
+    </message>
+    <message>
+        <source>%1: %2 record, the first %3 at %4</source>
+        <translation>%1: %2 Datensatz, der erste %3 am %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 records, the first %3 at %4</source>
+        <translation>%1: %2 Datensätze, der erste %3 am %4</translation>
+    </message>
+    <message>
+        <source>record %1 (byte %2)</source>
+        <translation>Datensatz %1 (Byte %2)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 UTC)</source>
+        <translation>%1 (%2 UTC)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>every %1 minute</source>
+        <translation>im Abstand von %1 Minute</translation>
+    </message>
+    <message>
+        <source>every %1 minutes</source>
+        <translation>im Abstand von %1 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 without records, after %2 until %3</source>
+        <translation>%1 ohne Datensätze, nach %2 bis %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>other years: %1</source>
+        <translation>andere Jahre: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 record)</source>
+        <translation>%1 (%2 Datensatz)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 records)</source>
+        <translation>%1 (%2 Datensätze)</translation>
+    </message>
+    <message>
+        <source>%1 day holds records</source>
+        <translation>%1 Tag enthält Datensätze</translation>
+    </message>
+    <message>
+        <source>%1 days hold records</source>
+        <translation>%1 Tage enthalten Datensätze</translation>
+    </message>
+    <message>
+        <source>%1, in %2 clusters more than a year apart: %3</source>
+        <translation>%1, in %2 Gruppen mehr als ein Jahr auseinander: %3</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>%1 throughout</source>
+        <translation>%1 durchgehend</translation>
+    </message>
+    <message>
+        <source>%1 until %2, then %3</source>
+        <translation>%1 bis %2, dann %3</translation>
+    </message>
+    <message>
+        <source>%1, and %2 more change</source>
+        <translation>%1, und %2 weiterer Wechsel</translation>
+    </message>
+    <message>
+        <source>%1, and %2 more changes</source>
+        <translation>%1, und %2 weitere Wechsel</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>unknown (no two records a day or less apart)</source>
+        <translation>unbekannt (keine zwei Datensätze höchstens einen Tag auseinander)</translation>
+    </message>
+    <message>
+        <source>three intervals in force</source>
+        <translation>drei geltende Intervalle</translation>
+    </message>
+    <message>
+        <source>Gaps</source>
+        <translation>Lücken</translation>
+    </message>
+    <message>
+        <source>none longer than %1</source>
+        <translation>keine länger als %1</translation>
+    </message>
+    <message>
+        <source>%1 longer than %2</source>
+        <translation>%1 länger als %2</translation>
+    </message>
+    <message>
+        <source>%1, longest first:</source>
+        <translation>%1, die längste zuerst:</translation>
+    </message>
+    <message>
+        <source>%1; the longest:</source>
+        <translation>%1; die längsten:</translation>
+    </message>
+    <message>
+        <source>%1, the records say %2</source>
+        <translation>%1, die Datensätze sagen %2</translation>
+    </message>
+    <message>
+        <source>Trailer</source>
+        <translation>Abschluss</translation>
+    </message>
+    <message>
+        <source>agrees: count %1, first %2, last %3</source>
+        <translation>stimmt: Anzahl %1, erster %2, letzter %3</translation>
+    </message>
+    <message>
+        <source>disagrees: count %1, first %2, last %3</source>
+        <translation>weicht ab: Anzahl %1, erster %2, letzter %3</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>read, sound</source>
+        <translation>gelesen, fehlerfrei</translation>
+    </message>
+    <message>
+        <source>read, with problems: %1</source>
+        <translation>gelesen, mit Problemen: %1</translation>
+    </message>
+    <message>
+        <source>%1; readings: %2</source>
+        <translation>%1; Messwerte: %2</translation>
+    </message>
+    <message>
+        <source>%1; %2 gap (a note, not a problem)</source>
+        <translation>%1; %2 Lücke (ein Hinweis, kein Problem)</translation>
+    </message>
+    <message>
+        <source>%1; %2 gaps (a note, not a problem)</source>
+        <translation>%1; %2 Lücken (ein Hinweis, kein Problem)</translation>
+    </message>
+    <message>
+        <source>Rain fault</source>
+        <translation>Regenfehler</translation>
+    </message>
+    <message>
+        <source>and %1 more (info --json lists the first %2)</source>
+        <translation>und %1 weitere (info --json nennt die ersten %2)</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Datensätze</translation>
+    </message>
+    <message>
+        <source>First record</source>
+        <translation>Erster Datensatz</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Letzter Datensatz</translation>
+    </message>
+    <message>
+        <source>Earliest</source>
+        <translation>Frühester</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Spätester</translation>
+    </message>
+    <message>
+        <source>Per year</source>
+        <translation>Pro Jahr</translation>
+    </message>
+    <message>
+        <source>Out of order</source>
+        <translation>Außer der Reihe</translation>
+    </message>
+    <message>
+        <source>%1 record earlier than the one before, the first at %2</source>
+        <translation>%1 Datensatz früher als der vorige, der erste am %2</translation>
+    </message>
+    <message>
+        <source>%1 records earlier than the one before, the first at %2</source>
+        <translation>%1 Datensätze früher als der vorige, der erste am %2</translation>
+    </message>
+    <message>
+        <source>Same minute</source>
+        <translation>Gleiche Minute</translation>
+    </message>
+    <message>
+        <source>%1 record in the same minute as the one before, the first at %2</source>
+        <translation>%1 Datensatz in derselben Minute wie der vorige, der erste am %2</translation>
+    </message>
+    <message>
+        <source>%1 records in the same minute as the one before, the first at %2</source>
+        <translation>%1 Datensätze in derselben Minute wie der vorige, der erste am %2</translation>
+    </message>
+    <message>
+        <source>Doubled</source>
+        <translation>Doppelt</translation>
+    </message>
+    <message>
+        <source>%1 record in a minute an earlier record already held, the first at %2</source>
+        <translation>%1 Datensatz in einer Minute, die ein früherer schon belegte, der erste am %2</translation>
+    </message>
+    <message>
+        <source>%1 records in a minute an earlier record already held, the first at %2</source>
+        <translation>%1 Datensätze in einer Minute, die ein früherer schon belegte, der erste am %2</translation>
+    </message>
+    <message>
+        <source>In the future</source>
+        <translation>In der Zukunft</translation>
+    </message>
+    <message>
+        <source>%1 record later than now, the first at %2</source>
+        <translation>%1 Datensatz später als jetzt, der erste am %2</translation>
+    </message>
+    <message>
+        <source>%1 records later than now, the first at %2</source>
+        <translation>%1 Datensätze später als jetzt, der erste am %2</translation>
+    </message>
+    <message>
+        <source>Not a date</source>
+        <translation>Kein Datum</translation>
+    </message>
+    <message>
+        <source>%1 record whose time is no number or out of range, the first at %2</source>
+        <translation>%1 Datensatz, dessen Zeit keine Zahl ist oder außerhalb liegt, der erste am %2</translation>
+    </message>
+    <message>
+        <source>%1 records whose time is no number or out of range, the first at %2</source>
+        <translation>%1 Datensätze, deren Zeit keine Zahl ist oder außerhalb liegt, der erste am %2</translation>
+    </message>
+    <message>
+        <source>not a history file: %1</source>
+        <translation>keine Verlaufsdatei: %1</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>it could not be opened</source>
+        <translation>sie ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 day</source>
+        <translation>%1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 hour</source>
+        <translation>%1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tage</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>36-byte records</source>
+        <translation>Datensätze zu 36 Byte</translation>
+    </message>
+    <message>
+        <source>56-byte records</source>
+        <translation>Datensätze zu 56 Byte</translation>
+    </message>
+    <message>
+        <source>Records36 (%1, then a 28-byte trailer)</source>
+        <translation>Records36 (%1, dann ein Abschluss von 28 Byte)</translation>
+    </message>
+    <message>
+        <source>Records56 (%1)</source>
+        <translation>Records56 (%1)</translation>
+    </message>
+    <message>
+        <source>%1 bytes, fewer than the %2 of the smallest history file</source>
+        <translation>%1 Bytes, weniger als die %2 der kleinsten Verlaufsdatei</translation>
+    </message>
+    <message>
+        <source>%1 bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records with a value above 300 at byte 12</source>
+        <translation>%1 Bytes: weder Datensätze zu 36 Byte mit einem Abschluss von 28 Byte noch Datensätze zu 56 Byte mit einem Wert über 300 bei Byte 12</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>Details: %1</source>
+        <translation>Details: %1</translation>
+    </message>
+    <message>
+        <source>Save Picture...</source>
+        <translation>Bild speichern...</translation>
+    </message>
+    <message>
+        <source>Export Readings...</source>
+        <translation>Messwerte exportieren...</translation>
+    </message>
+    <message>
+        <source>Repair...</source>
+        <translation>Reparieren...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>A file is being written. Cancel it and close the window?</source>
+        <translation>Eine Datei wird geschrieben. Abbrechen und das Fenster schließen?</translation>
+    </message>
+    <message>
+        <source>Concatenating...</source>
+        <translation>Verbinden...</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened for %1.</source>
+        <translation>Für %1 ließ sich kein Webbrowser öffnen.</translation>
+    </message>
+    <message>
+        <source>Extracting %1...</source>
+        <translation>Jahr %1 herauslösen...</translation>
+    </message>
+    <message>
+        <source>Note: %1 holds no record of %2, so this file holds no records; no history file smaller than %3 bytes can be read back.</source>
+        <translation>Hinweis: %1 enthält keinen Datensatz von %2, daher enthält diese Datei keine Datensätze; keine Verlaufsdatei unter %3 Bytes lässt sich wieder lesen.</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>Lesen...</translation>
+    </message>
+    <message>
+        <source>CSV File</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>Exportieren...</translation>
+    </message>
+    <message>
+        <source>PNG Picture</source>
+        <translation>PNG-Bild</translation>
+    </message>
+    <message>
+        <source>SVG Picture</source>
+        <translation>SVG-Bild</translation>
+    </message>
+    <message>
+        <source>This window saves pictures as SVG only; choose a name ending in .svg.</source>
+        <translation>Dieses Fenster speichert Bilder nur als SVG; wählen Sie einen Namen, der auf .svg endet.</translation>
+    </message>
+    <message>
+        <source>The picture could not be drawn as PNG for %1.</source>
+        <translation>Das Bild ließ sich für %1 nicht als PNG zeichnen.</translation>
+    </message>
+    <message>
+        <source>The operation was cancelled. Nothing was changed.</source>
+        <translation>Der Vorgang wurde abgebrochen. Nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Checking what to repair...</source>
+        <translation>Prüfen, was zu reparieren ist...</translation>
+    </message>
+    <message>
+        <source>A repair of %1 writes a new file:
+
+%2
+
+%1 itself stays as it is. Choose where the repaired file goes?</source>
+        <translation>Eine Reparatur von %1 schreibt eine neue Datei:
+
+%2
+
+%1 selbst bleibt, wie sie ist. Wählen, wohin die reparierte Datei kommt?</translation>
+    </message>
+    <message>
+        <source>History File</source>
+        <translation>Verlaufsdatei</translation>
+    </message>
+    <message>
+        <source>Repairing...</source>
+        <translation>Reparieren...</translation>
+    </message>
+</context>
+</TS>
