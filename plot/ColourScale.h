@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Shapes.h"
+#include "core/words/Wording.h"
 
 namespace orvandel::plot {
 
@@ -20,12 +21,12 @@ struct ShareStep {
 // Step 0 is a day without records; 1 to 4 hold part of the day; 5 holds every expected minute.
 inline constexpr std::size_t kShareSteps = 6;
 inline constexpr std::array<ShareStep, kShareSteps> kShareScale = {{
-    {{224, 224, 224}, "no records"},
-    {{253, 231, 37}, "under 25 %"},
-    {{94, 201, 98}, "25 to 49 %"},
-    {{33, 145, 140}, "50 to 74 %"},
-    {{59, 82, 139}, "75 to 99 %"},
-    {{68, 1, 84}, "every expected minute"},
+    {{224, 224, 224}, TextOf("Calendar", "no records")},
+    {{253, 231, 37}, TextOf("Calendar", "under 25 %")},
+    {{94, 201, 98}, TextOf("Calendar", "25 to 49 %")},
+    {{33, 145, 140}, TextOf("Calendar", "50 to 74 %")},
+    {{59, 82, 139}, TextOf("Calendar", "75 to 99 %")},
+    {{68, 1, 84}, TextOf("Calendar", "every expected minute")},
 }};
 
 // The step of a day holding `minutes` distinct minutes when one record is expected every

@@ -23,8 +23,8 @@ constexpr Colour kBackground{255, 255, 255};
 // The calendar's first row starts under the title and the subtitle.
 constexpr double kGridTop = kMargin + kTitleSize + 30;
 
-std::string SpanText(std::int64_t first, std::int64_t last) {
-  return first == last ? DateText(first) : DateText(first) + " to " + DateText(last);
+std::string SpanText(std::int64_t first, std::int64_t last, const Wording& w) {
+  return first == last ? DateText(first) : Fill(w.Text("Calendar", "%1 to %2"), {DateText(first), DateText(last)});
 }
 
 
@@ -73,31 +73,38 @@ class CalendarPainter {
   }
 
   std::string TileTitle(std::int64_t first, std::int64_t last, int state) const {
-    const std::string span = SpanText(first, last) + ": ";
-    if (state == 0) return span + "no records";
+    const Wording& w = *calendar_.wording;
+    const auto titled = [&](const std::string& what) {
+      return Fill(w.Text("Calendar", "%1: %2"), {SpanText(first, last, w), what});
+    };
+    if (state == 0) return titled(w.Text("Calendar", "no records"));
     if (first == last) {
       const DayCoverage& day = *Find(first);
-      const std::string records = GroupedNumber(day.records) + (day.records == 1 ? " record" : " records");
+      const std::string records = Fill(day.records == 1 ? w.Text("Calendar", "%1 record") : w.Text("Calendar", "%1 records"),
+                                       {w.Count(day.records)});
       // A day logged more often than the usual interval holds more minutes than expected: full.
       const std::int64_t expected = kMinutesPerDay / Interval();
-      if (day.DistinctMinutes() >= expected) return span + "every expected minute holds a record, " + records;
-      return span + GroupedNumber(day.DistinctMinutes()) + " of " + GroupedNumber(expected) + " expected minutes hold records, " +
-             records;
+      if (day.DistinctMinutes() >= expected)
+        return titled(Fill(w.Text("Calendar", "every expected minute holds a record, %1"), {records}));
+      return titled(Fill(w.Text("Calendar", "%1 of %2 expected minutes hold records, %3"),
+                         {w.Count(day.DistinctMinutes()), w.Count(expected), records}));
     }
-    if (state == static_cast<int>(kShareSteps) - 1) return span + "every expected minute holds a record";
-    return span + std::string(kShareScale[static_cast<std::size_t>(state)].label) +
-           " of the expected minutes hold records";
+    if (state == static_cast<int>(kShareSteps) - 1) return titled(w.Text("Calendar", "every expected minute holds a record"));
+    return titled(Fill(w.Text("Calendar", "%1 of the expected minutes hold records"),
+                       {w.Text("Calendar", kShareScale[static_cast<std::size_t>(state)].label)}));
   }
 
   void DrawLabels(const YearRow& row) {
     Add(picture_, Label(kMargin, row.top - 4, std::to_string(row.year), kTextSize, Anchor::Start, true));
     for (int month = 1; month <= 12; ++month) {
       const std::int64_t first = DayOfDate(row.year, month, 1);
-      Add(picture_, Label(CalendarGrid::TileIn(row, first).x, row.top - 4, std::string(ShortMonthName(month)), kSmallSize));
+      Add(picture_, Label(CalendarGrid::TileIn(row, first).x, row.top - 4,
+                          calendar_.wording->Text("Calendar", ShortMonthName(month)), kSmallSize));
     }
-    constexpr std::string_view kWeekdays[] = {"Mon", "Wed", "Fri"};
+    constexpr const char* kWeekdays[] = {TextOf("Calendar", "Mon"), TextOf("Calendar", "Wed"), TextOf("Calendar", "Fri")};
     for (int i = 0; i < 3; ++i)
-      Add(picture_, Label(kGridLeft - 4, row.top + 2 * i * kPitch + 9, std::string(kWeekdays[i]), 9, Anchor::End));
+      Add(picture_, Label(kGridLeft - 4, row.top + 2 * i * kPitch + 9, calendar_.wording->Text("Calendar", kWeekdays[i]), 9,
+                          Anchor::End));
   }
 
   // Days of one week column with the same state become one rectangle; the separators drawn
@@ -140,10 +147,12 @@ class CalendarPainter {
       if (!coverage.Marked()) continue;
       const CalendarGrid::Point at = CalendarGrid::TileIn(row, day);
       const std::size_t step = ShareStepOf(coverage.DistinctMinutes(), Interval());
-      std::string title = DateText(day) + ":";
-      if (coverage.doubled > 0) title += " " + GroupedNumber(coverage.doubled) + " in a minute already held";
+      const Wording& w = *calendar_.wording;
+      std::string what;
+      if (coverage.doubled > 0) what = Fill(w.Text("Calendar", "%1 in a minute already held"), {w.Count(coverage.doubled)});
       if (coverage.outOfOrder > 0)
-        title += std::string(coverage.doubled > 0 ? "," : "") + " " + GroupedNumber(coverage.outOfOrder) + " out of order";
+        what += (what.empty() ? "" : ", ") + Fill(w.Text("Calendar", "%1 out of order"), {w.Count(coverage.outOfOrder)});
+      std::string title = Fill(w.Text("Calendar", "%1: %2"), {DateText(day), what});
       Add(picture_, Rectangle{at.x + 2, at.y + 2, kTile - 4, kTile - 4, MarkColourOn(step), std::nullopt,
                                           std::move(title)});
     }
@@ -174,7 +183,9 @@ class CalendarPainter {
       Add(picture_, Rectangle{
           x, top, CalendarGrid::BandX(row, end) - x, kBandHeight, runState == 1 ? kHeldAlone : kHeldByMore,
           std::nullopt,
-          name + " " + SpanText(runFirst, end - 1) + (runState == 1 ? ": held by this source alone" : ": held by more than one source")});
+          Fill(runState == 1 ? calendar_.wording->Text("Calendar", "%1 %2: held by this source alone")
+                             : calendar_.wording->Text("Calendar", "%1 %2: held by more than one source"),
+               {name, SpanText(runFirst, end - 1, *calendar_.wording)})});
     };
     for (std::int64_t day = row.days.first; day < row.days.end; ++day) {
       const int state = BandState(band, day);
@@ -231,20 +242,22 @@ class LegendWriter {
 };
 
 double DrawLegend(const CoverageCalendar& calendar, Picture& picture, double top) {
+  const Wording& w = *calendar.wording;
   LegendWriter legend(picture, top);
   const std::int64_t interval = calendar.intervalMinutes.value_or(kMinutesPerDay);
+  const std::string every =
+      interval == 1 ? w.Text("Calendar", "every minute") : Fill(w.Text("Calendar", "every %1 minutes"), {w.Count(interval)});
   legend.Heading(calendar.intervalMinutes
-                     ? "Share of the expected minutes that hold records, one every " +
-                           (interval == 1 ? std::string("minute") : GroupedNumber(interval) + " minutes") + " (" +
-                           GroupedNumber(kMinutesPerDay / interval) + " a day):"
-                     : "Days with records (the logging interval is unknown):");
-  for (const ShareStep& step : kShareScale) legend.Entry(step.colour, std::string(step.label));
-  legend.Entry(kShareScale.back().colour, "records out of order or in a doubled minute",
+                     ? Fill(w.Text("Calendar", "Share of the expected minutes that hold records, one %1 (%2 a day):"),
+                            {every, w.Count(kMinutesPerDay / interval)})
+                     : w.Text("Calendar", "Days with records (the logging interval is unknown):"));
+  for (const ShareStep& step : kShareScale) legend.Entry(step.colour, w.Text("Calendar", step.label));
+  legend.Entry(kShareScale.back().colour, w.Text("Calendar", "records out of order or in a doubled minute"),
                MarkColourOn(kShareSteps - 1));
   if (!calendar.sources.empty()) {
-    legend.Heading("Under each year, a band per source:");
-    legend.Entry(kHeldAlone, "held by this source alone");
-    legend.Entry(kHeldByMore, "held by more than one source (the earlier wins each shared minute)");
+    legend.Heading(w.Text("Calendar", "Under each year, a band per source:"));
+    legend.Entry(kHeldAlone, w.Text("Calendar", "held by this source alone"));
+    legend.Entry(kHeldByMore, w.Text("Calendar", "held by more than one source (the earlier wins each shared minute)"));
     for (std::size_t i = 0; i < calendar.sources.size(); ++i)
       legend.Entry(kBandBackground, "#" + std::to_string(i + 1) + " " + calendar.sources[i].name);
   }
@@ -252,23 +265,25 @@ double DrawLegend(const CoverageCalendar& calendar, Picture& picture, double top
 }
 
 std::string Subtitle(const CoverageCalendar& calendar) {
+  const Wording& w = *calendar.wording;
   const Coverage& coverage = *calendar.coverage;
-  if (coverage.Empty()) return "no records";
+  if (coverage.Empty()) return w.Text("Calendar", "no records");
   const auto& days = coverage.Days();
-  std::string text = SpanText(days.begin()->first, days.rbegin()->first) + ", " + GroupedNumber(coverage.Records()) +
-                     " records on " + GroupedNumber(static_cast<std::int64_t>(days.size())) + " days";
-  if (!calendar.timeBasis.empty()) text += "; days in " + calendar.timeBasis;
+  std::string text = Fill(w.Text("Calendar", "%1, %2 records on %3 days"),
+                          {SpanText(days.begin()->first, days.rbegin()->first, w), w.Count(coverage.Records()),
+                           w.Count(static_cast<std::int64_t>(days.size()))});
+  if (!calendar.timeBasis.empty()) text = Fill(w.Text("Calendar", "%1; days in %2"), {text, calendar.timeBasis});
   return text;
 }
 
 // Years as their runs: "1901 to 1950, 2030".
-std::vector<std::string> YearRuns(const std::vector<std::int64_t>& years) {
+std::vector<std::string> YearRuns(const std::vector<std::int64_t>& years, const Wording& w) {
   std::vector<std::string> runs;
   for (std::size_t start = 0; start < years.size();) {
     std::size_t end = start;
     while (end + 1 < years.size() && years[end + 1] == years[end] + 1) ++end;
     runs.push_back(start == end ? std::to_string(years[start])
-                                : std::to_string(years[start]) + " to " + std::to_string(years[end]));
+                                : Fill(w.Text("Calendar", "%1 to %2"), {std::to_string(years[start]), std::to_string(years[end])}));
     start = end + 1;
   }
   return runs;
@@ -276,7 +291,7 @@ std::vector<std::string> YearRuns(const std::vector<std::int64_t>& years) {
 
 // Where the calendar leaves years with records out (there are more than it has rows for), lines
 // that say which, below the legend, so that none goes missing unsaid.
-std::vector<std::string> LeftOutLines(const Coverage& coverage) {
+std::vector<std::string> LeftOutLines(const Coverage& coverage, const Wording& w) {
   const std::vector<std::int64_t> drawn = CalendarYears(coverage);
   std::vector<std::int64_t> leftOut;
   for (const auto& [day, held] : coverage.Days()) {
@@ -287,10 +302,10 @@ std::vector<std::string> LeftOutLines(const Coverage& coverage) {
   if (leftOut.empty()) return {};
   constexpr std::size_t kLineLength = 100;  // characters that fit the picture's width
   std::vector<std::string> lines;
-  std::string line = "Not drawn, beyond the " + std::to_string(kMostYearRows) + " years with most records (" +
-                     GroupedNumber(static_cast<std::int64_t>(leftOut.size())) + " years):";
+  std::string line = Fill(w.Text("Calendar", "Not drawn, beyond the %1 years with most records (%2 years):"),
+                          {std::to_string(kMostYearRows), w.Count(static_cast<std::int64_t>(leftOut.size()))});
   std::string separator = " ";
-  for (const std::string& run : YearRuns(leftOut)) {
+  for (const std::string& run : YearRuns(leftOut, w)) {
     if (line.size() + separator.size() + run.size() > kLineLength) {
       lines.push_back(line + (separator == ", " ? "," : ""));
       line.clear();
@@ -336,7 +351,7 @@ Picture LayOutCoverage(const CoverageCalendar& calendar) {
   Add(picture, Label(kMargin, kMargin + kTitleSize + 20, Subtitle(calendar), kTextSize));
   CalendarPainter painter(calendar, picture);
   double bottom = DrawLegend(calendar, picture, painter.Draw());
-  for (const std::string& line : LeftOutLines(*calendar.coverage)) {
+  for (const std::string& line : LeftOutLines(*calendar.coverage, *calendar.wording)) {
     bottom += kTextSize + 6;
     Add(picture, Label(kMargin, bottom, line, kTextSize));
   }

@@ -12,6 +12,7 @@
 
 #include "CalendarGrid.h"
 #include "core/report/Coverage.h"
+#include "core/words/Wording.h"
 #include "Shapes.h"
 
 namespace orvandel::plot {
@@ -28,6 +29,8 @@ struct CoverageCalendar {
   std::optional<std::int64_t> intervalMinutes;
   std::string timeBasis;                // how the days are cut, e.g. "local standard time, UTC+01:00"
   std::vector<CalendarSource> sources;  // a merge's sources, earliest preferred; empty otherwise
+  // The picture's language: English for every file, the desktop's in a window.
+  const Wording* wording = &EnglishWording();
 };
 
 Picture LayOutCoverage(const CoverageCalendar& calendar);

@@ -8,19 +8,21 @@
 
 namespace orvandel::plot {
 
-std::string StandardTimeBasis(int minutesEast) {
+std::string StandardTimeBasis(int minutesEast, const Wording& wording) {
   const int magnitude = minutesEast < 0 ? -minutesEast : minutesEast;
   char offset[16];
   std::snprintf(offset, sizeof offset, "%c%02d:%02d", minutesEast < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-  return std::string("local standard time, UTC") + offset;
+  return Fill(wording.Text("Calendar", "local standard time, UTC%1"), {offset});
 }
 
-Picture FileCalendar(const std::string& title, const HistoryReport& report, const std::string& timeBasis) {
+Picture FileCalendar(const std::string& title, const HistoryReport& report, const std::string& timeBasis,
+                     const Wording& wording) {
   CoverageCalendar calendar;
   calendar.title = title;
   calendar.coverage = &report.coverage;
   calendar.intervalMinutes = report.usualIntervalMinutes;
   calendar.timeBasis = timeBasis;
+  calendar.wording = &wording;
   return LayOutCoverage(calendar);
 }
 

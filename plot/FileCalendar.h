@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "core/report/HistoryReport.h"
+#include "core/words/Wording.h"
 #include "Shapes.h"
 
 namespace orvandel::plot {
 
 // "local standard time, UTC+01:00": how the calendar's days are cut, for its legend.
-std::string StandardTimeBasis(int minutesEast);
+std::string StandardTimeBasis(int minutesEast, const Wording& wording = EnglishWording());
 
 // The calendar of one report; `title` is the file's name.
-Picture FileCalendar(const std::string& title, const HistoryReport& report, const std::string& timeBasis);
+Picture FileCalendar(const std::string& title, const HistoryReport& report, const std::string& timeBasis,
+                     const Wording& wording = EnglishWording());
 // For a merge: the calendar of the minutes all sources hold, and a band per source.
 Picture MergeCalendar(const std::string& title, const std::vector<std::string>& sources,
                       const std::vector<HistoryReport>& reports, const std::string& timeBasis);

@@ -25,7 +25,12 @@ bool RepairWouldChange(const HistoryReport& report) {
 
 Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
-  Details details{Fill(Translated("Window", "Details: %1"), {std::string(name.begin(), name.end())}), path, DetailsRows(report), CoveragePicture(path, report), {}};
+  Details details{Fill(Translated("Window", "Details: %1"), {std::string(name.begin(), name.end())}),
+                  path,
+                  DetailsRows(report),
+                  CoveragePicture(path, report, WindowWording()),
+                  {},
+                  CoveragePicture(path, report, EnglishWording())};
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, Translated("Window", "Save Picture..."), "SavePictureButton"});
   if (report.IsHistory())
     details.buttons.push_back({DetailsAction::ExportReadings, Translated("Window", "Export Readings..."), "ExportReadingsButton"});

@@ -28,15 +28,19 @@ struct Details {
   std::string title;  // the dialog's caption
   std::string path;
   std::vector<ReportRow> rows;
-  std::optional<plot::Picture> picture;
+  std::optional<plot::Picture> picture;  // in the window's language
   std::vector<DetailsButton> buttons;
+  // The picture as Save Picture writes it: in English, as every file speaks; none where the
+  // picture has no language of its own.
+  std::optional<plot::Picture> filePicture;
 };
 
 // The report's rows as info shows them, times in the computer's standard time and in UTC.
 std::vector<ReportRow> DetailsRows(const HistoryReport& report);
 
 // The coverage calendar of the file the report is on, when the layout can make one.
-std::optional<plot::Picture> CoveragePicture(const std::string& path, const HistoryReport& report);
+std::optional<plot::Picture> CoveragePicture(const std::string& path, const HistoryReport& report,
+                                             const Wording& wording);
 
 // Whether a repair of the file the report is on would change it: it mends what info calls problems
 // but for records in the future, which it keeps.

@@ -408,7 +408,8 @@ void FormSteps::SavePicture(const Details& details) {
   FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
   Message report = PlainMessage(messages::SuccessText(output));
   try {
-    const std::vector<std::byte> bytes = PictureFileBytes(*details.picture, output);
+    const std::vector<std::byte> bytes =
+        PictureFileBytes(details.filePicture ? *details.filePicture : *details.picture, output);
     const bool replaceExisting = files.Exists(output);
     if (replaceExisting && services_.ShowMessage(OverwriteQuestion()) != Answer::Yes) return;
     Refusal refusal;

@@ -4,6 +4,7 @@
 
 #include "core/time/CalendarYear.h"
 #include "core/time/MinuteKey.h"
+#include "core/words/Wording.h"
 
 namespace orvandel {
 
@@ -22,7 +23,13 @@ std::string_view MonthName(int month) {
   return kNames[month - 1];
 }
 
-std::string_view ShortMonthName(int month) { return MonthName(month).substr(0, 3); }
+std::string_view ShortMonthName(int month) {
+  static constexpr const char* kNames[] = {
+      TextOf("Calendar", "Jan"), TextOf("Calendar", "Feb"), TextOf("Calendar", "Mar"), TextOf("Calendar", "Apr"),
+      TextOf("Calendar", "May"), TextOf("Calendar", "Jun"), TextOf("Calendar", "Jul"), TextOf("Calendar", "Aug"),
+      TextOf("Calendar", "Sep"), TextOf("Calendar", "Oct"), TextOf("Calendar", "Nov"), TextOf("Calendar", "Dec")};
+  return kNames[month - 1];
+}
 
 std::string MinuteText(std::int64_t milliseconds) {
   const RecordMinute minute = MinuteOfMilliseconds(milliseconds);

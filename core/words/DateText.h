@@ -11,7 +11,7 @@ namespace orvandel {
 // A day since 1899-12-30 as "yyyy-mm-dd".
 std::string DateText(std::int64_t day);
 
-// A month's English name, "January" for 1; its first three letters are its short name ("Jan").
+// A month's English name, "January" for 1, and its short name, "Jan" (a text of the catalogue).
 std::string_view MonthName(int month);
 std::string_view ShortMonthName(int month);
 

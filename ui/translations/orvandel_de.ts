@@ -2,6 +2,189 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>Jan</source>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>Mär</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>Okt</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>Dez</translation>
+    </message>
+    <message>
+        <source>no records</source>
+        <translation>keine Datensätze</translation>
+    </message>
+    <message>
+        <source>under 25 %</source>
+        <translation>unter 25 %</translation>
+    </message>
+    <message>
+        <source>25 to 49 %</source>
+        <translation>25 bis 49 %</translation>
+    </message>
+    <message>
+        <source>50 to 74 %</source>
+        <translation>50 bis 74 %</translation>
+    </message>
+    <message>
+        <source>75 to 99 %</source>
+        <translation>75 bis 99 %</translation>
+    </message>
+    <message>
+        <source>every expected minute</source>
+        <translation>jede erwartete Minute</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 record</source>
+        <translation>%1 Datensatz</translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation>%1 Datensätze</translation>
+    </message>
+    <message>
+        <source>every expected minute holds a record, %1</source>
+        <translation>jede erwartete Minute hat einen Datensatz, %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 expected minutes hold records, %3</source>
+        <translation>%1 von %2 erwarteten Minuten haben Datensätze, %3</translation>
+    </message>
+    <message>
+        <source>every expected minute holds a record</source>
+        <translation>jede erwartete Minute hat einen Datensatz</translation>
+    </message>
+    <message>
+        <source>%1 of the expected minutes hold records</source>
+        <translation>%1 der erwarteten Minuten haben Datensätze</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>%1 in a minute already held</source>
+        <translation>%1 in einer schon belegten Minute</translation>
+    </message>
+    <message>
+        <source>%1 out of order</source>
+        <translation>%1 außer der Reihe</translation>
+    </message>
+    <message>
+        <source>%1 %2: held by this source alone</source>
+        <translation>%1 %2: nur in dieser Quelle</translation>
+    </message>
+    <message>
+        <source>%1 %2: held by more than one source</source>
+        <translation>%1 %2: in mehr als einer Quelle</translation>
+    </message>
+    <message>
+        <source>Days with records (the logging interval is unknown):</source>
+        <translation>Tage mit Datensätzen (das Speicherintervall ist unbekannt):</translation>
+    </message>
+    <message>
+        <source>records out of order or in a doubled minute</source>
+        <translation>Datensätze außer der Reihe oder in einer doppelten Minute</translation>
+    </message>
+    <message>
+        <source>Under each year, a band per source:</source>
+        <translation>Unter jedem Jahr ein Band je Quelle:</translation>
+    </message>
+    <message>
+        <source>held by this source alone</source>
+        <translation>nur in dieser Quelle</translation>
+    </message>
+    <message>
+        <source>held by more than one source (the earlier wins each shared minute)</source>
+        <translation>in mehr als einer Quelle (die frühere gewinnt jede geteilte Minute)</translation>
+    </message>
+    <message>
+        <source>%1, %2 records on %3 days</source>
+        <translation>%1, %2 Datensätze an %3 Tagen</translation>
+    </message>
+    <message>
+        <source>%1; days in %2</source>
+        <translation>%1; Tage in %2</translation>
+    </message>
+    <message>
+        <source>Not drawn, beyond the %1 years with most records (%2 years):</source>
+        <translation>Nicht gezeichnet, über die %1 Jahre mit den meisten Datensätzen hinaus (%2 Jahre):</translation>
+    </message>
+    <message>
+        <source>local standard time, UTC%1</source>
+        <translation>lokale Normalzeit, UTC%1</translation>
+    </message>
+    <message>
+        <source>every minute</source>
+        <translation>jede Minute</translation>
+    </message>
+    <message>
+        <source>every %1 minutes</source>
+        <translation>alle %1 Minuten</translation>
+    </message>
+    <message>
+        <source>Share of the expected minutes that hold records, one %1 (%2 a day):</source>
+        <translation>Anteil der erwarteten Minuten mit Datensätzen, einer %1 (%2 am Tag):</translation>
+    </message>
+</context>
+<context>
     <name>Numbers</name>
     <message>
         <source>,</source>
