@@ -14,6 +14,7 @@
 #include "core/report/HistoryReport.h"
 #include "core/operations/Messages.h"
 #include "ScriptedDesktop.h"
+#include "WindowLanguage.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel::ui {
@@ -318,6 +319,61 @@ TEST_F(FormStepsTest, ASourcesLinkReadsItOnTheRunAndShowsItsDetails) {
   EXPECT_EQ(desktop.details.size(), 1u);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
+}
+
+// On a German desktop the window's own texts are German and its counts grouped as German groups
+// them, while the designed texts stay as designed and every file stays English.
+TEST_F(FormStepsTest, InGermanTheDesignedTextsStayAndTheWindowsOwnTurnGerman) {
+  ChooseLanguage("de");
+  struct BackToEnglish {
+    ~BackToEnglish() { ChooseLanguage("en"); }
+  } backToEnglish;
+  const std::string output = ChooseBothSources();
+  ASSERT_EQ(desktop.dialogs[0].filters.size(), 2u);
+  EXPECT_EQ(desktop.dialogs[0].filters[0].name, "History File");
+  EXPECT_EQ(desktop.dialogs[0].filters[1].name, "All Files");
+  WriteFile(output, Bytes{std::byte{1}});
+  desktop.fileAnswers.push_back(output);
+  desktop.messageAnswers.push_back(Answer::Yes);
+  steps.Button3Click();
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[0].title, "Warning");
+  EXPECT_EQ(desktop.messages[0].text, "File exists. Overwrite?");
+  EXPECT_EQ(desktop.messages[1].text, "SUCCESS: " + output + " has been created successfully!");
+  EXPECT_EQ(runner.shown.action, "Verbinden...");
+  desktop.messageAnswers.push_back(Answer::No);
+  steps.Label7Click();
+  EXPECT_EQ(desktop.messages.back().text,
+            "Wollen Sie die Webseite " + std::string(kWebAddress) + " in ihrem Browser aufrufen?");
+
+  std::vector<std::uint32_t> stamps;
+  for (std::uint32_t i = 0; i < 3717; ++i) stamps.push_back(Stamp(2011, 3, 1) + i * 300);
+  const std::string source = MakeHistory("big.dat", stamps);
+  ChooseSource1(source);
+  const std::string picture = folder.Path("big.svg");
+  desktop.fileAnswers = {picture};
+  desktop.detailsPresses = {DetailsAction::SavePicture};
+  steps.SummaryClick(FormSteps::Source::First);
+  EXPECT_EQ(runner.shown.action, "Lesen...");
+  ASSERT_EQ(desktop.details.size(), 1u);
+  const Details& details = desktop.details[0];
+  EXPECT_EQ(details.title, "Details: big.dat");
+  std::map<std::string, std::string> rows;
+  for (const ReportRow& row : details.rows) rows[row.label] = row.value;
+  EXPECT_EQ(rows["Datensätze"], "3.717");
+  EXPECT_EQ(rows["Größe"], "133.840 Bytes (131 KiB)");
+  EXPECT_EQ(rows["Intervall"], "im Abstand von 5 Minuten durchgehend");
+  ASSERT_FALSE(details.buttons.empty());
+  EXPECT_EQ(details.buttons[0].caption, "Bild speichern...");
+  std::string shown;
+  for (const plot::Shape& shape : details.picture->shapes)
+    if (const auto* text = std::get_if<plot::Text>(&shape)) shown += text->text + "\n";
+  EXPECT_NE(shown.find("3.717 Datensätze an 13 Tagen"), std::string::npos) << shown;
+  // The picture saved from the German window is the English one every file is.
+  const Bytes written = ReadFile(picture);
+  const std::string svg(reinterpret_cast<const char*>(written.data()), written.size());
+  EXPECT_NE(svg.find("3,717 records on 13 days"), std::string::npos);
+  EXPECT_EQ(svg.find("Datens"), std::string::npos);
 }
 
 TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
