@@ -15,6 +15,7 @@
 
 #include "DetailsDialog.h"
 #include "DetailsSteps.h"
+#include "QtTranslation.h"
 #include "ReadGate.h"
 #include "core/report/HistoryReport.h"
 #include "core/time/UnixTime.h"
@@ -94,6 +95,44 @@ class TestDetailsDialog : public QObject {
                             .arg(shown.height())
                             .arg(picture.width())
                             .arg(picture.height())));
+  }
+
+  // On a German desktop the dialog speaks German, counts grouped as German groups them, and the
+  // main window keeps its designed captions; without the translators it is English again.
+  void speaksTheDesktopsLanguage() {
+    std::vector<std::uint32_t> stamps;
+    for (std::uint32_t i = 0; i < 3717; ++i) stamps.push_back(fixtures::StampAtNoon(QDate(2024, 3, 1)) + i * 300);
+    const auto texts = [&stamps] {
+      Session session;
+      session.ChooseSource1(session.MakeFile(QStringLiteral("big.dat"), fixtures::Records36File(stamps)));
+      QStringList seen{session.form.Button1->text(), session.form.Button3->text(), session.form.Button4->text(),
+                       session.form.Label1->text()};
+      WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
+        seen << dialog.windowTitle();
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ReportTable"));
+        for (int row = 0; table && row < table->rowCount(); ++row) {
+          if (table->item(row, 0)->text() == "Records" || table->item(row, 0)->text() == QString::fromUtf8("Datensätze"))
+            seen << table->item(row, 0)->text() + ": " + table->item(row, 1)->text();
+        }
+        if (QPushButton* save = Button(dialog, "SavePictureButton")) seen << save->text();
+        if (auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons")))
+          seen << box->button(QDialogButtonBox::Close)->text();
+      });
+      return seen;
+    };
+    const QStringList designed{"Select File #1", "Concatenate Files / Dateien verbinden", "Extract Year / Jahresdatei",
+                               "Sourcefile-1 / Quelldatei-1:"};
+    {
+      const QLocale german(QLocale::German, QLocale::Germany);
+      const auto qtTexts = orvandel::ui::InstallQtTranslator(german);
+      const auto ownTexts = orvandel::ui::InstallProgramTranslator(german);
+      QVERIFY(ownTexts);
+      const QStringList inGerman{"Details: big.dat", QString::fromUtf8("Datensätze: 3.717"), "Bild speichern...",
+                               QString::fromUtf8("Schließen")};
+      QCOMPARE(texts(), designed + inGerman);
+    }
+    const QStringList english{"Details: big.dat", "Records: 3,717", "Save Picture...", "Close"};
+    QCOMPARE(texts(), designed + english);
   }
 
   // Every button is there, shows its caption whole and lies inside the dialog.
