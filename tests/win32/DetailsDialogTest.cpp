@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "Wide.h"
 #include "Win32OperationRunner.h"
 #include "Win32Services.h"
+#include "WindowLanguage.h"
+#include "core/report/HistoryReport.h"
+#include "support/HistoryFixtures.h"
 
 namespace {
 
@@ -284,6 +289,32 @@ std::vector<std::pair<std::wstring, std::wstring>> ListedRows(HWND list) {
     rows.push_back(texts);
   }
   return rows;
+}
+
+// The dialog speaks the user's interface language: German where Windows speaks German (the test
+// run with LANG=de_DE.UTF-8, which Wine takes as the user's language, expects it), English
+// elsewhere; counts grouped as the language groups them.
+TEST_F(DetailsDialogTest, SpeaksTheUsersInterfaceLanguage) {
+  const char* expected = std::getenv("ORVANDEL_EXPECT_LANGUAGE");
+  const bool german = expected && std::string_view(expected) == "de";
+  orvandel::ui::ChooseDesktopLanguage();
+  struct BackToEnglish {
+    ~BackToEnglish() { orvandel::ui::ChooseLanguage("en"); }
+  } backToEnglish;
+  orvandel::testing::TempDir folder;
+  std::vector<orvandel::testing::Bytes> records;
+  for (std::uint32_t i = 0; i < 3717; ++i)
+    records.push_back(orvandel::testing::Record36(orvandel::testing::Stamp(2024, 3, 1) + i * 300));
+  const std::string path = folder.Path("big.dat");
+  orvandel::testing::WriteFile(path, orvandel::testing::File36(records));
+  const orvandel::ui::Details details = orvandel::ui::MakeDetails(path, orvandel::ReadHistoryReport(path, {}));
+  const DetailsDialog dialog(nullptr, details);
+  EXPECT_EQ(Text(dialog.Handle()), L"Details: big.dat");
+  const auto rows = ListedRows(GetDlgItem(dialog.Handle(), DetailsDialog::kReport));
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2].first, german ? L"Datens\u00e4tze" : L"Records");
+  EXPECT_EQ(rows[2].second, german ? L"3.717" : L"3,717");
+  EXPECT_EQ(Text(dialog.ButtonNamed("SavePictureButton")), german ? L"Bild speichern..." : L"Save Picture...");
 }
 
 TEST_F(DetailsDialogTest, ALongRowWrapsWholeAndTheDialogFitsTheScreenAtEveryScale) {
