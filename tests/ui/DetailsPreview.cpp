@@ -6,11 +6,15 @@
 
 #include "DetailsDialog.h"
 #include "DetailsSteps.h"
+#include "QtTranslation.h"
 #include "core/files/FileSystem.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc != 2) return 2;
+  // In the desktop's language, as the window (LANG=de_DE.UTF-8 for German).
+  const auto qtTexts = orvandel::ui::InstallQtTranslator(QLocale::system());
+  const auto ownTexts = orvandel::ui::InstallProgramTranslator(QLocale::system());
   const std::string path = QFile::encodeName(QString::fromLocal8Bit(argv[1])).toStdString();
   orvandel::NativeFileSystem files;
   orvandel::ReportOptions options;

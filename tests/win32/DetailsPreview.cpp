@@ -10,9 +10,11 @@
 #include "DetailsSteps.h"
 #include "core/files/FileSystem.h"
 #include "Wide.h"
+#include "Win32Services.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
+  orvandel::ui::ChooseDesktopLanguage();  // as the window: the user's interface language
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   const std::string path = orvandel::ui::Narrow(argv[1]);

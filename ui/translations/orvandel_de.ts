@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>local standard time, UTC%1</source>
-        <translation>lokale Normalzeit, UTC%1</translation>
+        <translation>lokaler Normalzeit, UTC%1</translation>
     </message>
     <message>
         <source>every minute</source>
