@@ -71,7 +71,8 @@ DetailsDialog::DetailsDialog(HWND owner, Details details, FormServices::DetailsH
     : owner_(owner), details_(std::move(details)), act_(std::move(act)) {
   RegisterClassOnce(kWindowClass, &DetailsDialog::WindowProcedure, COLOR_BTNFACE);
   RegisterClassOnce(kPictureClass, &DetailsDialog::PictureProcedure, COLOR_WINDOW);
-  dpi_ = owner ? GetDpiForWindow(owner) : USER_DEFAULT_SCREEN_DPI;
+  // Without an owner (a dialog shown alone), at the system's DPI.
+  dpi_ = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
   if (dpi_ == 0) dpi_ = USER_DEFAULT_SCREEN_DPI;
   dialog_ = CreateWindowExW(kExtendedStyle, kWindowClass, Widen(details_.title).c_str(), kStyle, 0, 0, 0, 0,
                             owner, nullptr, GetModuleHandleW(nullptr), nullptr);
