@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -24,7 +25,7 @@ std::string Library(float value) {
 // Every float that is a whole number of hundredths up to well past where the short way stops,
 // both signs: these are all the values the short way may write itself.
 TEST(ShortestText, EveryHundredthReadsAsTheLibraryWritesIt) {
-  for (std::int64_t hundredths = 0; hundredths <= 2'000'000; ++hundredths) {
+  for (int hundredths = 0; hundredths <= 2'000'000; ++hundredths) {
     for (const float value : {static_cast<float>(hundredths / 100.0), static_cast<float>(-hundredths / 100.0)}) {
       ASSERT_EQ(Shortest(value), Library(value)) << hundredths;
     }
