@@ -145,6 +145,11 @@ std::string SummaryNumberText(std::optional<double> metric, SummaryQuantity quan
   return ValueCell(metric, quantity, units).text;
 }
 
+std::string SummaryWholeNumberText(std::optional<double> metric, SummaryQuantity quantity, UnitSystem units) {
+  if (!metric || !std::isfinite(*metric)) return {};
+  return Number(InUnitsOf(quantity, *metric, units), 0).text;
+}
+
 std::string_view SummaryUnitSymbol(SummaryQuantity quantity, UnitSystem units) {
   const bool us = units == UnitSystem::Us;
   switch (quantity) {
