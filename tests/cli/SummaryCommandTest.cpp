@@ -75,6 +75,8 @@ TEST_F(CliSummary, AnOutdoorSensorLostAllDayLeavesItsValuesEmpty) {
   EXPECT_EQ(kept["temp_out_max_time"], "2024-05-02T01:00:00Z");
   EXPECT_EQ(kept["temp_out_mean_c"], 10.5);
   EXPECT_EQ(kept["coverage_pct"], 100.0);
+  EXPECT_EQ(kept["rain_max_hour_mm"], 0.0);  // a dry day: no hour was the wettest
+  EXPECT_TRUE(kept["rain_max_hour_time"].is_null());
   // The table's empty cells are explained below it.
   const CliRun text = RunCli({"summary", "--by", "day", source}, "UTC0");
   EXPECT_NE(text.out.find("\nRecords without a reading: outdoor temperature 24, rain 1\n"), std::string::npos)
