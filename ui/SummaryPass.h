@@ -15,6 +15,8 @@ namespace orvandel::ui {
 class SummaryPass {
  public:
   explicit SummaryPass(BackgroundWork::Wake wake) : work_(std::move(wake)) {}
+  SummaryPass(const SummaryPass&) = delete;
+  SummaryPass& operator=(const SummaryPass&) = delete;
 
   // Reads `path` (UTF-8) through `fileSystem` (the machine's own when empty), abandoning the pass
   // under way.
@@ -28,8 +30,8 @@ class SummaryPass {
   bool IsRunning() const { return work_.IsRunning(); }
 
  private:
-  BackgroundWork work_;
   std::string line_;  // written by the worker, read only once it has finished
+  BackgroundWork work_;  // last: its end waits for the worker before line_ is gone
 };
 
 }  // namespace orvandel::ui

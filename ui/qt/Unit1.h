@@ -72,6 +72,8 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
   // Enables the commands whose sources exist; runs after each file choice only.
   void UpdateButtons();
   bool IsRunning() const { return steps_.IsRunning(); }
+  // A pass over a chosen source is still reading, or its line is still to be shown.
+  bool SummariesPending() const { return pass1_.IsRunning() || pass2_.IsRunning(); }
 
  protected:
   void changeEvent(QEvent* event) override;
