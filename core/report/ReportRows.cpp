@@ -66,26 +66,12 @@ std::string PerYearText(const HistoryReport& report) {
   return text.empty() ? "none" : text;
 }
 
-// "1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1,000,000 records)"
-std::string ClustersText(const std::vector<DayCluster>& clusters) {
-  std::string text;
-  for (const DayCluster& cluster : clusters) {
-    text += (text.empty() ? "" : ", ") + DateText(cluster.firstDay);
-    if (cluster.lastDay != cluster.firstDay) text += " to " + DateText(cluster.lastDay);
-    text += " (" + GroupedNumber(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
-  }
-  return text;
-}
-
 void AddDays(std::vector<ReportRow>& rows, const HistoryReport& report) {
   const std::vector<DayCluster> clusters = report.coverage.Clusters();
   if (clusters.empty()) return;
   const auto days = static_cast<std::int64_t>(report.coverage.Days().size());
-  std::string text = GroupedNumber(days) + (days == 1 ? " day holds" : " days hold") + " records";
-  if (clusters.size() > 1)
-    text += ", in " + GroupedNumber(static_cast<std::int64_t>(clusters.size())) +
-            " clusters more than a year apart: " + ClustersText(clusters);
-  rows.push_back({"Days", text});
+  rows.push_back({"Days", GroupedNumber(days) + (days == 1 ? " day holds" : " days hold") + " records" +
+                              ClustersText(clusters)});
 }
 
 // How many interval changes are told one by one (rain faults: kRainFaultsTold).
@@ -183,6 +169,18 @@ void AddRainFaults(std::vector<ReportRow>& rows, const HistoryReport& report) {
 }
 
 }  // namespace
+
+std::string ClustersText(const std::vector<DayCluster>& clusters) {
+  if (clusters.size() < 2) return {};
+  std::string text = ", in " + GroupedNumber(static_cast<std::int64_t>(clusters.size())) + " clusters more than a year apart: ";
+  for (std::size_t i = 0; i < clusters.size(); ++i) {
+    const DayCluster& cluster = clusters[i];
+    text += (i == 0 ? "" : ", ") + DateText(cluster.firstDay);
+    if (cluster.lastDay != cluster.firstDay) text += " to " + DateText(cluster.lastDay);
+    text += " (" + GroupedNumber(cluster.records) + (cluster.records == 1 ? " record)" : " records)");
+  }
+  return text;
+}
 
 std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t most) {
   const bool allKept = static_cast<std::int64_t>(report.largestGaps.size()) == report.gapCount;
