@@ -18,7 +18,6 @@ std::string ColumnName(Reading reading) {
 struct Check {
   const ImplausibleReadings ReadingStatistics::*what;
   const char* key;
-  int decimals;
 };
 constexpr Check kChecks[] = {
     {&ReadingStatistics::temperatureOutOfRange, "temperature_out_of_range"},

@@ -173,7 +173,7 @@ int SummaryCommand::Run(std::ostream& out, std::ostream& err) {
   } else {
     const std::string title = "Weather of " + Shown(out, source_) + ": " + GroupedNumber(outcome.recordsSummarised) +
                               " records, local standard time UTC" + UtcOffsetText(minutesEast);
-    PrintSummaryText(out, outcome.periods, {settings.by, units, title});
+    PrintSummaryText(out, outcome.periods, outcome.totals, {settings.by, units, title});
     if (chartWritten) out << "\nChart written to " << Shown(out, plot_) << '\n';
   }
   return plot_.empty() || chartWritten ? kExitSuccess : kExitChartFailed;

@@ -1,7 +1,9 @@
 #include "SummaryText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "HelpFormatter.h"
@@ -48,8 +50,12 @@ std::string Direction(const PeriodWeather& period) {
   return point ? std::string(CompassPoint(static_cast<float>(*point) * 22.5f)) : "";
 }
 
-std::string DegreeDays(const PeriodWeather& period, double value, UnitSystem units) {
-  return period.temperatureOut.count() > 0 ? Cell(value, Q::DegreeDays, units) : "";
+// A day's degree days to a tenth; a month's or a year's run to thousands, whole ones as yearly
+// summaries print them. `within` is what the period's extremes are placed in: a day's own hours.
+std::string DegreeDays(const PeriodWeather& period, double value, UnitSystem units, SummaryPeriod within) {
+  if (period.temperatureOut.count() == 0) return "";
+  return within == SummaryPeriod::Day ? Cell(value, Q::DegreeDays, units)
+                                      : SummaryWholeNumberText(value, Q::DegreeDays, units);
 }
 
 std::string Rain(const PeriodWeather& period, UnitSystem units) {
@@ -78,7 +84,7 @@ void Line(std::ostream& out, const char* format, const std::vector<std::string>&
 // Day, mean, high, when, low, when, HDD, CDD, rain, mean wind, high wind, when, direction.
 constexpr const char* kDayRow = "%3 %6 %6 %5 %6 %5 %6 %5 %6 %5 %5 %5 %4";
 // Period, mean, high, when, low, when, HDD, CDD, rain, rain/frost/ice/summer/hot days, mean wind, direction.
-constexpr const char* kPeriodRow = "%4 %5 %5 %3 %5 %3 %6 %5 %6 %3 %3 %3 %3 %3 %4 %3";
+constexpr const char* kPeriodRow = "%4 %5 %5 %3 %5 %3 %6 %5 %7 %3 %3 %3 %3 %3 %4 %3";
 
 // The cells every row starts with: its label, the outdoor temperature's mean, high and low with
 // when each was, the degree days and the rain.
@@ -90,8 +96,8 @@ std::vector<std::string> TemperatureAndRainCells(const std::string& label, const
           WhenText(p.temperatureOut.Highest(), within),
           Cell(ValueOf(p.temperatureOut.Lowest()), Q::Temperature, units),
           WhenText(p.temperatureOut.Lowest(), within),
-          DegreeDays(p, p.heatingDegreeDays, units),
-          DegreeDays(p, p.coolingDegreeDays, units),
+          DegreeDays(p, p.heatingDegreeDays, units, within),
+          DegreeDays(p, p.coolingDegreeDays, units, within),
           Rain(p, units)};
 }
 
@@ -116,30 +122,24 @@ std::string Units(UnitSystem units) {
          std::string(SummaryUnitSymbol(Q::Rain, units)) + ", wind in " + std::string(SummaryUnitSymbol(Q::Wind, units));
 }
 
-// The totals and means of a month's days, as a month of its own.
-PeriodWeather MonthOf(std::span<const PeriodWeather> days) {
-  PeriodWeather month;
-  for (const PeriodWeather& day : days) {
-    month.records += day.records;
-    month.temperatureOut.Merge(day.temperatureOut);
-    month.wind.Merge(day.wind);
-    for (std::size_t i = 0; i < month.directionMinutes.size(); ++i) month.directionMinutes[i] += day.directionMinutes[i];
-    month.rainMm += day.rainMm;
-    month.rainMissing += day.rainMissing;
-    month.heatingDegreeDays += day.heatingDegreeDays;
-    month.coolingDegreeDays += day.coolingDegreeDays;
-  }
-  return month;
+// The total of the wider period `key` falls in.
+const PeriodWeather& TotalOf(const PeriodKey& key, std::span<const PeriodWeather> totals, SummaryPeriod wider) {
+  const PeriodKey wanted{key.year, wider == SummaryPeriod::Month ? key.month : 0, 0};
+  const auto found = std::lower_bound(totals.begin(), totals.end(), wanted,
+                                      [](const PeriodWeather& p, const PeriodKey& k) { return p.key < k; });
+  if (found == totals.end() || found->key != wanted) throw std::logic_error("a period without its total");
+  return *found;
 }
 
-void PrintMonthOfDays(std::ostream& out, std::span<const PeriodWeather> days, UnitSystem units) {
+void PrintMonthOfDays(std::ostream& out, std::span<const PeriodWeather> days, const PeriodWeather& month,
+                      UnitSystem units) {
   const PeriodKey& key = days.front().key;
   out << MonthName(key.month) << ' ' << key.year << '\n';
   Line(out, kDayRow, {"Day", "Mean", "High", "Time", "Low", "Time", "HDD", "CDD", "Rain", "Wind", "High", "Time", "Dir"});
   Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
   for (const PeriodWeather& day : days) Line(out, kDayRow, DayCells(std::to_string(day.key.day), day, units, SummaryPeriod::Day));
   Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
-  Line(out, kDayRow, DayCells("", MonthOf(days), units, SummaryPeriod::Month));
+  Line(out, kDayRow, DayCells("", month, units, SummaryPeriod::Month));
 }
 
 std::string PeriodLabel(const PeriodKey& key) {
@@ -147,21 +147,34 @@ std::string PeriodLabel(const PeriodKey& key) {
   return std::string(ShortMonthName(key.month));
 }
 
-void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, SummaryPeriod by, UnitSystem units) {
+void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, std::span<const PeriodWeather> totals,
+                  SummaryPeriod by, UnitSystem units) {
   const SummaryPeriod within = by == SummaryPeriod::Month ? SummaryPeriod::Month : SummaryPeriod::Year;
   const auto header = [&] {
     Line(out, kPeriodRow, {by == SummaryPeriod::Month ? "Mon" : "Year", "Mean", "High", by == SummaryPeriod::Month ? "Day" : "Mon",
                            "Low", by == SummaryPeriod::Month ? "Day" : "Mon", "HDD", "CDD", "Rain", "Rd", "Fr", "Ic", "Su",
                            "Ho", "Wind", "Dir"});
   };
-  std::int64_t year = periods.front().key.year - 1;
-  for (const PeriodWeather& period : periods) {
-    if (by == SummaryPeriod::Month && period.key.year != year) {
-      year = period.key.year;
-      out << (period.key.year == periods.front().key.year ? "" : "\n") << year << '\n';
+  const auto rule = [&] {
+    Line(out, kPeriodRow, {"----", "----", "----", "---", "----", "---", "----", "----", "----", "--", "--", "--",
+                           "--", "--", "----", "---"});
+  };
+  for (std::size_t first = 0; first < periods.size();) {
+    std::size_t end = first + 1;
+    while (by == SummaryPeriod::Month && end < periods.size() && periods[end].key.year == periods[first].key.year) ++end;
+    if (by == SummaryPeriod::Month) {
+      out << (first == 0 ? "" : "\n") << periods[first].key.year << '\n';
       header();
+      rule();
     }
-    Line(out, kPeriodRow, PeriodCells(PeriodLabel(period.key), period, units, within));
+    for (const PeriodWeather& period : periods.subspan(first, end - first))
+      Line(out, kPeriodRow, PeriodCells(PeriodLabel(period.key), period, units, within));
+    if (by == SummaryPeriod::Month) {
+      rule();
+      Line(out, kPeriodRow, PeriodCells("Year", TotalOf(periods[first].key, totals, SummaryPeriod::Year), units,
+                                        SummaryPeriod::Year));
+    }
+    first = end;
   }
   if (by == SummaryPeriod::Year) return;
   out << '\n';
@@ -189,7 +202,8 @@ void PrintMissing(std::ostream& out, std::span<const PeriodWeather> periods) {
 
 }  // namespace
 
-void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, const SummaryTextSettings& settings) {
+void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, std::span<const PeriodWeather> totals,
+                      const SummaryTextSettings& settings) {
   out << WrapText(settings.title, kWidth, "", "  ") << '\n' << Units(settings.units) << "\n\n";
   if (periods.empty()) {
     out << "No records in the span asked for.\n";
@@ -203,7 +217,8 @@ void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods,
                periods[end].key.month == periods[first].key.month)
           ++end;
         if (first > 0) out << '\n';
-        PrintMonthOfDays(out, periods.subspan(first, end - first), settings.units);
+        PrintMonthOfDays(out, periods.subspan(first, end - first),
+                         TotalOf(periods[first].key, totals, SummaryPeriod::Month), settings.units);
         first = end;
       }
       break;
@@ -211,7 +226,7 @@ void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods,
     case SummaryPeriod::Year:
       if (settings.by == SummaryPeriod::Year)
         Line(out, kPeriodRow, {"Year", "Mean", "High", "Mon", "Low", "Mon", "HDD", "CDD", "Rain", "Rd", "Fr", "Ic", "Su", "Ho", "Wind", "Dir"});
-      PrintPeriods(out, periods, settings.by, settings.units);
+      PrintPeriods(out, periods, totals, settings.by, settings.units);
       out << WrapText("Rd days with 1 mm of rain or more; Fr frost days (low below 0 °C); Ic ice days (high "
                       "below 0 °C); Su summer days (high 25 °C or more); Ho hot days (high 30 °C or more); "
                       "HDD and CDD heating and cooling degree days (base 18.3 °C, 65 °F)",

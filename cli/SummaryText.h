@@ -1,7 +1,7 @@
 #pragma once
 // A weather summary for the terminal, laid out as the climatological summaries station programs
 // print: for days, a table per month (a row a day, the month's totals and means below); for
-// months and years, a row a period with its counts of days. Within 80 columns.
+// months and years, a row a period with its counts of days, and the year's below the months. Within 80 columns.
 
 #include <ostream>
 #include <span>
@@ -18,6 +18,9 @@ struct SummaryTextSettings {
   std::string title;  // the file's name and the time basis, above the tables
 };
 
-void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, const SummaryTextSettings& settings);
+// `totals`: the periods one wider that hold `periods` (the months of days, the years of months),
+// printed below each table.
+void PrintSummaryText(std::ostream& out, std::span<const PeriodWeather> periods, std::span<const PeriodWeather> totals,
+                      const SummaryTextSettings& settings);
 
 }  // namespace orvandel::cli

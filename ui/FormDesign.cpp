@@ -20,6 +20,9 @@ constexpr Box SummaryUnder(const Box& path, int right) {
 }
 constexpr int kBeforeTheNotes = kLabel6.left - kControlGap;
 constexpr int kAtTheMargin = kForm1.width - kLabel1.left;
+// The first row's line has room for the kind and count only: its days stand in the room beside
+// it, above the notes and up to the margin, where a whole span and more fit.
+constexpr Box kDaysOfSource1{kLabel6.left, kLabel6.top - kLabelHeight, kAtTheMargin - kLabel6.left, kLabelHeight};
 
 constexpr std::array kDesign = {
     ControlDesign{Designed::Form1, "Form1", kForm1, "Orvandel for WS-2300/WS-3600"},
@@ -39,6 +42,7 @@ constexpr std::array kDesign = {
     ControlDesign{Designed::Label7, "Label7", {376, 148, 144, 16}, kWebAddress},
     ControlDesign{Designed::SourceSummary1, "SourceSummary1", SummaryUnder(kLabel2, kBeforeTheNotes), ""},
     ControlDesign{Designed::SourceSummary2, "SourceSummary2", SummaryUnder(kLabel4, kAtTheMargin), ""},
+    ControlDesign{Designed::SourceDays1, "SourceDays1", kDaysOfSource1, ""},
 };
 
 // The table is indexed by its own order.

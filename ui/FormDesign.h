@@ -11,6 +11,7 @@
 namespace orvandel::ui {
 
 // The form and its controls, in the order they are declared; the summary lines come last.
+// A path is cut short before SourceDays1 while that shows days.
 enum class Designed {
   Form1,
   Label1,
@@ -28,6 +29,7 @@ enum class Designed {
   Label7,
   SourceSummary1,
   SourceSummary2,
+  SourceDays1,  // the days of source 1's summary, beside its line
 };
 
 struct ControlDesign {

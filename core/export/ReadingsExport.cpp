@@ -15,6 +15,7 @@
 #include "core/files/OutputPlaces.h"
 #include "core/files/RecordStream.h"
 #include "core/export/ExportRows.h"
+#include "core/readings/FloatText.h"
 #include "core/readings/RainFaultText.h"
 #include "core/readings/RecordLedger.h"
 #include "core/export/WeewxImportConfig.h"
@@ -30,7 +31,8 @@ constexpr std::int64_t kUnixEpochSeconds = kDateTimeDayOfUnixEpoch * kSecondsPer
 // "YYYY-MM-DD" of a day, worked out once a day rather than once a row.
 class DateText {
  public:
-  std::string_view Of(std::int64_t day) {
+  // Writes the date at `out`, which has room for 32 bytes, and returns its end.
+  char* WriteTo(char* out, std::int64_t day) {
     if (day != day_ || length_ == 0) {
       day_ = day;
       const CivilDate date = DateOfDay(day);
@@ -43,7 +45,12 @@ class DateText {
       at = Digits(at, date.day, 2);
       length_ = static_cast<std::size_t>(at - text_.data());
     }
-    return {text_.data(), length_};
+    if (length_ <= 16) [[likely]] {
+      std::memcpy(out, text_.data(), 16);  // a known length: no call (see NumberText)
+    } else {
+      std::memcpy(out, text_.data(), length_);  // a year of more than four digits
+    }
+    return out + length_;
   }
 
   static char* Digits(char* at, std::int64_t value, int count) {
@@ -61,15 +68,21 @@ class DateText {
 // change slowly from one record to the next).
 class NumberText {
  public:
-  std::string_view Of(float value) {
+  // Writes the text at `at`, which has room for kCopied bytes, and returns its end.
+  char* WriteTo(char* at, float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     if (bits != bits_ || length_ == 0) {
       bits_ = bits;
-      length_ = static_cast<std::size_t>(std::to_chars(text_.data(), text_.data() + text_.size(), value).ptr -
+      length_ = static_cast<std::size_t>(ShortestText(text_.data(), text_.data() + text_.size(), value) -
                                          text_.data());
     }
-    return {text_.data(), length_};
+    // A copy of a known length is a move or two of the processor, where a call would cost more
+    // than the rest of the cell; no float's shortest text is longer.
+    std::memcpy(at, text_.data(), kCopied);
+    return at + length_;
   }
+
+  static constexpr std::size_t kCopied = 16;
 
  private:
   std::array<char, 32> text_{};
@@ -130,7 +143,13 @@ class RowWriter {
       Cell(i, row, json);
     }
     Put(json ? "}\n" : "\r\n");
-    Flush();
+    if (std::end(buffer_) - at_ < kRowRoom) [[unlikely]] Flush();
+  }
+
+  // Hands the rows still buffered to the writer.
+  void Flush() {
+    writer_.Write(std::as_bytes(std::span(buffer_, static_cast<std::size_t>(at_ - buffer_))));
+    at_ = buffer_;
   }
 
  private:
@@ -167,7 +186,7 @@ class RowWriter {
 
   void Number(std::size_t index, float value, bool json) {
     if (IsMissing(value)) return Missing(json);
-    Put(numbers_[index].Of(value));
+    at_ = numbers_[index].WriteTo(at_, value);
   }
 
   void Missing(bool json) {
@@ -184,7 +203,7 @@ class RowWriter {
   void Time(DateText& dates, std::int64_t seconds, char separator) {
     const std::int64_t day = FloorDivide(seconds, kSecondsPerDay);
     const std::int64_t inDay = seconds - day * kSecondsPerDay;
-    Put(dates.Of(day));
+    at_ = dates.WriteTo(at_, day);
     *at_++ = separator;
     at_ = DateText::Digits(at_, inDay / 3600, 2);
     *at_++ = ':';
@@ -198,11 +217,6 @@ class RowWriter {
     at_ += text.size();
   }
 
-  void Flush() {
-    writer_.Write(std::as_bytes(std::span(buffer_, static_cast<std::size_t>(at_ - buffer_))));
-    at_ = buffer_;
-  }
-
   const ExportSettings& settings_;
   const std::vector<ExportColumn>& columns_;
   OutputWriter& writer_;
@@ -210,8 +224,10 @@ class RowWriter {
   DewPointCache dewPoint_;
   DateText utcDates_;
   DateText localDates_;
-  // A row is at most 16 cells of a name (20), a number (16) or a time (32) and quotes.
-  char buffer_[2048];
+  // A row is at most 20 cells of a name (20), a number (16) or a time (32) and quotes; rows are
+  // gathered so that the writer is called once for many.
+  static constexpr std::ptrdiff_t kRowRoom = 2048;
+  char buffer_[64 * 1024];
   char* at_ = buffer_;
 };
 
@@ -335,6 +351,7 @@ void ExportReadings(std::string_view sourcePath, std::string_view outputPath, co
   } else {
     ExportRecords<HistoryFormat::Records56>(reader, outcome.recordsRead, settings, rows, checks, ledger, outcome);
   }
+  rows.Flush();
   checks.Finish(ledger, outcome);
   run.CloseSources();
   if (config) {

@@ -83,32 +83,15 @@ std::string PerYearText(const HistoryReport& report, const Words& words) {
   return text.empty() ? w.Text("Report", "none") : text;
 }
 
-// "1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1,000,000 records)"
-std::string ClustersText(const std::vector<DayCluster>& clusters, const Words& words) {
-  const Wording& w = words.w;
-  std::string text;
-  for (const DayCluster& cluster : clusters) {
-    const std::string days = cluster.lastDay == cluster.firstDay
-                                 ? DateText(cluster.firstDay)
-                                 : words.Say(w.Text("Report", "%1 to %2"), {DateText(cluster.firstDay), DateText(cluster.lastDay)});
-    text += (text.empty() ? "" : ", ") +
-            words.Say(cluster.records == 1 ? w.Text("Report", "%1 (%2 record)") : w.Text("Report", "%1 (%2 records)"),
-                      {days, words.Count(cluster.records)});
-  }
-  return text;
-}
-
 void AddDays(std::vector<ReportRow>& rows, const HistoryReport& report, const Words& words) {
   const Wording& w = words.w;
   const std::vector<DayCluster> clusters = report.coverage.Clusters();
   if (clusters.empty()) return;
   const auto days = static_cast<std::int64_t>(report.coverage.Days().size());
-  std::string text = words.Say(days == 1 ? w.Text("Report", "%1 day holds records") : w.Text("Report", "%1 days hold records"),
-                               {words.Count(days)});
-  if (clusters.size() > 1)
-    text = words.Say(w.Text("Report", "%1, in %2 clusters more than a year apart: %3"),
-                     {text, words.Count(static_cast<std::int64_t>(clusters.size())), ClustersText(clusters, words)});
-  rows.push_back({w.Text("Report", "Days"), text});
+  rows.push_back({w.Text("Report", "Days"),
+                  words.Say(days == 1 ? w.Text("Report", "%1 day holds records") : w.Text("Report", "%1 days hold records"),
+                            {words.Count(days)}) +
+                      ClustersText(clusters, w)});
 }
 
 // How many interval changes are told one by one (rain faults: kRainFaultsTold).
@@ -221,6 +204,21 @@ void AddRainFaults(std::vector<ReportRow>& rows, const HistoryReport& report, co
 }
 
 }  // namespace
+
+std::string ClustersText(const std::vector<DayCluster>& clusters, const Wording& w) {
+  if (clusters.size() < 2) return {};
+  std::string list;
+  for (const DayCluster& cluster : clusters) {
+    const std::string days = cluster.lastDay == cluster.firstDay
+                                 ? DateText(cluster.firstDay)
+                                 : Fill(w.Text("Report", "%1 to %2"), {DateText(cluster.firstDay), DateText(cluster.lastDay)});
+    list += (list.empty() ? "" : ", ") +
+            Fill(cluster.records == 1 ? w.Text("Report", "%1 (%2 record)") : w.Text("Report", "%1 (%2 records)"),
+                 {days, w.Count(cluster.records)});
+  }
+  return Fill(w.Text("Report", ", in %1 clusters more than a year apart: %2"),
+              {w.Count(static_cast<std::int64_t>(clusters.size())), list});
+}
 
 std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t most) {
   const bool allKept = static_cast<std::int64_t>(report.largestGaps.size()) == report.gapCount;

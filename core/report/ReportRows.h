@@ -40,6 +40,11 @@ std::vector<ReportRow> UnreadableRows(const std::string& why, bool noHistoryFile
 // smallest history file". A front end that holds the system's own error may say that instead.
 std::string NotHistoryText(const HistoryReport& report, const Wording& wording = EnglishWording());
 
+// Where the days with data lie years apart, what follows a count of them: ", in 2 clusters more
+// than a year apart: 1970-01-01 (3 records), 2015-01-01 to 2024-12-31 (1,000,000 records)";
+// empty for one cluster or none. The summary line under a source says it as info's rows do.
+std::string ClustersText(const std::vector<DayCluster>& clusters, const Wording& wording = EnglishWording());
+
 // The gaps the rows list, longest first: the report keeps the longest few, the coverage has all.
 std::vector<CoverageGap> ListedGaps(const HistoryReport& report, std::size_t most);
 

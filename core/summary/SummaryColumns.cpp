@@ -145,6 +145,11 @@ std::string SummaryNumberText(std::optional<double> metric, SummaryQuantity quan
   return ValueCell(metric, quantity, units).text;
 }
 
+std::string SummaryWholeNumberText(std::optional<double> metric, SummaryQuantity quantity, UnitSystem units) {
+  if (!metric || !std::isfinite(*metric)) return {};
+  return Number(InUnitsOf(quantity, *metric, units), 0).text;
+}
+
 std::string_view SummaryUnitSymbol(SummaryQuantity quantity, UnitSystem units) {
   const bool us = units == UnitSystem::Us;
   switch (quantity) {
@@ -191,7 +196,10 @@ std::vector<SummaryColumn> SummaryColumns(const SummaryLayout& layout) {
   c.Add(c.Named("rain_max_hour", Q::Rain), [cells](const P& p) {
     return cells.Value(p.wettestHour ? std::optional(p.wettestHour->value) : std::nullopt, Q::Rain);
   });
-  c.Add("rain_max_hour_time", [cells](const P& p) { return cells.Time(p.wettestHour); });
+  // Where no rain fell, no hour was the wettest.
+  c.Add("rain_max_hour_time", [cells](const P& p) {
+    return cells.Time(p.wettestHour && p.wettestHour->value > 0 ? p.wettestHour : std::nullopt);
+  });
   c.Add("rain_missing", [](const P& p) { return Count(p.rainMissing); });
   c.AddMissing("temp_out", &P::temperatureOut);
   c.AddMeasure("temp_in", &P::temperatureIn, Q::Temperature, false);

@@ -43,6 +43,8 @@ enum class SummaryQuantity { Temperature, DegreeDays, Humidity, Pressure, Wind, 
 
 // A value in the units asked, at its quantity's resolution ("12.3"); empty when there is none.
 std::string SummaryNumberText(std::optional<double> metric, SummaryQuantity quantity, UnitSystem units);
+// The same value in whole units ("1234"), for totals that run to thousands.
+std::string SummaryWholeNumberText(std::optional<double> metric, SummaryQuantity quantity, UnitSystem units);
 // The unit's symbol for people: "°C", "°F", "hPa", "inHg", "m/s", "mph", "mm", "in", "%".
 std::string_view SummaryUnitSymbol(SummaryQuantity quantity, UnitSystem units);
 

@@ -44,6 +44,8 @@ void SummariseWeather(std::string_view sourcePath, const SummarySettings& settin
     SummariseRecords<HistoryFormat::Records56>(run.reader(), outcome.recordsRead, settings, summariser, ledger, outcome);
   }
   outcome.periods = summariser.Periods(settings.by);
+  if (settings.by != SummaryPeriod::Year)
+    outcome.totals = summariser.Periods(settings.by == SummaryPeriod::Day ? SummaryPeriod::Month : SummaryPeriod::Year);
   if (settings.days) outcome.days = settings.by == SummaryPeriod::Day ? outcome.periods : summariser.Periods(SummaryPeriod::Day);
   outcome.rainFaults = ledger.Rain().Faults();
   outcome.rainFaultCounts = ledger.Rain().Counts();

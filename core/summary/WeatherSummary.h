@@ -30,6 +30,9 @@ struct SummaryOutcome {
   std::int64_t recordsSummarised = 0;  // within the span, with a time that is a date
   std::int64_t withoutDate = 0;        // 56-byte records whose time is no date: left out
   std::vector<PeriodWeather> periods;
+  // The periods one wider that hold them (the months of days, the years of months): a table's
+  // totals; none for years.
+  std::vector<PeriodWeather> totals;
   std::vector<PeriodWeather> days;  // when the settings ask for them
   std::vector<RainFault> rainFaults;  // the first RainLedger::kFaultsKept
   RainFaultCounts rainFaultCounts;

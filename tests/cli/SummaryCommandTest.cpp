@@ -75,6 +75,8 @@ TEST_F(CliSummary, AnOutdoorSensorLostAllDayLeavesItsValuesEmpty) {
   EXPECT_EQ(kept["temp_out_max_time"], "2024-05-02T01:00:00Z");
   EXPECT_EQ(kept["temp_out_mean_c"], 10.5);
   EXPECT_EQ(kept["coverage_pct"], 100.0);
+  EXPECT_EQ(kept["rain_max_hour_mm"], 0.0);  // a dry day: no hour was the wettest
+  EXPECT_TRUE(kept["rain_max_hour_time"].is_null());
   // The table's empty cells are explained below it.
   const CliRun text = RunCli({"summary", "--by", "day", source}, "UTC0");
   EXPECT_NE(text.out.find("\nRecords without a reading: outdoor temperature 24, rain 1\n"), std::string::npos)
@@ -89,11 +91,13 @@ TEST_F(CliSummary, TablesFitEightyColumns) {
                                   static_cast<float>(day), -25.5f + static_cast<float>(hour)));
   WriteFile(source, File36(records));
   for (const char* by : {"day", "month", "year"}) {
-    const CliRun run = RunCli({"summary", "--utc-offset", "+00:00", "--by", by, source}, "UTC0");
+    for (const char* units : {"metric", "us"}) {
+    const CliRun run = RunCli({"summary", "--utc-offset", "+00:00", "--units", units, "--by", by, source}, "UTC0");
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string& line : Lines(run.out)) {
       const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
       EXPECT_LE(columns, 80) << by << ": " << line;
+    }
     }
   }
   const CliRun days = RunCli({"summary", "--utc-offset", "+00:00", "--by", "day", source}, "UTC0");
@@ -103,6 +107,13 @@ TEST_F(CliSummary, TablesFitEightyColumns) {
       << days.out;
   EXPECT_NE(days.out.find("\n  1  -15.0   -4.5 21:00  -25.5 00:00   33.3   0.0"), std::string::npos) << days.out;
   EXPECT_NE(days.out.find("January 2024\n"), std::string::npos);
+  // A month's degree days run to thousands over a year: whole ones below the days and the months.
+  EXPECT_NE(days.out.find("\n     -15.0   -4.5     1  -25.5     1   1032     0"), std::string::npos) << days.out;
+  const CliRun months = RunCli({"summary", "--utc-offset", "+00:00", "--by", "month", source}, "UTC0");
+  // Each year's months, then the year's totals with the month of its extremes.
+  EXPECT_NE(months.out.find("\n Dec -15.0  -4.5   1 -25.5   1   1032     0"), std::string::npos) << months.out;
+  EXPECT_NE(months.out.find("\nYear -15.0  -4.5 Dec -25.5 Dec   1032     0"), std::string::npos) << months.out;
+  EXPECT_NE(months.out.find("\nYear -15.0  -4.5 Jan -25.5 Jan   1032     0"), std::string::npos) << months.out;
 }
 
 // The chart is saved as every picture is: an existing one kept without --force and replaced with

@@ -7,6 +7,7 @@
 #include "ScriptedServices.h"
 #include "Unit1.h"
 #include "core/time/UnixTime.h"
+#include "core/words/GroupedNumber.h"
 #include "support/FaultyFileSystem.h"
 
 namespace fixtures = orvandel::test;
@@ -34,6 +35,7 @@ class TestSourceSummary : public QObject {
     TForm1 form(desktop);
     QVERIFY(Summary(form, "SourceSummary1"));
     QCOMPARE(Summary(form, "SourceSummary1")->text(), QString());
+    QCOMPARE(form.SourceDays1->text(), QString());
     const QString path36 = folder.filePath("a.dat");
     fixtures::WriteFile(path36, fixtures::Records36File({fixtures::StampAtNoon(QDate(2023, 5, 1)),
                                                          fixtures::StampAtNoon(QDate(2023, 6, 2)),
@@ -43,18 +45,57 @@ class TestSourceSummary : public QObject {
                                                          fixtures::DateTimeAtNoon(QDate(2022, 2, 2))}));
     Choose(desktop, form.Button1, path36);
     Choose(desktop, form.Button2, path56);
-    // The first row's line stops before the notes beside it, and may give way there.
+    // The first row's line says the kind and count; its days stand beside it, above the notes.
     auto* first = qobject_cast<orvandel::ui::SourceSummary*>(Summary(form, "SourceSummary1"));
-    QCOMPARE(first->Summary(), QStringLiteral("36-byte records: 3 from 2023-05-01 to 2024-01-03"));
-    QVERIFY(first->text().endsWith(QStringLiteral(" – details")));
+    QCOMPARE(first->text(), QStringLiteral("36-byte records: 3 – details"));
+    QCOMPARE(form.SourceDays1->text(), QStringLiteral("from 2023-05-01 to 2024-01-03"));
     QCOMPARE(Summary(form, "SourceSummary2")->text(),
              QStringLiteral("56-byte records: 2 from 2022-02-01 to 2022-02-02 – details"));
+    QTRY_VERIFY(!form.SummariesPending());
 
     // Read again at the next choice: the file has changed meanwhile.
     fixtures::WriteFile(path36, QByteArray(65, 'x'));
     Choose(desktop, form.Button1, path36);
     QCOMPARE(Summary(form, "SourceSummary1")->text(),
              QStringLiteral("Not a history file / Keine Verlaufsdatei – details"));
+    QCOMPARE(form.SourceDays1->text(), QString());
+  }
+
+  // Under source 1 a real file's span shows whole, its end date included, with no tooltip needed:
+  // first the first and last record as they stand, then, once the pass over the file has ended,
+  // the earliest to the latest day and the clusters of a clock that was wrong years away.
+  void showsTheWholeSpanOfSource1AfterThePass() {
+    TForm1 form(desktop);
+    std::vector<std::uint32_t> stamps{fixtures::StampAtNoon(QDate(2025, 3, 17))};
+    for (QDate day(2003, 1, 1); day < QDate(2026, 6, 30); day = day.addDays(3)) stamps.push_back(fixtures::StampAtNoon(day));
+    stamps.push_back(fixtures::StampAtNoon(QDate(2026, 6, 30)));
+    stamps.push_back(fixtures::StampAtNoon(QDate(1924, 5, 24)));
+    const QString path = folder.filePath("years.dat");
+    fixtures::WriteFile(path, fixtures::Records36File(stamps));
+    Choose(desktop, form.Button1, path);
+    QCOMPARE(form.SourceDays1->text(), QStringLiteral("from 2025-03-17 to 1924-05-24"));
+    const QString span = QStringLiteral("from 1924-05-24 to 2026-06-30, in 2 clusters more than a year apart: 1924-05-24 (1 record), 2003-01-01 to 2026-06-30 (");
+    const auto grouped = [](std::size_t count) {
+      return QString::fromStdString(orvandel::GroupedNumber(static_cast<std::int64_t>(count)));
+    };
+    // The stray is no record of the main cluster; the record out of order at the start is.
+    const QString whole = span + grouped(stamps.size() - 1) + " records)";
+    QTRY_COMPARE(form.SourceDays1->toolTip(), whole);
+    QVERIFY(!form.SummariesPending());
+    QLabel* days = form.SourceDays1;
+    // The end date shows, not cut by "…", and what shows fits the label.
+    const QString shown = days->text();
+    QVERIFY2(shown.startsWith(QStringLiteral("from 1924-05-24 to 2026-06-30")), qPrintable(shown));
+    QVERIFY(days->fontMetrics().horizontalAdvance(shown) <= days->contentsRect().width());
+    QVERIFY(days->fontMetrics().height() <= days->height());
+    QCOMPARE(Summary(form, "SourceSummary1")->text(),
+             "36-byte records: " + grouped(stamps.size()) + " – details");
+    // Beside the line, clear of the notes, the path and every designed control.
+    QVERIFY(days->geometry().bottom() < form.Label6->y());
+    QVERIFY(form.Label2->geometry().right() < days->x());
+    for (QWidget* designed : std::initializer_list<QWidget*>{form.Button1, form.Button4, form.SpinEdit1, form.Label5,
+                                                             form.Label6, Summary(form, "SourceSummary1")})
+      QVERIFY2(!days->geometry().intersects(designed->geometry()), qPrintable(designed->objectName()));
   }
 
   // The line is read through the file system the window was given, as everything else it reads:

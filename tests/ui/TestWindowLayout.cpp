@@ -118,10 +118,12 @@ class TestWindowLayout : public QObject {
     TForm1& form = window.session.form;
     for (QLabel* label : {form.Label1, form.Label2, form.Label3, form.Label4, form.Label6, form.Label5,
                           static_cast<QLabel*>(form.Label7)}) {
-      QVERIFY2(TextWidth(*label, label->text()) <= label->contentsRect().width(),
+      // A path draws what its room holds (shortened in the middle where source 1's days stand).
+      const auto* pathLabel = qobject_cast<const orvandel::ui::PathLabel*>(label);
+      QVERIFY2(TextWidth(*label, pathLabel ? pathLabel->ShownText() : label->text()) <= label->contentsRect().width(),
                qPrintable(label->objectName()));
       QVERIFY2(QFontMetricsF(label->font()).height() <= label->height(), qPrintable(label->objectName()));
-      QVERIFY2(!LabelCutsItsText(*label), qPrintable(label->objectName()));
+      if (!pathLabel) QVERIFY2(!LabelCutsItsText(*label), qPrintable(label->objectName()));
     }
     for (QPushButton* button : {form.Button1, form.Button2, form.Button3, form.Button4, form.BitBtn1}) {
       QVERIFY2(!ButtonCutsItsCaption(*button), qPrintable(button->objectName()));

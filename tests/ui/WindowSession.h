@@ -37,14 +37,21 @@ struct Session {
     return Path(name);
   }
 
+  // A source is chosen once its summary line is whole: the pass over it has ended.
   void ChooseSource1(const QString& path) {
     desktop.fileAnswers.push_back(path);
     Click(form.Button1);
+    SettleSummaries();
   }
 
   void ChooseSource2(const QString& path) {
     desktop.fileAnswers.push_back(path);
     Click(form.Button2);
+    SettleSummaries();
+  }
+
+  void SettleSummaries() {
+    if (!QTest::qWaitFor([this] { return !form.SummariesPending(); }, 10000)) qWarning("a summary pass never ended");
   }
 
   // Every name in the folder, hidden ones included: an unfinished output would show here.

@@ -27,6 +27,7 @@
 #include "ScriptedDesktop.h"
 #include "Unit1.h"
 #include "Wide.h"
+#include "core/words/GroupedNumber.h"
 #include "Win32Services.h"
 #include "support/HistoryFixtures.h"
 
@@ -116,6 +117,17 @@ class TForm1Test : public ::testing::Test {
     return folder.Path(name);
   }
   HWND Component(int id) const { return form->Component(id); }
+  // Serves the window's messages until the passes behind its summary lines have shown their end.
+  void SettleSummaries() {
+    for (int i = 0; i < 10000 && form->SummariesPending(); ++i) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      if (form->SummariesPending()) Sleep(1);
+    }
+  }
 
   fixtures::TempDir folder;
   ScriptedDesktop desktop;
@@ -291,11 +303,53 @@ TEST_F(TForm1Test, EachSourceShowsItsSummaryAsALinkToItsDetails) {
   // Beside the first row's notes the line is short: the summary gives way before the link word.
   desktop.fileAnswers.push_back(source);
   Click(Component(ids::Button1));
-  const std::wstring first = Text(Component(ids::SourceSummary1));
-  EXPECT_TRUE(first.ends_with(L" \u2013 details"));
-  EXPECT_EQ(first.find(L"36-byte records"), 0u);
+  // Beside the first row's notes the line is short: it says the kind and count, its days stand
+  // beside it, above the notes.
+  EXPECT_EQ(Text(Component(ids::SourceSummary1)), L"36-byte records: 1 \u2013 details");
   EXPECT_LT(PlaceOf(Component(ids::SourceSummary1)).right, PlaceOf(Component(ids::Label6)).left);
-  EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "36-byte records: 1 from 2011-03-01 to 2011-03-01");
+  EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "36-byte records: 1");
+  EXPECT_EQ(Text(Component(ids::SourceDays1)), L"from 2011-03-01 to 2011-03-01");
+}
+
+// Under source 1 a real file's span shows whole, its end date included, with no tooltip needed:
+// first the first and last record as they stand, then, once the pass over the file has ended,
+// the earliest to the latest day and the clusters of a clock that was wrong years away.
+TEST_F(TForm1Test, Source1ShowsItsWholeSpanAfterThePass) {
+  std::vector<fixtures::Bytes> records{fixtures::Record36(fixtures::Stamp(2025, 3, 17, 12))};
+  const std::uint32_t from = fixtures::Stamp(2003, 1, 1, 12);
+  const std::uint32_t to = fixtures::Stamp(2026, 6, 30, 12);
+  for (std::uint32_t stamp = from; stamp < to; stamp += 3 * 86400) records.push_back(fixtures::Record36(stamp));
+  records.push_back(fixtures::Record36(to));
+  records.push_back(fixtures::Record36(fixtures::Stamp(1924, 5, 24, 12)));
+  fixtures::WriteFile(folder.Path("years.dat"), fixtures::File36(records));
+  desktop.fileAnswers.push_back(folder.Path("years.dat"));
+  Click(Component(ids::Button1));
+  const HWND days = Component(ids::SourceDays1);
+  EXPECT_EQ(Text(days), L"from 2025-03-17 to 1924-05-24");
+  SettleSummaries();
+  ASSERT_FALSE(form->SummariesPending());
+  const std::wstring shown = Text(days);
+  // The span whole; the clusters as far as they go, cut with "…" (whole in the tooltip).
+  EXPECT_EQ(shown.rfind(L"from 1924-05-24 to 2026-06-30, in 2 clusters", 0), 0u) << orvandel::ui::Narrow(shown);
+  EXPECT_TRUE(shown.ends_with(L"\u2026")) << orvandel::ui::Narrow(shown);
+  EXPECT_EQ(Text(Component(ids::SourceSummary1)),
+            orvandel::ui::Widen("36-byte records: " + orvandel::GroupedNumber(static_cast<std::int64_t>(records.size()))) +
+                L" \u2013 details");
+  // What shows fits the control, and the control stands clear of the notes and the path.
+  RECT area{};
+  GetClientRect(days, &area);
+  const HDC context = GetDC(days);
+  const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(days, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &extent);
+  SelectObject(context, previous);
+  ReleaseDC(days, context);
+  EXPECT_LE(extent.cx, area.right);
+  EXPECT_LE(extent.cy, area.bottom);
+  const RECT place = PlaceOf(days);
+  EXPECT_LE(place.bottom, PlaceOf(Component(ids::Label6)).top);
+  EXPECT_LT(PlaceOf(Component(ids::Label2)).right, place.left);
+  EXPECT_GE(place.top, PlaceOf(Component(ids::Button4)).bottom);
 }
 
 // The line is read through the file system the window was given, as everything else it reads: a
@@ -308,6 +362,8 @@ TEST_F(TForm1Test, ASummaryIsReadThroughTheWindowsFileSystem) {
   desktop.fileAnswers.push_back(MakeHistory("history.dat"));
   Click(Component(ids::Button1));
   EXPECT_TRUE(files.Struck());
+  EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "Could not read source: Input/output error");
+  SettleSummaries();
   EXPECT_EQ(form->SummaryOf(ids::SourceSummary1), "Could not read source: Input/output error");
 }
 

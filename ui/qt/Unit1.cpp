@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
+#include <cmath>
 
 #include "DoorIcon.h"
 #include "DroppedFile.h"
@@ -11,6 +13,7 @@
 #include "PathLabel.h"
 #include "ProgramIcon.h"
 #include "SourceSummary.h"
+#include "SourceSummaryLine.h"
 
 using orvandel::ui::Control;
 using orvandel::ui::FileDialog;
@@ -93,7 +96,10 @@ TForm1::TForm1(orvandel::ui::PlatformServices& services, QWidget* parent, orvand
     : QWidget(parent),
       services_(services, *this),
       runner_(*this),
-      steps_(*this, services_, runner_, fileSystem) {
+      steps_(*this, services_, runner_, fileSystem),
+      fileSystem_(fileSystem),
+      pass1_([this] { QMetaObject::invokeMethod(this, &TForm1::ShowPassedSummaries, Qt::QueuedConnection); }),
+      pass2_([this] { QMetaObject::invokeMethod(this, &TForm1::ShowPassedSummaries, Qt::QueuedConnection); }) {
   CreateComponents();
   FormCreate();
 }
@@ -147,6 +153,7 @@ void TForm1::CreateComponents() {
   // leads to its file's details, so it follows its row's button in the tab order.
   SourceSummary1 = Place(new orvandel::ui::SourceSummary(this), Designed::SourceSummary1);
   SourceSummary2 = Place(new orvandel::ui::SourceSummary(this), Designed::SourceSummary2);
+  SourceDays1 = MakeLabel(this, Designed::SourceDays1);
 
   setTabOrder(Button1, SourceSummary1);
   setTabOrder(SourceSummary1, Button2);
@@ -205,6 +212,51 @@ void TForm1::FitSummaries() {
         {pathLabel->x(), top, width() - margin - pathLabel->x(), height}, others, orvandel::ui::kControlGap);
     summary->setGeometry(line.left, line.top, line.width, line.height);
   }
+  // Above the notes, up to the margin.
+  const int daysLeft = Label6->x();
+  SourceDays1->setGeometry(daysLeft, Label6->y() - height, std::max(0, width() - margin - daysLeft), height);
+  FitDays();
+  FitPathBeforeDays();
+}
+
+void TForm1::ShowSummaryLine(FormSteps::Source source, const std::string& line) {
+  if (source == FormSteps::Source::Second) {
+    SourceSummary2->ShowSummary(QString::fromStdString(line));
+    return;
+  }
+  const orvandel::ui::SummaryParts parts = orvandel::ui::SplitSummary(line);
+  SourceSummary1->ShowSummary(QString::fromStdString(parts.head));
+  days1_ = parts.days;
+  FitDays();
+  ShowPathIn(*Label2, Label2->text());
+  FitPathBeforeDays();
+}
+
+// Cut short with "…" where the clusters run past the margin, and whole as the tooltip then.
+void TForm1::FitDays() {
+  const QFontMetricsF metrics(SourceDays1->font());
+  const std::string line =
+      orvandel::ui::FittedSummary(days1_, "", SourceDays1->contentsRect().width(), [&metrics](std::string_view text) {
+        return static_cast<int>(std::ceil(
+            metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))));
+      });
+  SourceDays1->setText(days1_.empty() ? QString() : QString::fromStdString(line));
+  SourceDays1->setToolTip(line == days1_ ? QString() : QString::fromStdString(days1_));
+}
+
+void TForm1::FitPathBeforeDays() {
+  if (days1_.empty()) return;
+  const QRect path = Label2->geometry();
+  const orvandel::ui::Box room = orvandel::ui::CutShortBefore(
+      {path.x(), path.y(), path.width(), path.height()},
+      std::vector{orvandel::ui::Box{SourceDays1->x(), SourceDays1->y(), SourceDays1->width(), SourceDays1->height()}},
+      orvandel::ui::kControlGap);
+  Label2->resize(room.width, path.height());
+}
+
+void TForm1::ShowPassedSummaries() {
+  if (const std::optional<std::string> line = pass1_.Take()) ShowSummaryLine(FormSteps::Source::First, *line);
+  if (const std::optional<std::string> line = pass2_.Take()) ShowSummaryLine(FormSteps::Source::Second, *line);
 }
 
 void TForm1::FormCreate() { steps_.FormCreate(); }
@@ -298,8 +350,15 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   if (!pathLabel) return;
   const QString shown = QString::fromStdString(path);
   ShowPathIn(*pathLabel, shown);
-  orvandel::ui::SourceSummary* summary = pathLabel == Label2 ? SourceSummary1 : SourceSummary2;
-  summary->ShowSummary(QString::fromStdString(steps_.SummaryLine(path)));
+  const FormSteps::Source source = pathLabel == Label2 ? FormSteps::Source::First : FormSteps::Source::Second;
+  ShowSummaryLine(source, steps_.SummaryLine(path));
+  // The quick look first; the pass over the whole file replaces it when it ends.
+  orvandel::ui::SummaryPass& pass = source == FormSteps::Source::First ? pass1_ : pass2_;
+  if (path.empty()) {
+    pass.Stop();
+  } else {
+    pass.Start(path, fileSystem_);
+  }
 }
 
 void TForm1::SetEnabled(Control button, bool enabled) { ControlWidget(button)->setEnabled(enabled); }

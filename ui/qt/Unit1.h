@@ -18,6 +18,7 @@
 #include "QtFormServices.h"
 #include "QtOperationRunner.h"
 #include "SourceSummary.h"
+#include "SummaryPass.h"
 #include "YearSpinBox.h"
 
 // Draws the controls and forwards their events to the shared handler steps (FormSteps).
@@ -51,6 +52,9 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
   // Added to the design: the line under each source, a link to its details.
   orvandel::ui::SourceSummary* SourceSummary1;
   orvandel::ui::SourceSummary* SourceSummary2;
+  // The days of source 1's summary, beside its line: the line itself has room for little more
+  // than the kind and count.
+  QLabel* SourceDays1;
 
  public slots:
   void FormCreate();
@@ -68,6 +72,8 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
   // Enables the commands whose sources exist; runs after each file choice only.
   void UpdateButtons();
   bool IsRunning() const { return steps_.IsRunning(); }
+  // A pass over a chosen source is still reading, or its line is still to be shown.
+  bool SummariesPending() const { return pass1_.IsRunning() || pass2_.IsRunning(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -80,6 +86,12 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
   void CreateComponents();
   void FitToCaptions();
   void FitSummaries();
+  // A source's summary line; source 1's days go beside its line, and its path stops before them.
+  void ShowSummaryLine(orvandel::ui::FormSteps::Source source, const std::string& line);
+  void FitDays();
+  void FitPathBeforeDays();
+  // Shows the lines whose passes have ended.
+  void ShowPassedSummaries();
   std::optional<orvandel::ui::FormSteps::Source> DropTarget(QPoint position) const;
   QRect RowArea(const QLabel& caption, const QPushButton& button, const QLabel& pathLabel) const;
   QWidget* ControlWidget(orvandel::ui::Control control) const;
@@ -98,4 +110,9 @@ class TForm1 : public QWidget, private orvandel::ui::FormView {
   orvandel::ui::QtOperationRunner runner_;
   orvandel::ui::FormSteps steps_;
   std::vector<orvandel::ui::DesignedPlace> designedPlaces_;
+  orvandel::FileSystem* fileSystem_;
+  std::string days1_;  // SourceDays1's whole text, before fitting
+  // Last: they stop and wait for their threads before anything those reach is gone.
+  orvandel::ui::SummaryPass pass1_;
+  orvandel::ui::SummaryPass pass2_;
 };

@@ -422,10 +422,6 @@
         <translation>%1 Tage enthalten Datensätze</translation>
     </message>
     <message>
-        <source>%1, in %2 clusters more than a year apart: %3</source>
-        <translation>%1, in %2 Gruppen mehr als ein Jahr auseinander: %3</translation>
-    </message>
-    <message>
         <source>Days</source>
         <translation>Tage</translation>
     </message>
@@ -696,6 +692,10 @@
     <message>
         <source>%1 bytes: neither 36-byte records and a 28-byte trailer, nor 56-byte records with a value above 300 at byte 12</source>
         <translation>%1 Bytes: weder Datensätze zu 36 Byte mit einem Abschluss von 28 Byte noch Datensätze zu 56 Byte mit einem Wert über 300 bei Byte 12</translation>
+    </message>
+    <message>
+        <source>, in %1 clusters more than a year apart: %2</source>
+        <translation>, in %1 Gruppen mehr als ein Jahr auseinander: %2</translation>
     </message>
 </context>
 <context>

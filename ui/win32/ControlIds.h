@@ -22,6 +22,7 @@ enum ControlId : int {
   // Added to the design: the line under each source, a link to its details.
   SourceSummary1 = 401,
   SourceSummary2 = 402,
+  SourceDays1 = 403,  // the days of source 1's summary, beside its line
 };
 
 // The door picture of BitBtn1, normal and disabled, as icon resources.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -26,7 +28,7 @@ using orvandel::ui::TextOf;
 using orvandel::ui::Widen;
 
 // What the design says of each control; named here for the form's own helpers.
-enum class ControlKind { Label, PathLabel, Link, SummaryLink, Button, YearField };
+enum class ControlKind { Label, PathLabel, Link, SummaryLink, SummaryDays, Button, YearField };
 
 // How each designed control is made here; its place and caption are the design's (FormDesign).
 struct ControlMaking {
@@ -69,10 +71,16 @@ constexpr std::array kMaking = {
     ControlMaking{win32::Label4, ControlKind::PathLabel, Designed::Label4},
     ControlMaking{win32::Label6, ControlKind::Label, Designed::Label6},
     ControlMaking{win32::Label5, ControlKind::Label, Designed::Label5},
+    ControlMaking{win32::SourceDays1, ControlKind::SummaryDays, Designed::SourceDays1},
 };
 
+// Posted by a summary pass that has news.
+constexpr UINT kSummaryPassNews = WM_APP + 1;
+
 // The controls whose places the design fixes: the paths and summaries follow their rows.
-bool IsDesignedPlace(ControlKind kind) { return kind != ControlKind::PathLabel && kind != ControlKind::SummaryLink; }
+bool IsDesignedPlace(ControlKind kind) {
+  return kind != ControlKind::PathLabel && kind != ControlKind::SummaryLink && kind != ControlKind::SummaryDays;
+}
 
 bool IsLink(int id) { return id == win32::Label7 || id == win32::SourceSummary1 || id == win32::SourceSummary2; }
 
@@ -115,7 +123,10 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 }  // namespace
 
 TForm1::TForm1(orvandel::ui::FormServices& services, orvandel::FileSystem* fileSystem)
-    : steps_(*this, services, runner_, fileSystem) {
+    : steps_(*this, services, runner_, fileSystem),
+      fileSystem_(fileSystem),
+      pass1_([this] { PostMessageW(window_, kSummaryPassNews, 0, 0); }),
+      pass2_([this] { PostMessageW(window_, kSummaryPassNews, 0, 0); }) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
                                                     ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
@@ -179,7 +190,8 @@ void TForm1::CreateComponents() {
       case ControlKind::Label:
       case ControlKind::PathLabel:
       case ControlKind::Link:
-      case ControlKind::SummaryLink: {
+      case ControlKind::SummaryLink:
+      case ControlKind::SummaryDays: {
         // SS_NOPREFIX: an "&" in a path is a character, not a mnemonic.
         const bool link = design.kind == ControlKind::Link || design.kind == ControlKind::SummaryLink;
         const HWND label = CreateWindowExW(0, WC_STATICW, caption.c_str(),
@@ -197,7 +209,7 @@ void TForm1::CreateComponents() {
   // The whole of a summary that had to be cut short, as its tooltip.
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                           0, 0, window_, nullptr, instance, nullptr);
-  for (const int id : {win32::SourceSummary1, win32::SourceSummary2, win32::Label2, win32::Label4}) {
+  for (const int id : {win32::SourceSummary1, win32::SourceSummary2, win32::SourceDays1, win32::Label2, win32::Label4}) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -262,16 +274,28 @@ void TForm1::Layout() {
     MoveWindow(Component(designed[i]->id), place.left, place.top, place.width, place.height, TRUE);
   }
   const int labelHeight = std::max(Scaled(kLabelHeight), static_cast<int>(TextExtent(window_, font_, L"Ag").cy));
+  RECT form{};
+  GetClientRect(window_, &form);
+  // Source 1's days above the notes, up to the margin (as wide as the left one).
+  const RECT notes = PlaceOf(win32::Label6);
+  const int margin = Scaled(DesignOf(Designed::Label1).place.left);
+  const orvandel::ui::Box days{notes.left, notes.top - labelHeight,
+                               std::max<int>(0, std::max<int>(form.right, Scaled(kFormGeometry.width)) - margin - notes.left),
+                               labelHeight};
+  MoveWindow(Component(win32::SourceDays1), days.left, days.top, days.width, days.height, TRUE);
+  FitDays();
   for (const ControlMaking& design : kMaking) {
     const HWND control = Component(design.id);
     if (design.kind == ControlKind::PathLabel) {
-      // As wide as the path, up to the form's right margin (as wide as its left one).
+      // As wide as the path, up to the form's right margin (as wide as its left one), or for
+      // source 1 up to its days while they show.
       const orvandel::ui::Box& place = DesignOf(design.design).place;
-      RECT form{};
-      GetClientRect(window_, &form);
       const int left = Scaled(place.left);
-      MoveWindow(control, left, Scaled(place.top),
-                 std::min(CaptionWidth(control, font_), std::max<int>(0, form.right - 2 * left)), labelHeight, TRUE);
+      orvandel::ui::Box path{left, Scaled(place.top),
+                             std::min(CaptionWidth(control, font_), std::max<int>(0, form.right - 2 * left)), labelHeight};
+      if (design.id == win32::Label2 && !days1_.empty())
+        path = orvandel::ui::CutShortBefore(path, std::span(&days, 1), Scaled(kControlGap));
+      MoveWindow(control, path.left, path.top, path.width, path.height, TRUE);
     }
   }
   // Each summary runs from under its path to just before the first control to its right (the
@@ -375,6 +399,46 @@ void TForm1::FitSummary(int id) {
   InvalidateRect(control, nullptr, TRUE);
 }
 
+// Cut short with "…" where the clusters run past the margin, and whole as the tooltip then.
+void TForm1::FitDays() {
+  const HWND control = Component(win32::SourceDays1);
+  RECT area{};
+  GetClientRect(control, &area);
+  const std::string line = days1_.empty() ? std::string()
+                                          : orvandel::ui::FittedSummary(days1_, "", area.right, [&](std::string_view text) {
+                                              return static_cast<int>(TextExtent(control, font_, Widen(text)).cx);
+                                            });
+  SetWindowTextW(control, Widen(line).c_str());
+  const std::wstring tip = line == days1_ ? L"" : Widen(days1_);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+  SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+void TForm1::ShowSummaryLine(orvandel::ui::FormSteps::Source source, const std::string& line) {
+  if (source == orvandel::ui::FormSteps::Source::Second) {
+    summaries_[1] = line;
+    FitSummary(win32::SourceSummary2);
+    return;
+  }
+  const RECT before = PlaceOf(win32::Label2);
+  const orvandel::ui::SummaryParts parts = orvandel::ui::SplitSummary(line);
+  summaries_[0] = parts.head;
+  days1_ = parts.days;
+  Layout();
+  RedrawWindow(window_, &before, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TForm1::ShowPassedSummaries() {
+  using Source = orvandel::ui::FormSteps::Source;
+  if (const std::optional<std::string> line = pass1_.Take()) ShowSummaryLine(Source::First, *line);
+  if (const std::optional<std::string> line = pass2_.Take()) ShowSummaryLine(Source::Second, *line);
+}
+
 // A source's path, shortened in the middle where it is wider than its label, its file name whole.
 // Drawn here, not by the system's path ellipsis: the text stays the whole path the steps read.
 void TForm1::DrawPath(const DRAWITEMSTRUCT& item) const {
@@ -454,6 +518,9 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case kSummaryPassNews:
+      ShowPassedSummaries();
+      return 0;
     case WM_DRAWITEM:
       DrawPath(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
@@ -521,8 +588,22 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   tool.uId = reinterpret_cast<UINT_PTR>(Component(id));
   tool.lpszText = const_cast<wchar_t*>(tip.c_str());
   SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  std::string& summary = id == win32::Label2 ? summaries_[0] : summaries_[1];
-  summary = steps_.SummaryLine(path);
+  const auto source = id == win32::Label2 ? orvandel::ui::FormSteps::Source::First : orvandel::ui::FormSteps::Source::Second;
+  const std::string line = steps_.SummaryLine(path);
+  if (source == orvandel::ui::FormSteps::Source::First) {
+    const orvandel::ui::SummaryParts parts = orvandel::ui::SplitSummary(line);
+    summaries_[0] = parts.head;
+    days1_ = parts.days;
+  } else {
+    summaries_[1] = line;
+  }
+  // The quick look first; the pass over the whole file replaces it when it ends.
+  orvandel::ui::SummaryPass& pass = source == orvandel::ui::FormSteps::Source::First ? pass1_ : pass2_;
+  if (path.empty()) {
+    pass.Stop();
+  } else {
+    pass.Start(path, fileSystem_);
+  }
   Layout();
   RedrawWindow(window_, &before, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   InvalidateRect(Component(id), nullptr, TRUE);

@@ -15,6 +15,7 @@
 
 #include "ControlPlaces.h"
 #include "FormSteps.h"
+#include "SummaryPass.h"
 #include "Win32OperationRunner.h"
 
 struct ControlMaking;
@@ -34,6 +35,8 @@ class TForm1 final : private orvandel::ui::FormView {
   bool IsRunning() const { return steps_.IsRunning(); }
   // The whole summary a source's line shows (SourceSummary1 or SourceSummary2), before fitting.
   std::string SummaryOf(int id) const;
+  // A pass over a chosen source is still reading, or its line is still to be shown.
+  bool SummariesPending() const { return pass1_.IsRunning() || pass2_.IsRunning(); }
 
   void FormCreate();
   void BitBtn1Click();
@@ -56,6 +59,11 @@ class TForm1 final : private orvandel::ui::FormView {
   void GrowToFit(const orvandel::ui::Box& spread);
   void DrawPath(const DRAWITEMSTRUCT& item) const;
   void FitSummary(int id);
+  // A source's summary line; source 1's days go beside its line, and its path stops before them.
+  void ShowSummaryLine(orvandel::ui::FormSteps::Source source, const std::string& line);
+  void FitDays();
+  // Shows the lines whose passes have ended.
+  void ShowPassedSummaries();
   void KeepFocus(bool active);
   void DropFiles(HDROP drop);
   void EndSession();
@@ -86,4 +94,9 @@ class TForm1 final : private orvandel::ui::FormView {
   int yearMaximum_ = 2001;
   orvandel::ui::Win32OperationRunner runner_;
   orvandel::ui::FormSteps steps_;
+  orvandel::FileSystem* fileSystem_;
+  std::string days1_;  // SourceDays1's whole text, before fitting
+  // Last: they stop and wait for their threads before anything those reach is gone.
+  orvandel::ui::SummaryPass pass1_;
+  orvandel::ui::SummaryPass pass2_;
 };
