@@ -13,7 +13,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "DetailsDialog.h"
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <cmath>
+
+#include "PicturePainter.h"
 
 namespace orvandel::ui {
 namespace {
@@ -37,11 +42,28 @@ QTableWidget* MonthTable(const Weather& weather, QWidget* parent) {
   table->setTabKeyNavigation(false);  // Tab leaves it: it holds no cells to edit
   table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table->horizontalHeader()->setStretchLastSection(true);
   return table;
 }
 
 }  // namespace
+
+ChartView::ChartView(plot::Picture picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+  setObjectName(QStringLiteral("WeatherChart"));
+  FitWidth(static_cast<int>(std::ceil(picture_.width)));
+}
+
+void ChartView::FitWidth(int width) {
+  scale_ = picture_.width > 0 ? std::min<qreal>(1, width / picture_.width) : 1;
+  setFixedSize(static_cast<int>(std::ceil(picture_.width * scale_)), static_cast<int>(std::ceil(picture_.height * scale_)));
+  update();
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(scale_, scale_);
+  PaintPicture(painter, picture_);
+}
 
 WeatherDialog::WeatherDialog(const Weather& weather, const FormServices::WeatherHandler& act, QWidget* parent)
     : QDialog(parent), weather_(weather) {
@@ -64,9 +86,10 @@ WeatherDialog::WeatherDialog(const Weather& weather, const FormServices::Weather
   chart_->setObjectName(QStringLiteral("WeatherChartArea"));
   chart_->setFocusPolicy(Qt::StrongFocus);  // a stop for Tab, scrolled with the keys
   chart_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(chart_, 3);
+  chart_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the chart fits across
+  layout->addWidget(chart_, 1);
   table_ = MonthTable(weather, this);
-  layout->addWidget(table_, 2);
+  layout->addWidget(table_);
   auto* note = new QLabel(Text(weather.years.empty() ? weather.empty : weather.note), this);
   note->setObjectName(QStringLiteral("WeatherNote"));
   note->setWordWrap(true);
@@ -111,9 +134,8 @@ void WeatherDialog::ShowYear(int index) {
     return;
   }
   const WeatherYear& year = weather_.years[static_cast<std::size_t>(index)];
-  auto* picture = new PictureView(year.chart);
-  picture->setObjectName(QStringLiteral("WeatherChart"));
-  chart_->setWidget(picture);  // the year shown before is deleted
+  chart_->setWidget(new ChartView(year.chart));  // the year shown before is deleted
+  FitChart();
   table_->setRowCount(static_cast<int>(year.months.size()));
   for (int row = 0; row < static_cast<int>(year.months.size()); ++row) {
     const std::vector<std::string>& cells = year.months[static_cast<std::size_t>(row)];
@@ -126,6 +148,19 @@ void WeatherDialog::ShowYear(int index) {
     }
   }
   table_->resizeRowsToContents();
+  // The table whole: a year has twelve months at most; the chart takes the rest and scrolls.
+  table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + table_->verticalHeader()->length() +
+                         2 * table_->frameWidth());
+}
+
+void WeatherDialog::FitChart() {
+  if (auto* view = qobject_cast<ChartView*>(chart_->widget()))
+    view->FitWidth(chart_->width() - 2 * chart_->frameWidth() - chart_->verticalScrollBar()->sizeHint().width());
+}
+
+void WeatherDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FitChart();
 }
 
 // The chart's whole width where the screen has it, and as much of the chart and the table as the
@@ -137,15 +172,12 @@ void WeatherDialog::showEvent(QShowEvent* event) {
   const QSize extra = frame.isEmpty() ? QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)) : frame;
   setMaximumSize(work.size() - extra);
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const QWidget* picture = chart_->widget();
-  const int chartWidth = picture ? picture->sizeHint().width() + 2 * chart_->frameWidth() + bar : 0;
+  const auto* picture = qobject_cast<const ChartView*>(chart_->widget());
+  const int chartWidth = picture ? static_cast<int>(std::ceil(picture->Picture().width)) + 2 * chart_->frameWidth() + bar : 0;
   const QMargins margins = layout()->contentsMargins();
-  const int tableRows = table_->horizontalHeader()->height() + 2 * table_->frameWidth() +
-                        table_->verticalHeader()->length();
-  const int chartHeight = picture ? picture->sizeHint().height() + 2 * chart_->frameWidth() : 0;
-  const int others = layout()->sizeHint().height() - chart_->sizeHint().height() - table_->sizeHint().height();
-  QSize wanted(std::max(sizeHint().width(), chartWidth + margins.left() + margins.right()),
-               others + chartHeight + tableRows);
+  const int chartHeight = picture ? static_cast<int>(std::ceil(picture->Picture().height)) + 2 * chart_->frameWidth() : 0;
+  const int others = layout()->sizeHint().height() - chart_->sizeHint().height();
+  QSize wanted(std::max(sizeHint().width(), chartWidth + margins.left() + margins.right()), others + chartHeight);
   resize(wanted.boundedTo(maximumSize()));
   QRect place = frameGeometry();
   place.setSize(size() + extra);

@@ -13,6 +13,25 @@
 
 namespace orvandel::ui {
 
+// Draws one chart at the width it is given, its size where there is room, smaller where not, so
+// that the chart is always whole across and scrolls only down.
+class ChartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ChartView(plot::Picture picture, QWidget* parent = nullptr);
+  // As wide as `width` allows, the chart's own width at most; as tall as that scale makes it.
+  void FitWidth(int width);
+  const plot::Picture& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  plot::Picture picture_;
+  qreal scale_ = 1;
+};
+
 class WeatherDialog : public QDialog {
   Q_OBJECT
 
@@ -26,6 +45,8 @@ class WeatherDialog : public QDialog {
 
  private:
   void ShowYear(int index);
+  void FitChart();
+  void resizeEvent(QResizeEvent* event) override;
 
   const Weather& weather_;
   QComboBox* years_ = nullptr;
