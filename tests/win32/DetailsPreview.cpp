@@ -25,6 +25,14 @@ int wmain(int argc, wchar_t** argv) {
     orvandel::SummariseWeather(path, orvandel::ui::WeatherReading(), outcome, result);
     if (!result.empty()) return 1;
     orvandel::ui::WeatherDialog dialog(nullptr, orvandel::ui::MakeWeather(path, outcome));
+    // The year before the latest, as the user chooses it: the latest of a file may have begun
+    // only just.
+    const HWND years = GetDlgItem(dialog.Handle(), orvandel::ui::WeatherDialog::kYears);
+    if (SendMessageW(years, CB_GETCOUNT, 0, 0) > 1) {
+      SendMessageW(years, CB_SETCURSEL, 1, 0);
+      SendMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(orvandel::ui::WeatherDialog::kYears, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(years));
+    }
     dialog.RunModal();
     return 0;
   }

@@ -29,6 +29,7 @@ constexpr int kYearWidth = 90;
 constexpr int kLeastChartHeight = 160;
 constexpr int kScrollLine = 24;
 constexpr int kLeastTableRows = 4;
+constexpr int kCellPadding = 16;  // a column's room around its text, both sides together
 
 void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -216,9 +217,16 @@ void WeatherDialog::Layout() {
   }
   const HWND table = GetDlgItem(dialog_, kTable);
   int tableWidth = border + scrollBar;
+  // Each column as wide as its heading or its widest cell of any year, so that it keeps its width
+  // from year to year (the list's own measure cuts headings short under Wine).
   for (std::size_t i = 0; i < weather_.columns.size(); ++i) {
-    SendMessageW(table, LVM_SETCOLUMNWIDTH, i, LVSCW_AUTOSIZE_USEHEADER);
-    tableWidth += static_cast<int>(SendMessageW(table, LVM_GETCOLUMNWIDTH, i, 0));
+    int width = static_cast<int>(TextExtent(table, font_, Widen(weather_.columns[i])).cx);
+    for (const WeatherYear& year : weather_.years)
+      for (const std::vector<std::string>& month : year.months)
+        if (i < month.size()) width = std::max(width, static_cast<int>(TextExtent(table, font_, Widen(month[i])).cx));
+    width += Scaled(kCellPadding);
+    SendMessageW(table, LVM_SETCOLUMNWIDTH, i, width);
+    tableWidth += width;
   }
   double chartWhole = 1000;
   double chartTall = 600;
