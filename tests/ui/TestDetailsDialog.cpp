@@ -173,6 +173,11 @@ class TestDetailsDialog : public QObject {
     QStringList seen, buttons;
     WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
       if (!QTest::qWaitForWindowActive(&dialog)) return;
+      // The offscreen platform may hand the activation back to the window late, once the reading's
+      // progress has closed: the keys go to the dialog only once it is active for good.
+      QTest::qWait(100);
+      dialog.activateWindow();
+      if (!QTest::qWaitForWindowActive(&dialog)) return;
       auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ReportTable"));
       auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons"));
       if (!table || !box) return;
