@@ -444,7 +444,7 @@ void FormSteps::ShowWeatherOf(const std::string& source) {
     if (!result.empty()) throw std::runtime_error(result);
     weather = MakeWeather(source, outcome);
   };
-  if (!RunReading(work, {std::string(kWeatherReadingText), source})) return;
+  if (!RunReading(work, {WeatherReadingText(), source})) return;
   services_.ShowWeather(weather, [this, &weather](WeatherAction action, int year) {
     WeatherButtonClick(action, weather, year);
   });

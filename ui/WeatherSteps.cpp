@@ -14,6 +14,7 @@ namespace {
 
 // Every text the weather dialog shows, in one place. The table's headings name what the
 // terminal's monthly summary abbreviates; the counts keep its short names, told in the note.
+constexpr const char* kReading = "Reading the weather...";
 constexpr const char* kTitle = "Weather: ";
 constexpr const char* kYearCaption = "&Year:";
 constexpr const char* kColumns[] = {"Month", "Mean", "High", "Day", "Low", "Day", "HDD", "CDD",
@@ -57,6 +58,8 @@ WeatherYear YearOf(const std::string& name, const SummaryOutcome& outcome, std::
 }
 
 }  // namespace
+
+std::string WeatherReadingText() { return kReading; }
 
 SummarySettings WeatherReading() {
   SummarySettings settings;

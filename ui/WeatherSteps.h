@@ -6,16 +6,12 @@
 // writes. A window draws the year chosen; switching reads nothing.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/summary/WeatherSummary.h"
 #include "plot/Shapes.h"
 
 namespace orvandel::ui {
-
-// What the progress dialog says while the weather is read.
-inline constexpr std::string_view kWeatherReadingText = "Reading the weather...";
 
 // What can be done with the year shown. Each has its caption here and its step in FormSteps.
 enum class WeatherAction { SavePicture, ExportSummary };
@@ -47,6 +43,9 @@ struct Weather {
 // The file's weather for the window: `outcome` holds every month and every day of it (SummariseWeather
 // by month, with the days); times of extremes and the chart's days in the window's time basis.
 Weather MakeWeather(const std::string& path, const SummaryOutcome& outcome);
+
+// What the progress dialog says while the weather is read.
+std::string WeatherReadingText();
 
 // The settings of the one pass the window reads a file's weather with.
 SummarySettings WeatherReading();
