@@ -9,10 +9,12 @@ namespace orvandel::ui {
 
 // The window shows every time in the computer's standard time, as the stations keep it: the
 // offset the record times were made with, fixed at start-up (LocalEpoch).
+int WindowMinutesEast() {
+  return static_cast<int>((LocalEpochMilliseconds() - 2 * kMillisecondsPerDay) / kMillisecondsPerMinute);
+}
+
 std::vector<ReportRow> DetailsRows(const HistoryReport& report) {
-  const auto minutesEast =
-      static_cast<int>((LocalEpochMilliseconds() - 2 * kMillisecondsPerDay) / kMillisecondsPerMinute);
-  return ReportRows(report, {minutesEast, HistoryReport::kLargestGaps});
+  return ReportRows(report, {WindowMinutesEast(), HistoryReport::kLargestGaps});
 }
 
 bool RepairWouldChange(const HistoryReport& report) {
@@ -26,8 +28,10 @@ Details MakeDetails(const std::string& path, const HistoryReport& report) {
   const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
   Details details{"Details: " + std::string(name.begin(), name.end()), path, DetailsRows(report), CoveragePicture(path, report), {}};
   if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, "Save Picture...", "SavePictureButton"});
-  if (report.IsHistory())
+  if (report.IsHistory()) {
+    details.buttons.push_back({DetailsAction::Weather, "Weather...", "WeatherButton"});
     details.buttons.push_back({DetailsAction::ExportReadings, "Export Readings...", "ExportReadingsButton"});
+  }
   // Offered only where info found something a repair changes: a sound file has nothing, and
   // records in the future stay as they are.
   if (RepairWouldChange(report)) details.buttons.push_back({DetailsAction::Repair, "Repair...", "RepairButton"});
