@@ -451,12 +451,14 @@ TEST_F(WeatherStepTest, IsReadOnTheRunOnceAndShownTheLatestYearFirst) {
   ASSERT_EQ(weather.years.size(), 2u);
   EXPECT_EQ(weather.years[0].year, 2024);
   EXPECT_EQ(weather.years[1].year, 2023);
-  // The months of each year as summary --by month lays them out, a cell a heading.
+  // The months of each year as summary --by month lays them out, a cell a heading, and the
+  // year's totals with the month of each extreme.
   const std::vector<std::vector<std::string>> months2024 = {
-      {"Jan", "-3.0", "-3.0", "1", "-3.0", "1", "21.3", "0.0", "12.0", "1", "1", "1", "0", "0", "4.1", "E"},
-      {"Mar", "26.0", "26.0", "2", "26.0", "2", "0.0", "7.7", "12.0", "1", "0", "0", "1", "0", "4.1", "E"}};
+      {"Jan", "-3.0", "-3.0", "1", "-3.0", "1", "21", "0", "12.0", "1", "1", "1", "0", "0", "4.1", "E"},
+      {"Mar", "26.0", "26.0", "2", "26.0", "2", "0", "8", "12.0", "1", "0", "0", "1", "0", "4.1", "E"},
+      {"Year", "11.5", "26.0", "Mar", "-3.0", "Jan", "21", "8", "24.0", "2", "1", "1", "1", "0", "4.1", "E"}};
   EXPECT_EQ(weather.years[0].months, months2024);
-  ASSERT_EQ(weather.years[1].months.size(), 1u);
+  ASSERT_EQ(weather.years[1].months.size(), 2u);
   EXPECT_EQ(weather.years[1].months[0][0], "Dec");
   EXPECT_EQ(weather.years[1].months[0][2], "5.0");  // the highest, on the 31st
   EXPECT_EQ(weather.years[1].months[0][3], "31");

@@ -107,9 +107,9 @@ class TestWeatherDialog : public QObject {
                      save->isVisible() && exportSummary->isVisible();
     });
     QCOMPARE(years, (QStringList{"2024", "2023"}));
-    QCOMPARE(months2024, (QStringList{"Jan", "Mar"}));
-    QCOMPARE(highs2024, (QStringList{"-3.0", "26.0"}));
-    QCOMPARE(months2023, QStringList{"Dec"});
+    QCOMPARE(months2024, (QStringList{"Jan", "Mar", "Year"}));  // the year's totals last
+    QCOMPARE(highs2024, (QStringList{"-3.0", "26.0", "26.0"}));
+    QCOMPARE(months2023, (QStringList{"Dec", "Year"}));
     QVERIFY(fits);
     QVERIFY(buttonsShown);
     QVERIFY(session.desktop.messages.empty());
