@@ -1,6 +1,7 @@
 #include "FaultyFileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/Errors.h"
 
@@ -164,6 +165,10 @@ bool FaultyFileSystem::SameFile(const std::string& first, const std::string& sec
 }
 
 Refusal FaultyFileSystem::CheckReplacement(const std::string& path, std::int64_t size) {
+  if (faults_.roomLeft && size > *faults_.roomLeft) {
+    Strike();
+    return SystemRefusal(path, ENOSPC);
+  }
   return inner_.CheckReplacement(path, size);
 }
 
