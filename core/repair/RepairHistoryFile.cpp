@@ -1,6 +1,9 @@
 #include "core/repair/RepairHistoryFile.h"
 
+#include <optional>
+
 #include "core/repair/AscendingRuns.h"
+#include "core/repair/PassMerge.h"
 #include "core/operations/OperationRun.h"
 #include "core/repair/RepairCursors.h"
 #include "core/readings/RecordReadings.h"
@@ -165,6 +168,7 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   OutputWriter writer(*output);
   FirstOfEachMinute sink(writer, format, report);
   StampRange stamps;
+  std::optional<ScratchRoom> scratch;  // a dry run's answer for the chunk road's scratch files
   if (scan.runCount == 1 && scan.keptAsRead) {
     CopyRecordsAsRead(source, sourceName, report.recordsRead, rules.recordLength(), monitor, writer);
     report.recordsWritten = report.recordsRead;
@@ -172,6 +176,12 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   } else {
     if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
       MergeSourceRuns(source, sourceName, scan, rules, monitor, sink);
+    } else if (options.dryRun) {
+      // Nothing written, not even scratch: the same merge from passes over the source.
+      monitor.AddToTotal(-recordBytes);
+      scratch = MergeInPasses(source, sourceName, report.recordsRead, rules, effective, monitor,
+                              [&](const MergeCursor& cursor) { sink(cursor); });
+      report.scratchFiles = scratch->chunks;
     } else {
       monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
       const ChunkPlace place{run.files(), outputName, "a temporary file beside " + outputName};
@@ -189,6 +199,8 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
     report.trailerBefore = FieldsOf(startTrailer);
     report.trailerAfter = FieldsOf(MakeTrailer(startTrailer, report.recordsWritten, stamps));
   }
+  // The run holds its scratch files and its output on one disk together.
+  if (scratch) output->AlsoNeedsRoomFor(scratch->BesideOutput(counts.outputBytes));
   run.Commit(writer, std::move(counts));
   if (repair.report) *repair.report = std::move(report);
 }
