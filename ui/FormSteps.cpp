@@ -1,5 +1,7 @@
 #include "FormSteps.h"
 
+#include "core/files/OutputPlaces.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -401,6 +403,14 @@ void FormSteps::SavePicture(const Details& details) {
   NativeFileSystem nativeFiles;
   FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
   Message report = PlainMessage(messages::SuccessText(output));
+  // Never over the history file it pictures, however named: refused before any question.
+  if (const RunFileClash clash = ClashWithRunFiles(files, output, std::span(&details.path, 1))) {
+    report.icon = Message::Icon::Error;
+    report.text = "The picture cannot be saved to " + output + ": it is the source " + *clash.file +
+                  ", which it would replace. Choose another name.";
+    services_.ShowMessage(report);
+    return;
+  }
   try {
     const std::vector<std::byte> bytes = PictureFileBytes(*details.picture, output);
     const bool replaceExisting = files.Exists(output);
