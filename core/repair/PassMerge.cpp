@@ -12,18 +12,16 @@
 namespace orvandel {
 namespace {
 
-// A pass holds this many chunks' worth of records: about the memory the chunk road uses itself.
-constexpr std::int64_t kChunksAPass = 2;
-
-// A kept record of a pass: its place in the merge order, and where its bytes wait.
+// A kept record of a pass: its time (shifted), its place in the file, which breaks ties as the
+// chunks' merge does, and where its bytes wait. Small: a pass holds a chunk's worth of them.
 struct Held {
-  MinuteOrder order;
-  std::int64_t index;  // its place in the file, which breaks ties as the chunks' merge does
-  std::size_t slot;
+  std::int64_t milliseconds;
+  std::int64_t index;
+  std::uint32_t slot;
 };
 
 bool Before(const Held& a, const Held& b) {
-  const auto order = CompareMinuteKeys(a.order, b.order);
+  const auto order = CompareMinuteKeys(MinuteOrder(a.milliseconds), MinuteOrder(b.milliseconds));
   return order < 0 || (order == 0 && a.index < b.index);
 }
 
@@ -69,8 +67,8 @@ ScratchRoom MergeInPasses(SourceFile& source, const std::string& name, std::int6
   // The chunks as SortIntoChunks cuts them: this many records of the source each.
   const std::int64_t sourceRecordsAChunk = std::min(chunkRecords, std::max<std::int64_t>(recordCount, 1));
   std::vector<std::int64_t> chunkBytes(static_cast<std::size_t>((recordCount + sourceRecordsAChunk - 1) / sourceRecordsAChunk));
-  const auto passRecords =
-      static_cast<std::size_t>(std::min(chunkRecords * kChunksAPass, std::max<std::int64_t>(recordCount, 1)));
+  // A chunk's worth a pass: about the memory the chunk road uses itself.
+  const auto passRecords = static_cast<std::size_t>(sourceRecordsAChunk);
   const auto slots = std::make_unique_for_overwrite<std::byte[]>(passRecords * length);
   std::vector<Held> heap;  // the largest of the pass in front, to give way to a smaller one
   heap.reserve(passRecords);
@@ -90,7 +88,7 @@ ScratchRoom MergeInPasses(SourceFile& source, const std::string& name, std::int6
         const Judgement judgement = rules.Judge(copy);
         if (judgement.fate != Fate::Kept) continue;
         if (firstPass) chunkBytes[static_cast<std::size_t>(index / sourceRecordsAChunk)] += static_cast<std::int64_t>(length);
-        Held held{MinuteOrder(judgement.milliseconds), index, heap.size()};
+        Held held{judgement.milliseconds, index, static_cast<std::uint32_t>(heap.size())};
         if (last && !Before(*last, held)) continue;
         if (heap.size() == passRecords) {
           if (!Before(held, heap.front())) continue;
