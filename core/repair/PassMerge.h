@@ -2,7 +2,7 @@
 // The chunk road of a dry run, which writes nothing, not even a scratch file: the kept records
 // handed on in the order the chunks' merge gives them (by minute, then by place in the file),
 // found in passes over the source, each keeping in memory the next smallest that fit. Slower than
-// the chunks (a pass for each few chunks' worth), but it answers the same, and says how much room
+// the chunks (a pass for each chunk's worth), but it answers the same, and says how much room
 // the chunks would have held beside the output.
 
 #include <cstdint>
