@@ -252,7 +252,11 @@ TEST_P(RepairTest, ChunkRoadDryRunWritesNothingAndAsksForRoomAsTheRunNeedsIt) {
     RepairOptions chunked;
     chunked.mostMergedRuns = 3;
     chunked.chunkBytes = 7 * static_cast<std::int64_t>(RecordLength(Kind()));
-    const auto outputBytes = static_cast<std::int64_t>(Repair(source, chunked).size());
+    chunked.shifts = {{LocalMilliseconds(10, 0, 0), LocalMilliseconds(15, 0, 0), -7}};  // new shared minutes
+    OperationCounts ranCounts;
+    OperationOptions running;
+    running.counts = &ranCounts;
+    const auto outputBytes = static_cast<std::int64_t>(Repair(source, chunked, running).size());
     const RepairReport ran = report;
     ASSERT_GT(ran.scratchFiles, 0);
     std::filesystem::remove(outputPath);
@@ -269,6 +273,8 @@ TEST_P(RepairTest, ChunkRoadDryRunWritesNothingAndAsksForRoomAsTheRunNeedsIt) {
       OperationOptions options;
       options.fileSystem = &files;
       options.dryRun = true;
+      OperationCounts counts;
+      options.counts = &counts;
       chunked.report = &report;
       report = {};
       ResultText result;
@@ -282,6 +288,10 @@ TEST_P(RepairTest, ChunkRoadDryRunWritesNothingAndAsksForRoomAsTheRunNeedsIt) {
         EXPECT_EQ(report.outOfOrder, ran.outOfOrder);
         EXPECT_EQ(report.trailerAfter, ran.trailerAfter);
         EXPECT_EQ(report.scratchFiles, ran.scratchFiles);
+        EXPECT_EQ(counts.outputRecords, ranCounts.outputRecords);
+        EXPECT_EQ(counts.outputBytes, outputBytes);
+        EXPECT_EQ(counts.firstMilliseconds, ranCounts.firstMilliseconds);
+        EXPECT_EQ(counts.lastMilliseconds, ranCounts.lastMilliseconds);
       }
       EXPECT_EQ(files.ScratchFilesMade(), 0);
       EXPECT_EQ(dir.Entries().size(), 1u);  // the source alone
