@@ -1,7 +1,6 @@
 #include "FaultyFileSystem.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "core/Errors.h"
 
@@ -167,7 +166,7 @@ bool FaultyFileSystem::SameFile(const std::string& first, const std::string& sec
 Refusal FaultyFileSystem::CheckReplacement(const std::string& path, std::int64_t size) {
   if (faults_.roomLeft && size > *faults_.roomLeft) {
     Strike();
-    return SystemRefusal(path, ENOSPC);
+    return {path, 0, "no room left on the disk", RefusalKind::NoRoom};  // as either system's own code says
   }
   return inner_.CheckReplacement(path, size);
 }
