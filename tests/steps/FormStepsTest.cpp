@@ -364,6 +364,36 @@ TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
   EXPECT_NE(desktop.messages[0].text.find("missing"), std::string::npos) << desktop.messages[0].text;
 }
 
+// The picture never goes over the history file it pictures: the file itself, a link to it or
+// another spelling of its name, as PNG or SVG, refused before the question about replacing it.
+TEST_F(FormStepsTest, SavePictureRefusesTheSourceHoweverItIsNamed) {
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)});
+  ChooseSource1(source);
+  const Bytes before = ReadFile(source);
+  std::vector<std::string> names = {source, folder.Path("./history.dat"), folder.Path("sub/../history.dat")};
+  std::filesystem::create_directory(testing::FsPath(folder.Path("sub")));
+  std::error_code noLinks;  // links are not on every Windows
+  std::filesystem::create_symlink(testing::FsPath(source), testing::FsPath(folder.Path("link.svg")), noLinks);
+  if (!noLinks) names.push_back(folder.Path("link.svg"));
+  for (const bool png : {false, true}) {
+    desktop.makesPng = png;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      desktop.messages.clear();
+      desktop.fileAnswers = {name};
+      desktop.messageAnswers = {Answer::Yes};
+      desktop.detailsPresses = {DetailsAction::SavePicture};
+      steps.SummaryClick(FormSteps::Source::First);
+      ASSERT_EQ(desktop.messages.size(), 1u);  // no question about replacing it
+      EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+      EXPECT_NE(desktop.messages[0].text.find("it is the source " + source + ", which it would replace"),
+                std::string::npos)
+          << desktop.messages[0].text;
+      EXPECT_EQ(ReadFile(source), before);
+    }
+  }
+}
+
 // A window that draws PNG offers it first and writes it for a .png name; SVG stays for .svg and any
 // other name. A window that cannot offers SVG alone and refuses a .png name rather than write SVG
 // under it.
