@@ -27,11 +27,12 @@ Refusal PictureRefusal(std::ostream& err, std::string_view what, const std::stri
   NativeFileSystem files;
   const std::string lead = "The " + std::string(what) + " cannot be written to " + Shown(err, picture) + ": ";
   const auto refused = [&](std::string reason, RefusalKind kind) { return Refusal{picture, 0, std::move(reason), kind}; };
-  if (const std::string* source = FileAmong(files, picture, sources))
-    return refused(lead + "it is the source " + Shown(err, *source) + ", which it would replace", RefusalKind::SourceIsOutput);
-  if (const std::string* output = FileAmong(files, picture, outputs))
-    return refused(lead + "it is the output " + Shown(err, *output) + " of this run, which it would replace",
-                   RefusalKind::TwoNamesOneFile);
+  if (const RunFileClash clash = ClashWithRunFiles(files, picture, sources, outputs)) {
+    const bool source = clash.kind == RefusalKind::SourceIsOutput;
+    return refused(lead + (source ? "it is the source " : "it is the output ") + Shown(err, *clash.file) +
+                       (source ? "" : " of this run") + ", which it would replace",
+                   clash.kind);
+  }
   std::string ending = picture.substr(picture.size() < 4 ? 0 : picture.size() - 4);
   for (char& letter : ending) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (ending == ".png")

@@ -10,6 +10,7 @@
 #include "core/words/GroupedNumber.h"
 #include "core/readings/RecordReadings.h"
 #include "core/summary/SummaryColumns.h"
+#include "core/summary/SummaryTable.h"
 #include "core/words/DateText.h"
 #include "core/time/CalendarYear.h"
 #include "core/time/MinuteKey.h"
@@ -20,47 +21,6 @@ namespace {
 using Q = SummaryQuantity;
 
 constexpr std::size_t kWidth = 80;  // the tables' own width; prose around them is wrapped to it
-
-std::string Cell(std::optional<double> value, Q quantity, UnitSystem units) {
-  return SummaryNumberText(value, quantity, units);
-}
-
-std::optional<double> ValueOf(const std::optional<Extreme>& extreme) {
-  return extreme ? std::optional(extreme->value) : std::nullopt;
-}
-
-// "14:20" for the time of a day's extreme, the day of the month ("12") for a month's, the month
-// ("Mar") for a year's.
-std::string WhenText(const std::optional<Extreme>& extreme, SummaryPeriod within) {
-  if (!extreme) return "";
-  const RecordMinute minute = MinuteOfMilliseconds(extreme->milliseconds);
-  char text[16];
-  if (within == SummaryPeriod::Day) {
-    std::snprintf(text, sizeof text, "%02d:%02d", minute.minuteOfDay / 60, minute.minuteOfDay % 60);
-  } else {
-    const CivilDate date = DateOfDay(minute.day);
-    if (within == SummaryPeriod::Month) std::snprintf(text, sizeof text, "%d", date.day);
-    else return std::string(ShortMonthName(date.month));
-  }
-  return text;
-}
-
-std::string Direction(const PeriodWeather& period) {
-  const auto point = period.PrevailingDirection();
-  return point ? std::string(CompassPoint(static_cast<float>(*point) * 22.5f)) : "";
-}
-
-// A day's degree days to a tenth; a month's or a year's run to thousands, whole ones as yearly
-// summaries print them. `within` is what the period's extremes are placed in: a day's own hours.
-std::string DegreeDays(const PeriodWeather& period, double value, UnitSystem units, SummaryPeriod within) {
-  if (period.temperatureOut.count() == 0) return "";
-  return within == SummaryPeriod::Day ? Cell(value, Q::DegreeDays, units)
-                                      : SummaryWholeNumberText(value, Q::DegreeDays, units);
-}
-
-std::string Rain(const PeriodWeather& period, UnitSystem units) {
-  return period.rainMissing == period.records ? "" : Cell(period.rainMm, Q::Rain, units);
-}
 
 void Line(std::ostream& out, const char* format, const std::vector<std::string>& cells) {
   // Every cell is short and right-aligned: a table row is its cells at fixed widths.
@@ -86,37 +46,6 @@ constexpr const char* kDayRow = "%3 %6 %6 %5 %6 %5 %6 %5 %6 %5 %5 %5 %4";
 // Period, mean, high, when, low, when, HDD, CDD, rain, rain/frost/ice/summer/hot days, mean wind, direction.
 constexpr const char* kPeriodRow = "%4 %5 %5 %3 %5 %3 %6 %5 %7 %3 %3 %3 %3 %3 %4 %3";
 
-// The cells every row starts with: its label, the outdoor temperature's mean, high and low with
-// when each was, the degree days and the rain.
-std::vector<std::string> TemperatureAndRainCells(const std::string& label, const PeriodWeather& p, UnitSystem units,
-                                                 SummaryPeriod within) {
-  return {label,
-          Cell(p.temperatureOut.Mean(), Q::Temperature, units),
-          Cell(ValueOf(p.temperatureOut.Highest()), Q::Temperature, units),
-          WhenText(p.temperatureOut.Highest(), within),
-          Cell(ValueOf(p.temperatureOut.Lowest()), Q::Temperature, units),
-          WhenText(p.temperatureOut.Lowest(), within),
-          DegreeDays(p, p.heatingDegreeDays, units, within),
-          DegreeDays(p, p.coolingDegreeDays, units, within),
-          Rain(p, units)};
-}
-
-std::vector<std::string> DayCells(const std::string& label, const PeriodWeather& p, UnitSystem units, SummaryPeriod within) {
-  std::vector<std::string> cells = TemperatureAndRainCells(label, p, units, within);
-  cells.insert(cells.end(), {Cell(p.wind.Mean(), Q::Wind, units), Cell(ValueOf(p.wind.Highest()), Q::Wind, units),
-                             WhenText(p.wind.Highest(), within), Direction(p)});
-  return cells;
-}
-
-std::vector<std::string> PeriodCells(const std::string& label, const PeriodWeather& p, UnitSystem units,
-                                     SummaryPeriod within) {
-  std::vector<std::string> cells = TemperatureAndRainCells(label, p, units, within);
-  for (const int count : {p.days.rain, p.days.frost, p.days.ice, p.days.summer, p.days.hot})
-    cells.push_back(std::to_string(count));
-  cells.insert(cells.end(), {Cell(p.wind.Mean(), Q::Wind, units), Direction(p)});
-  return cells;
-}
-
 std::string Units(UnitSystem units) {
   return "temperatures and degree days in " + std::string(SummaryUnitSymbol(Q::Temperature, units)) + ", rain in " +
          std::string(SummaryUnitSymbol(Q::Rain, units)) + ", wind in " + std::string(SummaryUnitSymbol(Q::Wind, units));
@@ -137,14 +66,9 @@ void PrintMonthOfDays(std::ostream& out, std::span<const PeriodWeather> days, co
   out << MonthName(key.month) << ' ' << key.year << '\n';
   Line(out, kDayRow, {"Day", "Mean", "High", "Time", "Low", "Time", "HDD", "CDD", "Rain", "Wind", "High", "Time", "Dir"});
   Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
-  for (const PeriodWeather& day : days) Line(out, kDayRow, DayCells(std::to_string(day.key.day), day, units, SummaryPeriod::Day));
+  for (const PeriodWeather& day : days) Line(out, kDayRow, DayTableCells(std::to_string(day.key.day), day, units, SummaryPeriod::Day));
   Line(out, kDayRow, {"---", "----", "----", "-----", "----", "-----", "----", "----", "----", "----", "----", "-----", "---"});
-  Line(out, kDayRow, DayCells("", month, units, SummaryPeriod::Month));
-}
-
-std::string PeriodLabel(const PeriodKey& key) {
-  if (key.month == 0) return std::to_string(key.year);
-  return std::string(ShortMonthName(key.month));
+  Line(out, kDayRow, DayTableCells("", month, units, SummaryPeriod::Month));
 }
 
 void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, std::span<const PeriodWeather> totals,
@@ -168,11 +92,11 @@ void PrintPeriods(std::ostream& out, std::span<const PeriodWeather> periods, std
       rule();
     }
     for (const PeriodWeather& period : periods.subspan(first, end - first))
-      Line(out, kPeriodRow, PeriodCells(PeriodLabel(period.key), period, units, within));
+      Line(out, kPeriodRow, PeriodTableCells(PeriodTableLabel(period.key), period, units, within));
     if (by == SummaryPeriod::Month) {
       rule();
-      Line(out, kPeriodRow, PeriodCells("Year", TotalOf(periods[first].key, totals, SummaryPeriod::Year), units,
-                                        SummaryPeriod::Year));
+      Line(out, kPeriodRow,
+           PeriodTableCells("Year", TotalOf(periods[first].key, totals, SummaryPeriod::Year), units, SummaryPeriod::Year));
     }
     first = end;
   }

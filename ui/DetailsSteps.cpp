@@ -10,10 +10,12 @@ namespace orvandel::ui {
 
 // The window shows every time in the computer's standard time, as the stations keep it: the
 // offset the record times were made with, fixed at start-up (LocalEpoch).
+int WindowMinutesEast() {
+  return static_cast<int>((LocalEpochMilliseconds() - 2 * kMillisecondsPerDay) / kMillisecondsPerMinute);
+}
+
 std::vector<ReportRow> DetailsRows(const HistoryReport& report) {
-  const auto minutesEast =
-      static_cast<int>((LocalEpochMilliseconds() - 2 * kMillisecondsPerDay) / kMillisecondsPerMinute);
-  return ReportRows(report, {minutesEast, HistoryReport::kLargestGaps, &WindowWording()});
+  return ReportRows(report, {WindowMinutesEast(), HistoryReport::kLargestGaps, &WindowWording()});
 }
 
 bool RepairWouldChange(const HistoryReport& report) {
@@ -31,9 +33,13 @@ Details MakeDetails(const std::string& path, const HistoryReport& report) {
                   CoveragePicture(path, report, WindowWording()),
                   {},
                   CoveragePicture(path, report, EnglishWording())};
-  if (details.picture) details.buttons.push_back({DetailsAction::SavePicture, Translated("Window", "Save Picture..."), "SavePictureButton"});
-  if (report.IsHistory())
-    details.buttons.push_back({DetailsAction::ExportReadings, Translated("Window", "Export Readings..."), "ExportReadingsButton"});
+  if (details.picture)
+    details.buttons.push_back({DetailsAction::SavePicture, Translated("Window", "Save Picture..."), "SavePictureButton"});
+  if (report.IsHistory()) {
+    details.buttons.push_back({DetailsAction::Weather, Translated("Window", "Weather..."), "WeatherButton"});
+    details.buttons.push_back(
+        {DetailsAction::ExportReadings, Translated("Window", "Export Readings..."), "ExportReadingsButton"});
+  }
   // Offered only where info found something a repair changes: a sound file has nothing, and
   // records in the future stay as they are.
   if (RepairWouldChange(report)) details.buttons.push_back({DetailsAction::Repair, Translated("Window", "Repair..."), "RepairButton"});

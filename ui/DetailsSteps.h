@@ -16,7 +16,7 @@ namespace orvandel::ui {
 
 // What can be done with the file from its details. Each has its caption here and its step in
 // FormSteps; a window makes a button for each one Details offers.
-enum class DetailsAction { SavePicture, ExportReadings, Repair };
+enum class DetailsAction { SavePicture, ExportReadings, Repair, Weather };
 
 struct DetailsButton {
   DetailsAction action;
@@ -34,6 +34,9 @@ struct Details {
   // picture has no language of its own.
   std::optional<plot::Picture> filePicture;
 };
+
+// The offset east of UTC, in minutes, of the computer's standard time: the window's time basis.
+int WindowMinutesEast();
 
 // The report's rows as info shows them, times in the computer's standard time and in UTC.
 std::vector<ReportRow> DetailsRows(const HistoryReport& report);

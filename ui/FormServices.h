@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DetailsSteps.h"
+#include "WeatherSteps.h"
 
 namespace orvandel::ui {
 
@@ -54,6 +55,10 @@ class FormServices {
   // its buttons calls `act` with its action.
   using DetailsHandler = std::function<void(DetailsAction)>;
   virtual void ShowDetails(const Details& details, const DetailsHandler& act) = 0;
+  // Shows a source's weather in a dialog of the window's own over its details, until the user
+  // closes it; each of its buttons calls `act` with its action and the year shown.
+  using WeatherHandler = std::function<void(WeatherAction, int year)>;
+  virtual void ShowWeather(const Weather& weather, const WeatherHandler& act) = 0;
   // Whether this window draws pictures as PNG (MakePng). A window that cannot says no, and Save
   // Picture then offers SVG alone.
   virtual bool CanMakePng() { return false; }

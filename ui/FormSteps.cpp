@@ -1,5 +1,7 @@
 #include "FormSteps.h"
 
+#include "core/files/OutputPlaces.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,9 +13,11 @@
 #include <utility>
 
 #include "core/files/OutputNames.h"
+#include "core/files/OutputPlaces.h"
 #include "core/operations/FileIO.h"
 #include "core/report/HistoryReport.h"
 #include "core/export/ReadingsExport.h"
+#include "core/summary/WeatherSummary.h"
 #include "SourceSummaryLine.h"
 #include "SvgWriter.h"
 #include "WindowLanguage.h"
@@ -48,6 +52,11 @@ bool FileExistsAt(const std::string& path) {
 Message OverwriteQuestion() {
   return {Message::Icon::None, "Warning", "File exists. Overwrite?", Message::Buttons::YesNoCancel,
           Answer::No};
+}
+
+// A file saved from the details would take the place of the file they are about.
+std::string OverSourceText(const std::string& output, const std::string& source) {
+  return Fill(Translated("Window", "%1 cannot be written: it is the source %2, which it would replace."), {output, source});
 }
 
 Message CloseDuringRunQuestion() {
@@ -356,7 +365,12 @@ std::optional<Message> FormSteps::RunOperation(const std::string& output, bool r
 void FormSteps::DetailsButtonClick(DetailsAction action, const Details& details) {
   switch (action) {
     case DetailsAction::SavePicture:
-      SavePicture(details);
+      // The picture a file gets is the English one (filePicture), where the dialog's has a language.
+      if (details.picture)
+        SavePicture(details.filePicture ? *details.filePicture : *details.picture, details.path, StemOf(details.path));
+      return;
+    case DetailsAction::Weather:
+      ShowWeatherOf(details.path);
       return;
     case DetailsAction::ExportReadings:
       ExportReadingsOf(details.path);
@@ -391,31 +405,32 @@ std::string FormSteps::SummaryLine(const std::string& path) const {
   return SourceSummaryLine(path, fileSystem_ ? *fileSystem_ : nativeFiles);
 }
 
-// Written as every output is: beside its place, synced, then moved there, so an existing picture
-// is never left half-written; a file already there is replaced only on Yes. PNG where the window
-// draws it and the chosen name ends in .png, SVG otherwise.
-void FormSteps::SavePicture(const Details& details) {
-  if (!details.picture) return;
+// PNG where the window draws it and the chosen name ends in .png, SVG otherwise.
+void FormSteps::SavePicture(const plot::Picture& picture, const std::string& source, const std::string& stem) {
   const bool png = services_.CanMakePng();
   const std::string extension = png ? "png" : "svg";
-  FileChoice dialog{FileChoice::Mode::Save, {}, extension, StemOf(details.path) + "." + extension,
-                    ParentOf(details.path)};
+  FileChoice dialog{FileChoice::Mode::Save, {}, extension, stem + "." + extension, ParentOf(source)};
   if (png) dialog.filters.push_back({Translated("Window", "PNG Picture"), "*.png"});
   dialog.filters.push_back({Translated("Window", "SVG Picture"), "*.svg"});
+  SaveFile(dialog, source, [this, &picture](const std::string& output) { return PictureFileBytes(picture, output); });
+}
+
+void FormSteps::SaveFile(FileChoice& dialog, const std::string& source, const FileBytes& bytes) {
   if (!Execute(dialog)) return;
   const std::string& output = dialog.fileName;
   NativeFileSystem nativeFiles;
   FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
   Message report = PlainMessage(messages::SuccessText(output));
   try {
-    const std::vector<std::byte> bytes =
-        PictureFileBytes(details.filePicture ? *details.filePicture : *details.picture, output);
+    // Through links and other spellings too, as the command line refuses it.
+    if (FileAmong(files, output, std::span(&source, 1))) throw std::runtime_error(OverSourceText(output, source));
+    const std::vector<std::byte> written = bytes(output);
     const bool replaceExisting = files.Exists(output);
     if (replaceExisting && services_.ShowMessage(OverwriteQuestion()) != Answer::Yes) return;
     Refusal refusal;
     const std::unique_ptr<ReplacementFile> file = files.CreateReplacement(output, &refusal);
     if (!file) throw std::runtime_error(refusal.path + ": " + refusal.reason);
-    file->WriteAll(bytes);
+    file->WriteAll(written);
     file->Sync();
     file->Commit(replaceExisting);
   } catch (const std::exception& error) {
@@ -423,6 +438,50 @@ void FormSteps::SavePicture(const Details& details) {
     report.text = error.what();
   }
   services_.ShowMessage(report);
+}
+
+// One pass for every year: switching years in the dialog then reads nothing, and the file's days
+// take a few hundred bytes each, whatever its size.
+void FormSteps::ShowWeatherOf(const std::string& source) {
+  if (IsRunning()) return;
+  Weather weather;
+  const OperationRunner::Work work = [&weather, source, this](const OperationOptions& options) {
+    OperationOptions reading = options;
+    reading.fileSystem = fileSystem_;
+    SummaryOutcome outcome;
+    ResultText result;
+    SummariseWeather(source, WeatherReading(), outcome, result, reading);
+    if (!result.empty()) throw std::runtime_error(result);
+    weather = MakeWeather(source, outcome);
+  };
+  if (!RunReading(work, {WeatherReadingText(), source})) return;
+  services_.ShowWeather(weather, [this, &weather](WeatherAction action, int year) {
+    WeatherButtonClick(action, weather, year);
+  });
+}
+
+void FormSteps::WeatherButtonClick(WeatherAction action, const Weather& weather, int year) {
+  const auto shown = std::find_if(weather.years.begin(), weather.years.end(),
+                                  [year](const WeatherYear& each) { return each.year == year; });
+  if (shown == weather.years.end()) return;
+  const std::string stem = StemOf(weather.path) + "-" + std::to_string(year);
+  switch (action) {
+    case WeatherAction::SavePicture:
+      SavePicture(shown->chart, weather.path, stem);
+      return;
+    case WeatherAction::ExportSummary: {
+      FileChoice dialog{FileChoice::Mode::Save,
+                        {{Translated("Window", "CSV File"), "*.csv"}, {Translated("Window", "All Files"), "*"}},
+                        "csv",
+                        stem + ".csv",
+                        ParentOf(weather.path)};
+      SaveFile(dialog, weather.path, [&csv = shown->csv](const std::string&) {
+        const auto bytes = std::as_bytes(std::span(csv.data(), csv.size()));
+        return std::vector<std::byte>(bytes.begin(), bytes.end());
+      });
+      return;
+    }
+  }
 }
 
 std::vector<std::byte> FormSteps::PictureFileBytes(const plot::Picture& picture, const std::string& output) {

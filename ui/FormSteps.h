@@ -56,9 +56,13 @@ class FormSteps {
   // The link under a source: its file is read on the run's thread, with progress and Cancel, and
   // its details shown.
   void SummaryClick(Source source);
-  // A button of the details dialog: the file's calendar saved as PNG or SVG, its readings exported
-  // as CSV, or a repaired copy written after a preview of what it changes, where the user chooses.
+  // A button of the details dialog: the file's calendar saved as PNG or SVG, its weather read on
+  // the run's thread and shown, its readings exported as CSV, or a repaired copy written after a
+  // preview of what it changes, where the user chooses.
   void DetailsButtonClick(DetailsAction action, const Details& details);
+  // A button of the weather dialog, for the year it shows: its chart saved as PNG or SVG, or its
+  // months as CSV.
+  void WeatherButtonClick(WeatherAction action, const Weather& weather, int year);
 
   // A file given to a source row as if chosen in its dialog (a file dropped on the window).
   void TakeSource(Source source, const std::string& path);
@@ -94,7 +98,14 @@ class FormSteps {
   // Builds the run from what the controls show when the run starts.
   using Operation = std::function<PreparedRun(const std::string& output, std::string& result)>;
 
-  void SavePicture(const Details& details);
+  void ShowWeatherOf(const std::string& source);
+  // Saves `picture`, proposed as `stem` beside `source`, as PNG or SVG by the chosen name.
+  void SavePicture(const plot::Picture& picture, const std::string& source, const std::string& stem);
+  // Writes what `bytes` makes to a file the user chooses with `dialog`, as every output is: never
+  // over `source`, beside its place first, then moved there whole; an existing file replaced
+  // only on Yes. The outcome is told.
+  using FileBytes = std::function<std::vector<std::byte>(const std::string& output)>;
+  void SaveFile(FileChoice& dialog, const std::string& source, const FileBytes& bytes);
   void ExportReadingsOf(const std::string& source);
   void RepairFile(const std::string& source);
   // A repair's dry run on the run's thread; nothing when it was refused, failed or cancelled, which

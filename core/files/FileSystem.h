@@ -56,6 +56,12 @@ class ReplacementFile {
   // Where the file a revertible commit replaced waits until Release() or Revert(); empty when
   // there was none or it is gone.
   virtual std::string KeptPath() const { return {}; }
+
+  // Only a dry run's stand-in, which writes nothing, answers these: the bytes it was given, and
+  // room the run holds on the same disk beside it while it is saved (the other files of the run,
+  // scratch files), which its Sync() then asks for as well. A real file answers by being written.
+  virtual std::int64_t UnwrittenBytes() const { return 0; }
+  virtual void AlsoNeedsRoomFor(std::int64_t bytes) { (void)bytes; }
 };
 
 // A file of the run's own, for what does not fit in memory: written from its start, then read back

@@ -28,4 +28,11 @@ const std::string* FileAmong(FileSystem& files, const std::string& path, std::sp
   return nullptr;
 }
 
+RunFileClash ClashWithRunFiles(FileSystem& files, const std::string& path, std::span<const std::string> sources,
+                               std::span<const std::string> outputs) {
+  if (const std::string* source = FileAmong(files, path, sources)) return {source, RefusalKind::SourceIsOutput};
+  if (const std::string* output = FileAmong(files, path, outputs)) return {output, RefusalKind::TwoNamesOneFile};
+  return {};
+}
+
 }  // namespace orvandel

@@ -106,6 +106,13 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// The answers of a file system without the call (FAT, some shares): no-replace rename...
+bool NoReplaceRenameMissing(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+// ... and hard links (FAT refuses link() with EPERM).
+bool HardLinkMissing(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
 // Writes to ".<name>.<random>.tmp" beside the target and renames it over the target on Commit.
 class PosixReplacementFile final : public ReplacementFile {
  public:
@@ -231,8 +238,7 @@ class PosixReplacementFile final : public ReplacementFile {
       }
       const int error = errno;
       if (error == EEXIST) continue;
-      if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
-        ThrowIoError("Could not keep the old", targetPath_, error);
+      if (!HardLinkMissing(error)) ThrowIoError("Could not keep the old", targetPath_, error);
       if (RenameWithoutReplacing(targetPath_, kept)) {
         keptPath_ = std::move(kept);
         return Kept::ByMove;
@@ -245,7 +251,7 @@ class PosixReplacementFile final : public ReplacementFile {
   static bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+    if (NoReplaceRenameMissing(error)) {
       // No such rename here: a name looked up just before is as good, as the name is random.
       struct stat status {};
       if (::lstat(to.c_str(), &status) == 0) return false;
@@ -257,12 +263,13 @@ class PosixReplacementFile final : public ReplacementFile {
   }
 
   // Moves the file into place only if nothing is there, in one step. Where the file system has
-  // no such rename, a hard link does the same: it fails rather than replace.
+  // no such rename, a hard link does the same: it fails rather than replace; where it has neither
+  // (FAT through FUSE, some network shares), the name is first taken by an exclusive create.
   void MoveWithoutReplacing() const {
     if (::renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, targetPath_.c_str(), RENAME_NOREPLACE) == 0)
       return;
     int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+    if (NoReplaceRenameMissing(error)) {
       if (::link(temporaryPath_.c_str(), targetPath_.c_str()) == 0) {
         if (::unlink(temporaryPath_.c_str()) == 0) return;
         // A second name for the output would stay behind: the move is taken back instead.
@@ -271,8 +278,31 @@ class PosixReplacementFile final : public ReplacementFile {
         ThrowIoError("Could not create", targetPath_, error);
       }
       error = errno;
+      if (HardLinkMissing(error)) {
+        MoveOverOwnPlaceholder();
+        return;
+      }
     }
     if (error == EEXIST) throw OutputExists(targetPath_);
+    ThrowIoError("Could not create", targetPath_, error);
+  }
+
+  // The exclusive create fails if anything is at the name, a dangling link included; the rename
+  // then replaces only the empty file this run just made there. A crash between the two leaves
+  // that empty file, never a lost one.
+  void MoveOverOwnPlaceholder() const {
+    Descriptor placeholder(::open(targetPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!placeholder) {
+      if (errno == EEXIST) throw OutputExists(targetPath_);
+      ThrowIoError("Could not create", targetPath_, errno);
+    }
+    placeholder.Reset();
+    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0) return;
+    const int error = errno;
+    if (::unlink(targetPath_.c_str()) != 0) {
+      throw IoError("Could not create " + targetPath_ + ": " + std::strerror(error) +
+                    "; an empty file of this run stays at its name");
+    }
     ThrowIoError("Could not create", targetPath_, error);
   }
 

@@ -8,14 +8,16 @@ namespace orvandel {
 namespace {
 
 // A dry run's output: takes every byte and keeps none, but fails to save where the real file
-// would find no room, as writing it would.
+// would find no room, as writing it would (with what the run holds beside it).
 class DiscardedOutput final : public ReplacementFile {
  public:
   DiscardedOutput(FileSystem& fileSystem, std::string path) : fileSystem_(fileSystem), path_(std::move(path)) {}
 
   void WriteAll(std::span<const std::byte> bytes) override { size_ += static_cast<std::int64_t>(bytes.size()); }
+  std::int64_t UnwrittenBytes() const override { return size_; }
+  void AlsoNeedsRoomFor(std::int64_t bytes) override { beside_ = bytes; }
   void Sync() override {
-    const Refusal refusal = fileSystem_.CheckReplacement(path_, size_);
+    const Refusal refusal = fileSystem_.CheckReplacement(path_, size_ + beside_);
     if (!refusal.refused()) return;
     const std::string message = "Could not write " + refusal.path + ": " + refusal.reason;
     if (refusal.kind == RefusalKind::NoRoom) throw NoRoomError(message);
@@ -27,6 +29,7 @@ class DiscardedOutput final : public ReplacementFile {
   FileSystem& fileSystem_;
   std::string path_;
   std::int64_t size_ = 0;
+  std::int64_t beside_ = 0;
 };
 
 }  // namespace

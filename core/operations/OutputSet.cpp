@@ -33,6 +33,13 @@ void OutputSet::RefuseSharedFile(const std::string& path) const {
 }
 
 void OutputSet::SyncAll() {
+  // Every file of the set is on the disk at once until they all take their places: a dry run asks
+  // for room for all of them together (as on one disk), not for each alone.
+  if (options_.dryRun) {
+    std::int64_t total = 0;
+    for (const Output& output : outputs_) total += output.file->UnwrittenBytes();
+    for (Output& output : outputs_) output.file->AlsoNeedsRoomFor(total - output.file->UnwrittenBytes());
+  }
   for (Output& output : outputs_) output.file->StartSync();
   for (Output& output : outputs_) output.file->Sync();
 }

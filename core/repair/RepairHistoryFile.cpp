@@ -1,11 +1,16 @@
 #include "core/repair/RepairHistoryFile.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "core/repair/AscendingRuns.h"
 #include "core/operations/OperationRun.h"
 #include "core/repair/RepairCursors.h"
 #include "core/readings/RecordReadings.h"
 #include "core/repair/SortedChunks.h"
 #include "core/repair/StrayRecords.h"
+#include "core/repair/UnwrittenMerge.h"
 #include "core/format/Trailer.h"
 
 namespace orvandel {
@@ -102,6 +107,21 @@ void CopyRecordsAsRead(SourceFile& source, const std::string& name, std::int64_t
   ForEachBlock(reader, length, recordCount, [&](std::span<const std::byte> block) { writer.Write(block); });
 }
 
+// A dry run's output keeps no byte, so only the first and last record of the merge are given to it
+// as they are: the records between them are counted in blocks of zeros.
+void WriteCounted(OutputWriter& writer, const UnwrittenMerge& merge, std::size_t length) {
+  if (merge.written == 0) return;
+  writer.Write(std::span(merge.first).first(length));
+  if (merge.written == 1) return;
+  const std::vector<std::byte> zeros(kBlockBytes / length * length);
+  for (std::int64_t between = (merge.written - 2) * static_cast<std::int64_t>(length); between > 0;) {
+    const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(between, static_cast<std::int64_t>(zeros.size())));
+    writer.Write(std::span(zeros).first(piece));
+    between -= static_cast<std::int64_t>(piece);
+  }
+  writer.Write(std::span(merge.last).first(length));
+}
+
 constexpr const char* kNoReadingsReason = "every reading missing";
 
 // The caller's filters and those the options ask for by name, strays aside: they are found among
@@ -165,19 +185,30 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
   OutputWriter writer(*output);
   FirstOfEachMinute sink(writer, format, report);
   StampRange stamps;
+  std::optional<ScratchRoom> scratch;  // a dry run's answer for the chunk road's scratch files
   if (scan.runCount == 1 && scan.keptAsRead) {
     CopyRecordsAsRead(source, sourceName, report.recordsRead, rules.recordLength(), monitor, writer);
     report.recordsWritten = report.recordsRead;
     stamps = scan.stamps;
+  } else if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
+    MergeSourceRuns(source, sourceName, scan, rules, monitor, sink);
+    report.recordsWritten = sink.written();
+    stamps = sink.stamps();
+  } else if (options.dryRun) {
+    // Nothing written, not even scratch: what the chunks' merge would write, from one more pass.
+    const UnwrittenMerge merge =
+        MergeWithoutWriting(source, sourceName, report.recordsRead, rules, effective, monitor);
+    WriteCounted(writer, merge, rules.recordLength());
+    report.recordsWritten = merge.written;
+    report.sameMinute = merge.sameMinute;
+    report.scratchFiles = merge.scratch.chunks;
+    stamps = merge.stamps;
+    scratch = merge.scratch;
   } else {
-    if (scan.runCount <= static_cast<std::int64_t>(effective.mostMergedRuns)) {
-      MergeSourceRuns(source, sourceName, scan, rules, monitor, sink);
-    } else {
-      monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
-      const ChunkPlace place{run.files(), outputName, "a temporary file beside " + outputName};
-      report.scratchFiles =
-          MergeSortedChunks(source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
-    }
+    monitor.AddToTotal(-recordBytes);  // the merge reads the chunks instead of the source
+    const ChunkPlace place{run.files(), outputName, "a temporary file beside " + outputName};
+    report.scratchFiles =
+        MergeSortedChunks(source, sourceName, report.recordsRead, rules, effective, place, monitor, sink);
     report.recordsWritten = sink.written();
     stamps = sink.stamps();
   }
@@ -189,6 +220,8 @@ void RepairHistoryFile(std::string_view sourcePath, std::string_view outputPath,
     report.trailerBefore = FieldsOf(startTrailer);
     report.trailerAfter = FieldsOf(MakeTrailer(startTrailer, report.recordsWritten, stamps));
   }
+  // The run holds its scratch files and its output on one disk together.
+  if (scratch) output->AlsoNeedsRoomFor(scratch->BesideOutput(counts.outputBytes));
   run.Commit(writer, std::move(counts));
   if (repair.report) *repair.report = std::move(report);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "core/format/ByteOrder.h"
@@ -228,6 +229,74 @@ TEST_P(RepairTest, ManyRunsTakeTheChunkRoadToTheSameBytes) {
   EXPECT_GT(files.ScratchFilesMade(), 58);  // merged in rounds
   EXPECT_EQ(files.ScratchFilesAlive(), 0);
   EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A dry run on the chunk road writes nothing, not even a scratch file, and answers as the run: the
+// same counts, and room asked for the scratch files and the output together, as the run holds them.
+TEST_P(RepairTest, ChunkRoadDryRunWritesNothingAndAsksForRoomAsTheRunNeedsIt) {
+  // Minutes spread over the month, and two minutes of 30 records each, more than a pass holds.
+  std::vector<Bytes> spread;
+  for (int run = 0; run < 100; ++run)
+    for (int i = 0; i < 4; ++i) spread.push_back(Rec(1 + (99 - run) % 28, (run * 7) % 24, i * 5 + run % 3, static_cast<std::uint8_t>(run)));
+  std::vector<Bytes> twoMinutes;
+  for (int i = 0; i < 60; ++i) twoMinutes.push_back(Rec(2, 10, 10 - i % 2, static_cast<std::uint8_t>(i), i / 2));
+  // Chunks of 7 merged 3 at a time: the largest round merge is 189 records of the first, 21 of the
+  // second, which is more than its output of two.
+  const struct {
+    std::vector<Bytes> records;
+    std::int64_t largestRoundMerge;
+  } cases[] = {{spread, 189}, {twoMinutes, 21}};
+  for (const auto& [records, largestRoundMerge] : cases) {
+    SCOPED_TRACE(records.size());
+    const Bytes source = FileOf(Kind(), records);
+    RepairOptions chunked;
+    chunked.mostMergedRuns = 3;
+    chunked.chunkBytes = 7 * static_cast<std::int64_t>(RecordLength(Kind()));
+    chunked.shifts = {{LocalMilliseconds(10, 0, 0), LocalMilliseconds(15, 0, 0), -7}};  // new shared minutes
+    OperationCounts ranCounts;
+    OperationOptions running;
+    running.counts = &ranCounts;
+    const auto outputBytes = static_cast<std::int64_t>(Repair(source, chunked, running).size());
+    const RepairReport ran = report;
+    ASSERT_GT(ran.scratchFiles, 0);
+    std::filesystem::remove(outputPath);
+    // Every record kept is in a chunk until the final merge ends, beside the output or a round's merge.
+    const auto length = static_cast<std::int64_t>(RecordLength(Kind()));
+    const std::int64_t needed =
+        static_cast<std::int64_t>(records.size()) * length + std::max(outputBytes, largestRoundMerge * length);
+
+    for (const std::int64_t room : {outputBytes, needed - 1, needed}) {
+      SCOPED_TRACE(room);
+      Faults faults;
+      faults.roomLeft = room;
+      FaultyFileSystem files(faults);
+      OperationOptions options;
+      options.fileSystem = &files;
+      options.dryRun = true;
+      OperationCounts counts;
+      options.counts = &counts;
+      chunked.report = &report;
+      report = {};
+      ResultText result;
+      if (room < needed) {
+        EXPECT_THROW(RepairHistoryFile(sourcePath, outputPath, chunked, result, options), NoRoomError);
+      } else {
+        RepairHistoryFile(sourcePath, outputPath, chunked, result, options);
+        EXPECT_EQ(result, "");
+        EXPECT_EQ(report.recordsWritten, ran.recordsWritten);
+        EXPECT_EQ(report.sameMinute, ran.sameMinute);
+        EXPECT_EQ(report.outOfOrder, ran.outOfOrder);
+        EXPECT_EQ(report.trailerAfter, ran.trailerAfter);
+        EXPECT_EQ(report.scratchFiles, ran.scratchFiles);
+        EXPECT_EQ(counts.outputRecords, ranCounts.outputRecords);
+        EXPECT_EQ(counts.outputBytes, outputBytes);
+        EXPECT_EQ(counts.firstMilliseconds, ranCounts.firstMilliseconds);
+        EXPECT_EQ(counts.lastMilliseconds, ranCounts.lastMilliseconds);
+      }
+      EXPECT_EQ(files.ScratchFilesMade(), 0);
+      EXPECT_EQ(dir.Entries().size(), 1u);  // the source alone
+    }
+  }
 }
 
 // A day of records in a stray test: `minutes` records an hour apart from midnight, each written

@@ -2,6 +2,8 @@
 // extraction's, and the run writes all of them or none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/operations/FileIO.h"
 #include "core/files/OutputNames.h"
 #include "core/operations/SplitHistoryYears.h"
@@ -182,6 +184,35 @@ TEST_F(SplitTest, DryRunWritesNothingAndCountsEveryYear) {
   EXPECT_EQ(written[0].counts.outputRecords, 4);
   EXPECT_EQ(written[0].counts.outputBytes, 4 * 36 + 28);
   EXPECT_EQ(written[3].year, 2023);
+}
+
+// Every year's file is on the disk at once before they take their places: room for each alone
+// is not enough.
+TEST_F(SplitTest, DryRunAsksForRoomForEveryYearTogether) {
+  const ScopedBias bias(0);
+  WriteFile(source, ManyYears(HistoryFormat::Records36));
+  SplitOptions options = Options();
+  options.operation.dryRun = true;
+  ASSERT_EQ(Split(options), "");
+  std::int64_t total = 0;
+  std::int64_t largest = 0;
+  for (const YearFile& year : written) {
+    total += year.counts.outputBytes;
+    largest = std::max(largest, year.counts.outputBytes);
+  }
+  ASSERT_GT(total, largest);
+  for (const std::int64_t room : {largest, total - 1, total}) {
+    SCOPED_TRACE(room);
+    Faults faults;
+    faults.roomLeft = room;
+    FaultyFileSystem files(faults);
+    options.operation.fileSystem = &files;
+    if (room < total) {
+      EXPECT_THROW(Split(options), NoRoomError);
+    } else {
+      EXPECT_EQ(Split(options), "");
+    }
+  }
 }
 
 TEST_F(SplitTest, RefusalsAreTheExtractionsAndWriteNothing) {

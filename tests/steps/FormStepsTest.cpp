@@ -15,6 +15,11 @@
 #include "core/operations/Messages.h"
 #include "ScriptedDesktop.h"
 #include "WindowLanguage.h"
+#include "core/summary/SummaryRows.h"
+#include "core/summary/WeatherSummary.h"
+#include "core/time/CalendarYear.h"
+#include "core/time/DateTimeMilliseconds.h"
+#include "support/WeatherRecords.h"
 #include "support/HistoryFixtures.h"
 
 namespace orvandel::ui {
@@ -415,6 +420,36 @@ TEST_F(FormStepsTest, SavePictureWritesTheCalendarAsSvgAndAsksBeforeReplacing) {
   EXPECT_NE(desktop.messages[0].text.find("missing"), std::string::npos) << desktop.messages[0].text;
 }
 
+// The picture never goes over the history file it pictures: the file itself, a link to it or
+// another spelling of its name, as PNG or SVG, refused before the question about replacing it.
+TEST_F(FormStepsTest, SavePictureRefusesTheSourceHoweverItIsNamed) {
+  const std::string source = MakeHistory("history.dat", {Stamp(2011, 3, 1, 12), Stamp(2011, 3, 1, 12, 5)});
+  ChooseSource1(source);
+  const Bytes before = ReadFile(source);
+  std::vector<std::string> names = {source, folder.Path("./history.dat"), folder.Path("sub/../history.dat")};
+  std::filesystem::create_directory(testing::FsPath(folder.Path("sub")));
+  std::error_code noLinks;  // links are not on every Windows
+  std::filesystem::create_symlink(testing::FsPath(source), testing::FsPath(folder.Path("link.svg")), noLinks);
+  if (!noLinks) names.push_back(folder.Path("link.svg"));
+  for (const bool png : {false, true}) {
+    desktop.makesPng = png;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      desktop.messages.clear();
+      desktop.fileAnswers = {name};
+      desktop.messageAnswers = {Answer::Yes};
+      desktop.detailsPresses = {DetailsAction::SavePicture};
+      steps.SummaryClick(FormSteps::Source::First);
+      ASSERT_EQ(desktop.messages.size(), 1u);  // no question about replacing it
+      EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+      EXPECT_NE(desktop.messages[0].text.find("it is the source " + source + ", which it would replace"),
+                std::string::npos)
+          << desktop.messages[0].text;
+      EXPECT_EQ(ReadFile(source), before);
+    }
+  }
+}
+
 // A window that draws PNG offers it first and writes it for a .png name; SVG stays for .svg and any
 // other name. A window that cannot offers SVG alone and refuses a .png name rather than write SVG
 // under it.
@@ -453,6 +488,157 @@ TEST_F(FormStepsTest, SavePictureWritesPngOrSvgByTheChosenName) {
   EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
   EXPECT_NE(desktop.messages[0].text.find("SVG only"), std::string::npos) << desktop.messages[0].text;
   EXPECT_FALSE(std::filesystem::exists(testing::FsPath(folder.Path("other.png"))));
+}
+
+// Two years of known weather, 36-byte records every hour: 31 Dec 2023 at 2 °C with its highest
+// 5 °C at 15:00, then 1 Jan 2024 at -3 °C (a frost day) and 2 Mar 2024 at 26 °C (a summer day);
+// the rain total rises by 0.5 mm an hour throughout, across the turn of the year too.
+std::vector<Bytes> TwoYearsOfWeather() {
+  struct Day {
+    int year, month, day;
+    float temperature;
+  };
+  std::vector<Bytes> records;
+  float rain = 10.0f;
+  for (const Day& day : {Day{2023, 12, 31, 2.0f}, Day{2024, 1, 1, -3.0f}, Day{2024, 3, 2, 26.0f}}) {
+    for (int hour = 0; hour < 24; ++hour) {
+      const float outdoor = day.year == 2023 && hour == 15 ? 5.0f : day.temperature;
+      records.push_back(testing::Weather36(Stamp(day.year, day.month, day.day, hour) - 3600, rain, outdoor));
+      rain += 0.5f;
+    }
+  }
+  return records;
+}
+
+std::string TextOf(const Bytes& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+
+class WeatherStepTest : public FormStepsTest {
+ protected:
+  WeatherStepTest() {
+    WriteFile(source, testing::File36(TwoYearsOfWeather()));
+    ChooseSource1(source);
+  }
+  // Opens the weather from the details and presses `presses` in it.
+  void OpenWeather(std::vector<std::pair<WeatherAction, int>> presses = {}) {
+    desktop.detailsPresses = {DetailsAction::Weather};
+    desktop.weatherPresses = std::move(presses);
+    steps.SummaryClick(FormSteps::Source::First);
+  }
+  std::string source = folder.Path("history.dat");
+};
+
+TEST_F(WeatherStepTest, IsReadOnTheRunOnceAndShownTheLatestYearFirst) {
+  OpenWeather();
+  EXPECT_EQ(runner.actions, (std::vector<std::string>{"Reading...", "Reading the weather..."}));
+  EXPECT_EQ(runner.shown.file, source);
+  ASSERT_EQ(desktop.weathers.size(), 1u);
+  const Weather& weather = desktop.weathers[0];
+  EXPECT_EQ(weather.title, "Weather: history.dat");
+  ASSERT_EQ(weather.years.size(), 2u);
+  EXPECT_EQ(weather.years[0].year, 2024);
+  EXPECT_EQ(weather.years[1].year, 2023);
+  // The months of each year as summary --by month lays them out, a cell a heading, and the
+  // year's totals with the month of each extreme.
+  const std::vector<std::vector<std::string>> months2024 = {
+      {"Jan", "-3.0", "-3.0", "1", "-3.0", "1", "21", "0", "12.0", "1", "1", "1", "0", "0", "4.1", "E"},
+      {"Mar", "26.0", "26.0", "2", "26.0", "2", "0", "8", "12.0", "1", "0", "0", "1", "0", "4.1", "E"},
+      {"Year", "11.5", "26.0", "Mar", "-3.0", "Jan", "21", "8", "24.0", "2", "1", "1", "1", "0", "4.1", "E"}};
+  EXPECT_EQ(weather.years[0].months, months2024);
+  ASSERT_EQ(weather.years[1].months.size(), 2u);
+  EXPECT_EQ(weather.years[1].months[0][0], "Dec");
+  EXPECT_EQ(weather.years[1].months[0][2], "5.0");  // the highest, on the 31st
+  EXPECT_EQ(weather.years[1].months[0][3], "31");
+  for (const WeatherYear& year : weather.years) EXPECT_EQ(year.months[0].size(), weather.columns.size());
+  // Each year's chart is of that year alone.
+  const auto texts = [](const plot::Picture& picture) {
+    std::string all;
+    for (const plot::Shape& shape : picture.shapes)
+      if (const auto* text = std::get_if<plot::Text>(&shape)) all += text->text + "\n";
+    return all;
+  };
+  EXPECT_NE(texts(weather.years[0].chart).find("2024"), std::string::npos);
+  EXPECT_EQ(texts(weather.years[0].chart).find("2023\n"), std::string::npos) << texts(weather.years[0].chart);
+  ASSERT_EQ(weather.buttons.size(), 2u);
+  EXPECT_EQ(weather.buttons[0].name, "SaveChartButton");
+  EXPECT_EQ(weather.buttons[1].name, "ExportSummaryButton");
+
+  // Cancelled while it reads: said so, and no weather shown.
+  desktop.messages.clear();
+  runner.during = [this] {
+    if (runner.actions.back() == "Reading the weather...") runner.Cancel();
+  };
+  OpenWeather();
+  EXPECT_EQ(desktop.weathers.size(), 1u);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "The operation was cancelled. Nothing was changed.");
+}
+
+// The CSV of a year is what summary --by month --format csv -y YEAR writes: that run's months,
+// read with the year as its span, the rain of 1 January booked against the last record of 2023.
+TEST_F(WeatherStepTest, ExportSummaryWritesTheYearsMonthsAsSummaryDoes) {
+  const std::string csv = folder.Path("2024.csv");
+  desktop.fileAnswers = {csv};
+  OpenWeather({{WeatherAction::ExportSummary, 2024}});
+  ASSERT_EQ(desktop.dialogs.size(), 2u);
+  EXPECT_EQ(desktop.dialogs[1].fileName, "history-2024.csv");
+  EXPECT_EQ(desktop.dialogs[1].defaultExtension, "csv");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, Message::Icon::None) << desktop.messages[0].text;
+
+  SummarySettings settings;
+  settings.by = SummaryPeriod::Month;
+  settings.span = {DayOfDate(2024, 1, 1) * kMillisecondsPerDay, DayOfDate(2025, 1, 1) * kMillisecondsPerDay};
+  SummaryOutcome outcome;
+  ResultText result;
+  SummariseWeather(source, settings, outcome, result);
+  ASSERT_TRUE(result.empty()) << result;
+  const std::vector<SummaryColumn> columns =
+      SummaryColumns({outcome.format, SummaryPeriod::Month, UnitSystem::Metric, false, WindowMinutesEast()});
+  std::string expected = SummaryCsvHeader(columns);
+  for (const PeriodWeather& month : outcome.periods) expected += SummaryCsvRow(columns, month);
+  EXPECT_EQ(TextOf(ReadFile(csv)), expected);
+  EXPECT_NE(expected.find("\r\n2024-01,24,3.2,-3.0,2024-01-01T00:00:00+01:00,-3.0,2024-01-01T00:00:00+01:00,-3.0,12.0,"), std::string::npos) << expected;
+}
+
+TEST_F(WeatherStepTest, SavePictureWritesTheChosenYearsChart) {
+  const std::string picture = folder.Path("chart.svg");
+  desktop.fileAnswers = {picture};
+  OpenWeather({{WeatherAction::SavePicture, 2023}});
+  ASSERT_EQ(desktop.dialogs.size(), 2u);
+  EXPECT_EQ(desktop.dialogs[1].fileName, "history-2023.svg");
+  const std::string written = TextOf(ReadFile(picture));
+  EXPECT_NE(written.find("<svg"), std::string::npos);
+  EXPECT_NE(written.find("2023"), std::string::npos);
+  EXPECT_EQ(written.find(">2024<"), std::string::npos);
+}
+
+// Nothing saved from the details lands on the file they are about, however it is named: the
+// calendar, the chart and the summary alike are refused, and the source keeps every byte.
+TEST_F(WeatherStepTest, NothingIsSavedOverTheSource) {
+  const Bytes before = ReadFile(source);
+  std::vector<std::string> names = {source, folder.Path("./history.dat")};
+  const std::string link = folder.Path("link.dat");
+  std::error_code linkError;
+  std::filesystem::create_symlink(testing::FsPath(source), testing::FsPath(link), linkError);
+  if (!linkError) names.push_back(link);
+  for (const std::string& name : names) {
+    for (int press = 0; press < 3; ++press) {
+      desktop.messages.clear();
+      desktop.fileAnswers = {name};
+      desktop.messageAnswers = {Answer::Yes, Answer::Yes};  // were it asked to replace
+      if (press == 0) {
+        desktop.detailsPresses = {DetailsAction::SavePicture};
+        steps.SummaryClick(FormSteps::Source::First);
+      } else {
+        OpenWeather({{press == 1 ? WeatherAction::SavePicture : WeatherAction::ExportSummary, 2024}});
+      }
+      ASSERT_EQ(desktop.messages.size(), 1u) << name << " " << press;
+      EXPECT_EQ(desktop.messages[0].icon, Message::Icon::Error);
+      EXPECT_EQ(desktop.messages[0].text, name + " cannot be written: it is the source " + source +
+                                              ", which it would replace.");
+      EXPECT_EQ(ReadFile(source), before) << name << " " << press;
+    }
+  }
 }
 
 TEST_F(FormStepsTest, ExportReadingsWritesCsvOnTheRunAndReportsIt) {

@@ -53,6 +53,13 @@ struct ScriptedDesktop final : ui::FormServices {
     details.push_back(shown);
     for (ui::DetailsAction action : std::exchange(detailsPresses, {})) act(action);
   }
+  // The weather dialogs shown, and the buttons pressed in the next one with the year shown.
+  std::vector<ui::Weather> weathers;
+  std::vector<std::pair<ui::WeatherAction, int>> weatherPresses;
+  void ShowWeather(const ui::Weather& shown, const WeatherHandler& act) override {
+    weathers.push_back(shown);
+    for (const auto& [action, year] : std::exchange(weatherPresses, {})) act(action, year);
+  }
   // A window that draws PNG hands back these bytes, so a test sees which kind was written.
   bool makesPng = false;
   std::vector<std::byte> png{std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};

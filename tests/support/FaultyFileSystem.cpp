@@ -164,6 +164,10 @@ bool FaultyFileSystem::SameFile(const std::string& first, const std::string& sec
 }
 
 Refusal FaultyFileSystem::CheckReplacement(const std::string& path, std::int64_t size) {
+  if (faults_.roomLeft && size > *faults_.roomLeft) {
+    Strike();
+    return {path, 0, "no room left on the disk", RefusalKind::NoRoom};  // as either system's own code says
+  }
   return inner_.CheckReplacement(path, size);
 }
 

@@ -38,6 +38,8 @@ struct Faults {
   std::optional<std::int64_t> scratchWriteFailsAfter;
   // A scratch file cannot be made, for this system error (ENOSPC, EMFILE...); 0 for none.
   long scratchRefusedWith = 0;
+  // The room a dry run's check finds on the output's disk: a larger size is refused as a full disk.
+  std::optional<std::int64_t> roomLeft;
   // The source the read faults apply to; every source when empty.
   std::string faultySource;
 };

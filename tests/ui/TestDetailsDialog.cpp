@@ -212,20 +212,25 @@ class TestDetailsDialog : public QObject {
     QStringList seen, buttons;
     WithDetails(session, [&](orvandel::ui::DetailsDialog& dialog) {
       if (!QTest::qWaitForWindowActive(&dialog)) return;
+      // The offscreen platform may hand the activation back to the window late, once the reading's
+      // progress has closed: the keys go to the dialog only once it is active for good.
+      QTest::qWait(100);
+      dialog.activateWindow();
+      if (!QTest::qWaitForWindowActive(&dialog)) return;
       auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ReportTable"));
       auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("DetailsButtons"));
       if (!table || !box) return;
       for (QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
       table->setFocus();
-      for (int i = 0; i < 6; ++i) {
+      for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         seen << name(QApplication::focusWidget());
       }
     });
-    QCOMPARE(buttons.size(), 4);
-    QCOMPARE(seen.size(), 6);
+    QCOMPARE(buttons.size(), 5);  // Save Picture, Weather, Export Readings, Repair, Close
+    QCOMPARE(seen.size(), 7);
     QCOMPARE(seen.first(), QStringLiteral("QScrollArea"));
-    QStringList reached = seen.mid(1, 4);
+    QStringList reached = seen.mid(1, 5);
     reached.sort();
     buttons.sort();
     QCOMPARE(reached, buttons);

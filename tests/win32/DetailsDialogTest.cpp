@@ -117,6 +117,35 @@ TEST_F(DetailsDialogTest, ShowsAButtonPerActionInARowEndingWithClose) {
   EXPECT_TRUE(GetDlgItem(alone.Handle(), IDCANCEL));
 }
 
+// More actions than one row of the screen takes (long captions, as a translation may make them):
+// the buttons go on further rows, every one whole inside the dialog and none over another.
+TEST_F(DetailsDialogTest, ButtonsTooWideForOneRowWrapInsideTheDialog) {
+  orvandel::ui::Details details = DetailsWithActions();
+  const std::string longer = " / a caption long enough that four of them fill the screen's width...";
+  details.buttons = {{DetailsAction::SavePicture, "Save Picture" + longer, "SavePictureButton"},
+                     {DetailsAction::Weather, "Weather" + longer, "WeatherButton"},
+                     {DetailsAction::ExportReadings, "Export Readings" + longer, "ExportReadingsButton"},
+                     {DetailsAction::Repair, "Repair" + longer, "RepairButton"}};
+  const DetailsDialog dialog(nullptr, details);
+  RECT client{};
+  GetClientRect(dialog.Handle(), &client);
+  std::vector<RECT> places;
+  for (const auto& button : details.buttons) places.push_back(PlaceOf(dialog.ButtonNamed(button.name)));
+  places.push_back(PlaceOf(GetDlgItem(dialog.Handle(), IDCANCEL)));
+  const RECT picture = PlaceOf(GetDlgItem(dialog.Handle(), DetailsDialog::kPicture));
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_GE(places[i].left, client.left) << i;
+    EXPECT_LE(places[i].right, client.right) << i;
+    EXPECT_LE(places[i].bottom, client.bottom) << i;
+    EXPECT_GE(places[i].top, picture.bottom) << i;
+    for (std::size_t j = 0; j < i; ++j) {
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &places[i], &places[j])) << i << " over " << j;
+    }
+  }
+  EXPECT_GT(places.back().top, places.front().top);  // more than one row
+}
+
 TEST_F(DetailsDialogTest, EachButtonCallsTheHandlerWithItsActionFromTheMouseAndTheKeyboard) {
   std::vector<DetailsAction> acted;
   const DetailsDialog dialog(nullptr, DetailsWithActions(),

@@ -120,21 +120,18 @@ DetailsDialog::DetailsDialog(const Details& details, const FormServices::Details
 
   // The file's actions in the order offered, then Qt's own Close, in the user's language, which
   // Enter presses unless an action has the focus.
-  auto* buttonRow = new QHBoxLayout;
   std::vector<QPushButton*> pushButtons;
   for (const DetailsButton& button : details.buttons) {
     auto* pushButton = new QPushButton(QString::fromStdString(button.caption), this);
     pushButton->setObjectName(QString::fromStdString(button.name));
     const DetailsAction action = button.action;
     connect(pushButton, &QPushButton::clicked, this, [act, action] { act(action); });
-    buttonRow->addWidget(pushButton);
     pushButtons.push_back(pushButton);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->setObjectName(QStringLiteral("DetailsButtons"));
   QPushButton* close = buttons->button(QDialogButtonBox::Close);
   close->setDefault(true);
-  pushButtons.push_back(close);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   QScrollArea* scroll = nullptr;
@@ -149,22 +146,35 @@ DetailsDialog::DetailsDialog(const Details& details, const FormServices::Details
   const QMargins margins = layout->contentsMargins();
   const int widest = WorkArea(parent).width() * 9 / 10 - margins.left() - margins.right();
   const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
-  const int buttonsWidth = buttonRow->sizeHint().width() + gap + buttons->sizeHint().width();
-  const int width = std::min(widest, std::max({kReportWidth, scroll ? scroll->minimumWidth() : 0, buttonsWidth}));
+  int buttonsWidth = buttons->sizeHint().width();
+  for (const QPushButton* button : pushButtons) buttonsWidth += button->sizeHint().width() + gap;
+  const int width = std::min(widest, std::max({kReportWidth, scroll ? scroll->minimumWidth() : 0,
+                                               std::min(widest, buttonsWidth)}));
   QTableWidget* table = ReportTable(details.rows, width, this);
   layout->addWidget(table);
   if (scroll) layout->addWidget(scroll);
-  // Close beside the actions, or on a row of its own below them on a screen too narrow for both.
-  buttonRow->addStretch();
-  layout->addLayout(buttonRow);
-  if (buttonsWidth <= widest) {
-    buttonRow->addWidget(buttons);
-  } else {
-    auto* closeRow = new QHBoxLayout;
-    closeRow->addStretch();
-    closeRow->addWidget(buttons);
-    layout->addLayout(closeRow);
+  // The actions in as many rows as the width takes, Close after them on the last row, or on a row
+  // of its own where that has no room.
+  auto* row = new QHBoxLayout;
+  int used = 0;
+  for (QPushButton* button : pushButtons) {
+    const int needed = button->sizeHint().width() + (used > 0 ? gap : 0);
+    if (used > 0 && used + needed > width) {
+      row->addStretch();
+      layout->addLayout(std::exchange(row, new QHBoxLayout));
+      used = 0;
+    }
+    row->addWidget(button);
+    used += button->sizeHint().width() + (used > 0 ? gap : 0);
   }
+  if (used > 0 && used + gap + buttons->sizeHint().width() > width) {
+    row->addStretch();
+    layout->addLayout(std::exchange(row, new QHBoxLayout));
+  }
+  row->addStretch();
+  row->addWidget(buttons);
+  layout->addLayout(row);
+  pushButtons.push_back(close);
   ShareHeight(*table, scroll);
   // Tab goes as the eye does: the report, the calendar, the buttons from left to right.
   QWidget* previous = table;

@@ -1,11 +1,14 @@
 #include "QtFormServices.h"
 
+#include <QApplication>
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <span>
 
 #include "ConfirmationTitle.h"
 #include "DetailsDialog.h"
+#include "WeatherDialog.h"
 #include "FileDialog.h"
 #include "PicturePainter.h"
 
@@ -92,6 +95,12 @@ bool QtFormServices::OpenUrl(const std::string& address) {
 
 void QtFormServices::ShowDetails(const Details& details, const DetailsHandler& act) {
   DetailsDialog dialog(details, act, &owner_);
+  dialog.exec();
+}
+
+void QtFormServices::ShowWeather(const Weather& weather, const WeatherHandler& act) {
+  QWidget* over = QApplication::activeModalWidget();
+  WeatherDialog dialog(weather, act, over ? over : &owner_);
   dialog.exec();
 }
 

@@ -14,6 +14,8 @@ class QtFormServices final : public FormServices {
   Answer ShowMessage(const Message& message) override;
   bool OpenUrl(const std::string& address) override;
   void ShowDetails(const Details& details, const DetailsHandler& act) override;
+  // Over the dialog that asked for it (the details).
+  void ShowWeather(const Weather& weather, const WeatherHandler& act) override;
   // Drawn with PicturePainter, as the details dialog shows it.
   bool CanMakePng() override;
   std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture) override;

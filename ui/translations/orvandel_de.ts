@@ -800,5 +800,105 @@
         <source>Repairing...</source>
         <translation>Reparieren...</translation>
     </message>
+    <message>
+        <source>Weather...</source>
+        <translation>Wetter...</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: it is the source %2, which it would replace.</source>
+        <translation>%1 kann nicht geschrieben werden: es ist die Quelle %2, die es ersetzen würde.</translation>
+    </message>
+    <message>
+        <source>The picture cannot be saved to %1: it is the source %2, which it would replace. Choose another name.</source>
+        <translation>Das Bild kann nicht unter %1 gespeichert werden: es ist die Quelle %2, die es ersetzen würde. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Reading the weather...</source>
+        <translation>Wetter lesen...</translation>
+    </message>
+    <message>
+        <source>Weather: %1</source>
+        <translation>Wetter: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Year:</source>
+        <translation>&amp;Jahr:</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>HDD</source>
+        <translation>HGT</translation>
+    </message>
+    <message>
+        <source>CDD</source>
+        <translation>KGT</translation>
+    </message>
+    <message>
+        <source>Rain</source>
+        <translation>Regen</translation>
+    </message>
+    <message>
+        <source>Rd</source>
+        <translation>Rt</translation>
+    </message>
+    <message>
+        <source>Fr</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Ic</source>
+        <translation>Ei</translation>
+    </message>
+    <message>
+        <source>Su</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>Ho</source>
+        <translation>He</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Dir</source>
+        <translation>Ri</translation>
+    </message>
+    <message>
+        <source>Temperatures and degree days in °C, rain in mm, wind in m/s; times in the computer&apos;s standard time. Rd days with 1 mm of rain or more, Fr frost days (low below 0 °C), Ic ice days (high below 0 °C), Su summer days (high 25 °C or more), Ho hot days (high 30 °C or more); HDD and CDD heating and cooling degree days (base 18.3 °C).</source>
+        <translation>Temperaturen und Gradtage in °C, Regen in mm, Wind in m/s; Zeiten in der Normalzeit des Computers. Rt Tage mit 1 mm Regen oder mehr, Fr Frosttage (Tiefstwert unter 0 °C), Ei Eistage (Höchstwert unter 0 °C), So Sommertage (Höchstwert 25 °C oder mehr), He heiße Tage (Höchstwert 30 °C oder mehr); HGT und KGT Heiz- und Kühlgradtage (Basis 18,3 °C).</translation>
+    </message>
+    <message>
+        <source>The file holds no record with a date, so it has no weather to show.</source>
+        <translation>Die Datei enthält keinen Datensatz mit einem Datum, also kein Wetter zum Zeigen.</translation>
+    </message>
+    <message>
+        <source>Export Summary...</source>
+        <translation>Übersicht exportieren...</translation>
+    </message>
 </context>
 </TS>

@@ -234,7 +234,18 @@ void DetailsDialog::Layout() {
   RECT row{LVIR_BOUNDS, 0, 0, 0};
   const bool hasRows = SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) != 0;
   const int rowHeight = hasRows ? static_cast<int>(row.bottom - row.top) : textHeight;
-  const int buttonsHeight = margin + buttonHeight + margin;
+  // The buttons in as many rows as the width takes (a narrow screen, a large scale), each row
+  // right-aligned: none ever left of the dialog.
+  std::vector<std::pair<std::size_t, int>> rowsOfButtons;  // each row's first button and width
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const int gap = Scaled(kButtonGap);
+    if (rowsOfButtons.empty() || rowsOfButtons.back().second + gap + buttonWidths[i] > inner)
+      rowsOfButtons.emplace_back(i, buttonWidths[i]);
+    else
+      rowsOfButtons.back().second += gap + buttonWidths[i];
+  }
+  const int buttonRows = static_cast<int>(rowsOfButtons.size());
+  const int buttonsHeight = margin + buttonRows * buttonHeight + (buttonRows - 1) * Scaled(kButtonGap) + margin;
   // The report's whole where it fits beside the least of the calendar; scrolled beyond.
   const int reportRoom = tallest - buttonsHeight + margin -
                          (details_.picture ? Scaled(kLeastPictureHeight) + margin : 0);
@@ -262,10 +273,14 @@ void DetailsDialog::Layout() {
                       view.height < view.fullHeight ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     top += view.height + margin;
   }
-  int left = margin + inner - rowWidth;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    MoveWindow(buttons[i], left, top, buttonWidths[i], buttonHeight, TRUE);
-    left += buttonWidths[i] + Scaled(kButtonGap);
+  for (std::size_t row = 0; row < rowsOfButtons.size(); ++row) {
+    const std::size_t end = row + 1 < rowsOfButtons.size() ? rowsOfButtons[row + 1].first : buttons.size();
+    int left = margin + std::max(0, inner - rowsOfButtons[row].second);
+    for (std::size_t i = rowsOfButtons[row].first; i < end; ++i) {
+      MoveWindow(buttons[i], left, top, std::min(buttonWidths[i], inner), buttonHeight, TRUE);
+      left += buttonWidths[i] + Scaled(kButtonGap);
+    }
+    if (row + 1 < rowsOfButtons.size()) top += buttonHeight + Scaled(kButtonGap);
   }
 
   RECT outer{0, 0, inner + 2 * margin, top + buttonHeight + margin};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DetailsDialog.h"
+#include "WeatherDialog.h"
 #include "ModalOwner.h"
 #include "PicturePng.h"
 #include "Wide.h"
@@ -125,6 +126,11 @@ bool Win32Services::OpenUrl(const std::string& address) {
 
 void Win32Services::ShowDetails(const Details& details, const DetailsHandler& act) {
   DetailsDialog dialog(ModalTop(owner_), details, act);
+  dialog.RunModal();
+}
+
+void Win32Services::ShowWeather(const Weather& weather, const WeatherHandler& act) {
+  WeatherDialog dialog(ModalTop(owner_), weather, act);
   dialog.RunModal();
 }
 

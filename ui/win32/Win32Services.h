@@ -22,6 +22,8 @@ class Win32Services final : public FormServices {
   Answer ShowMessage(const Message& message) override;
   bool OpenUrl(const std::string& address) override;
   void ShowDetails(const Details& details, const DetailsHandler& act) override;
+  // Over the dialog that asked for it (the details).
+  void ShowWeather(const Weather& weather, const WeatherHandler& act) override;
   // Save Picture's PNG: drawn by the window's own painter at the picture's size (PicturePng).
   bool CanMakePng() override { return true; }
   std::optional<std::vector<std::byte>> MakePng(const plot::Picture& picture) override;
