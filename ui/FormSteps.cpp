@@ -413,16 +413,9 @@ void FormSteps::SaveFile(FileChoice& dialog, const std::string& source, const Fi
   NativeFileSystem nativeFiles;
   FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
   Message report = PlainMessage(messages::SuccessText(output));
-  // Never over the history file it pictures, however named: refused before any question.
-  if (const RunFileClash clash = ClashWithRunFiles(files, output, std::span(&details.path, 1))) {
-    report.icon = Message::Icon::Error;
-    report.text = "The picture cannot be saved to " + output + ": it is the source " + *clash.file +
-                  ", which it would replace. Choose another name.";
-    services_.ShowMessage(report);
-    return;
-  }
   try {
-    // Through links and other spellings too, as the command line refuses it.
+    // Never over the file it is of, through links and other spellings too, as the command line
+    // refuses it: refused before any question.
     if (FileAmong(files, output, std::span(&source, 1))) throw std::runtime_error(OverSourceText(output, source));
     const std::vector<std::byte> written = bytes(output);
     const bool replaceExisting = files.Exists(output);
