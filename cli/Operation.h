@@ -25,7 +25,7 @@ struct OutputRequest {
   // A further file the run writes once its output is in place (concat's picture), still inside
   // the signal guard and before the outcome is told. It throws when it cannot be written: the run
   // then failed, though its output is in place, and says so.
-  std::function<void(const OperationOptions& options)> alsoWrite;
+  std::function<void(const OperationOptions& options)> alsoWrite = nullptr;
 };
 
 using Operation =

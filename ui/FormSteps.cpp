@@ -422,7 +422,8 @@ void FormSteps::SaveFile(FileChoice& dialog, const std::string& source, const Fi
   FileSystem& files = fileSystem_ ? *fileSystem_ : nativeFiles;
   Message report = PlainMessage(messages::SuccessText(output));
   try {
-    // Through links and other spellings too, as the command line refuses it.
+    // Never over the file it is of, through links and other spellings too, as the command line
+    // refuses it: refused before any question.
     if (FileAmong(files, output, std::span(&source, 1))) throw std::runtime_error(OverSourceText(output, source));
     const std::vector<std::byte> written = bytes(output);
     const bool replaceExisting = files.Exists(output);
