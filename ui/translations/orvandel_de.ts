@@ -809,10 +809,6 @@
         <translation>%1 kann nicht geschrieben werden: es ist die Quelle %2, die es ersetzen würde.</translation>
     </message>
     <message>
-        <source>The picture cannot be saved to %1: it is the source %2, which it would replace. Choose another name.</source>
-        <translation>Das Bild kann nicht unter %1 gespeichert werden: es ist die Quelle %2, die es ersetzen würde. Wählen Sie einen anderen Namen.</translation>
-    </message>
-    <message>
         <source>Reading the weather...</source>
         <translation>Wetter lesen...</translation>
     </message>
