@@ -600,6 +600,31 @@ TEST_F(WeatherStepTest, ExportSummaryWritesTheYearsMonthsAsSummaryDoes) {
   EXPECT_NE(expected.find("\r\n2024-01,24,3.2,-3.0,2024-01-01T00:00:00+01:00,-3.0,2024-01-01T00:00:00+01:00,-3.0,12.0,"), std::string::npos) << expected;
 }
 
+// In German the dialog's words and figures are German; the summary it exports stays English.
+TEST_F(WeatherStepTest, InGermanTheTableSpeaksGermanAndTheExportEnglish) {
+  ChooseLanguage("de");
+  struct BackToEnglish {
+    ~BackToEnglish() { ChooseLanguage("en"); }
+  } backToEnglish;
+  const std::string csv = folder.Path("2024.csv");
+  desktop.fileAnswers = {csv};
+  OpenWeather({{WeatherAction::ExportSummary, 2024}});
+  ASSERT_EQ(desktop.weathers.size(), 1u);
+  const Weather& weather = desktop.weathers[0];
+  EXPECT_EQ(weather.title, "Wetter: history.dat");
+  EXPECT_EQ(runner.actions.front(), "Lesen...");
+  ASSERT_FALSE(weather.columns.empty());
+  EXPECT_EQ(weather.columns[0], "Monat");
+  ASSERT_FALSE(weather.years[0].months.empty());
+  const std::vector<std::string>& january = weather.years[0].months[0];
+  EXPECT_EQ(std::vector<std::string>(january.begin(), january.begin() + 3),
+            (std::vector<std::string>{"Jan", "-3,0", "-3,0"}));
+  ASSERT_EQ(desktop.dialogs[1].filters[0].name, "CSV-Datei");
+  const Bytes written = ReadFile(csv);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.data()), written.size()), weather.years[0].csv);
+  EXPECT_NE(weather.years[0].csv.find("-3.0"), std::string::npos);
+}
+
 TEST_F(WeatherStepTest, SavePictureWritesTheChosenYearsChart) {
   const std::string picture = folder.Path("chart.svg");
   desktop.fileAnswers = {picture};
