@@ -40,9 +40,10 @@ std::string FileNameOf(const std::string& path) {
   return std::string(name.begin(), name.end());
 }
 
-// The table's figures with the language's decimal mark (its dates have none).
+// The table's cells in the window's language: its months (the year's row names the month of each
+// extreme) and compass points in their words, its figures with the language's decimal mark.
 std::vector<std::string> InLanguage(std::vector<std::string> cells) {
-  for (std::string& cell : cells) cell = WindowWording().Decimal(cell);
+  for (std::string& cell : cells) cell = WindowWording().Decimal(Translated("Compass", Translated("Calendar", cell)));
   return cells;
 }
 
@@ -65,7 +66,7 @@ WeatherYear YearOf(const std::string& name, const SummaryOutcome& outcome, std::
   shown.csv = SummaryCsvHeader(columns);
   for (const PeriodWeather& month : OfYear(outcome.periods, year)) {
     shown.months.push_back(InLanguage(
-        PeriodTableCells(Translated("Calendar", PeriodTableLabel(month.key)), month, UnitSystem::Metric, SummaryPeriod::Month)));
+        PeriodTableCells(PeriodTableLabel(month.key), month, UnitSystem::Metric, SummaryPeriod::Month)));
     shown.csv += SummaryCsvRow(columns, month);
   }
   // The year's totals and extremes below its months, as the terminal's table has them.
