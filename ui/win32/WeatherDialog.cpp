@@ -69,7 +69,8 @@ WeatherDialog::WeatherDialog(HWND owner, Weather weather, FormServices::WeatherH
     : owner_(owner), weather_(std::move(weather)), act_(std::move(act)) {
   RegisterClassOnce(kWindowClass, &WeatherDialog::WindowProcedure, COLOR_BTNFACE);
   RegisterClassOnce(kChartClass, &WeatherDialog::ChartProcedure, COLOR_WINDOW);
-  dpi_ = owner ? GetDpiForWindow(owner) : USER_DEFAULT_SCREEN_DPI;
+  // Without an owner (a dialog shown alone), at the system's DPI.
+  dpi_ = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
   if (dpi_ == 0) dpi_ = USER_DEFAULT_SCREEN_DPI;
   dialog_ = CreateWindowExW(kExtendedStyle, kWindowClass, Widen(weather_.title).c_str(), kStyle, 0, 0, 0, 0, owner,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
