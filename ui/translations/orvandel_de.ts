@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>every minute</source>
-        <translation>jede Minute</translation>
+        <translation>pro Minute</translation>
     </message>
     <message>
         <source>every %1 minutes</source>
@@ -873,7 +873,7 @@
     </message>
     <message>
         <source>%1 cannot be written: it is the source %2, which it would replace.</source>
-        <translation>%1 kann nicht geschrieben werden: es ist die Quelle %2, die es ersetzen würde.</translation>
+        <translation>%1 kann nicht geschrieben werden: es ist die Quelle %2, die dabei ersetzt würde.</translation>
     </message>
     <message>
         <source>Reading the weather...</source>
