@@ -24,15 +24,15 @@ using FloatLanes = float __attribute__((vector_size(32)));
 using IntLanes = std::int32_t __attribute__((vector_size(32)));
 inline constexpr std::size_t kLanes = 8;
 
-// How a kind's lanes decode: a vector loaded at `offset` of the record, each lane's word shifted
-// right by `shift` and masked by `mask`; a lane of `numbers` is that word as an integer times
-// `scale` (the first lane takes the last lane's word), any other the word's float. A value is
-// reported within [low, high] (NaN never is) unless the record's third lane holds the no-data wind
-// and the lane is among `wind`, and is implausible below `coldest` or above `hottest`.
-// reading[lane] names the reading a lane holds, or none (-1).
+// How a kind's lanes decode: a vector loaded at `offset` of the record, each lane's word masked by
+// `mask`; a lane of `numbers` is that word as an integer times `scale`, any other the word's float.
+// A value is reported within [low, high] (NaN never is), and is implausible below `coldest` or
+// above `hottest`. reading[lane] names the reading a lane holds, or none (-1). The 36-byte record's
+// humidities share its last word, and its no-data wind stands for speed and direction (`records36`).
 struct LaneLayout {
+  bool records36;
   std::size_t offset;
-  IntLanes shift, mask, numbers, wind;
+  IntLanes mask, numbers;
   FloatLanes scale, low, high, coldest, hottest;
   int reading[kLanes];
 };
@@ -49,11 +49,10 @@ constexpr int R(Reading reading) { return static_cast<int>(reading); }
 // Records36, loaded from the stamp on: the stamp's lane takes the indoor humidity (the low byte of
 // the last word), the last lane the outdoor humidity (its third byte).
 inline constexpr LaneLayout k36{
+    true,
     4,
-    {0, 0, 0, 0, 0, 0, 0, 16},
     {0xFF, -1, -1, 0xFF, -1, -1, -1, 0xFF},
     {-1, 0, 0, -1, 0, 0, 0, -1},
-    {0, 0, -1, -1, 0, 0, 0, 0},
     {1, 1, 1, 22.5f, 1, 1, 1, 1},
     {0, 100, 0, 0, 0, -100, -100, 0},
     {kMostHumidity, 1500, 100, kLast, 1.0e6f, kBelowNoData, kBelowNoData, kMostHumidity},
@@ -65,11 +64,10 @@ inline constexpr LaneLayout k36{
 // Records56: the pressures to the indoor temperature from byte 8, then the outdoor temperature and
 // the humidities in the upper half of a vector loaded from byte 24 (its lower half repeats the first's).
 inline constexpr LaneLayout k56a{
+    false,
     8,
-    {0, 0, 0, 0, 0, 0, 0, 0},
     {-1, -1, -1, -1, -1, -1, -1, -1},
     {0, 0, 0, -1, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0},
     {1, 1, 1, 22.5f, 1, 1, 1, 1},
     {100, 100, 0, 0, 0, 0, 0, -100},
     {1500, 1500, 100, kLast, 100, 1.0e6f, 1000, kBelowNoData},
@@ -78,10 +76,9 @@ inline constexpr LaneLayout k56a{
     {R(Reading::PressureAbsolute), R(Reading::PressureRelative), R(Reading::WindSpeed), R(Reading::WindDirection),
      R(Reading::WindGust), R(Reading::RainTotal), R(Reading::RainNew), R(Reading::TemperatureIn)}};
 inline constexpr LaneLayout k56b{
+    false,
     24,
-    {0, 0, 0, 0, 0, 0, 0, 0},
     {-1, -1, -1, -1, -1, -1, -1, -1},
-    {0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0},
     {1, 1, 1, 1, 1, 1, 1, 1},
     {kInf, kInf, kInf, kInf, -100, 0, 0, kInf},
@@ -103,26 +100,33 @@ struct LaneFold {
 
   // The record's values, NaN where missing. (Vectors go by reference: by value, their passing
   // would depend on whether the machine has AVX.)
-  static void Values(const LaneLayout& layout, const std::byte* record, FloatLanes& values) {
+  template <const LaneLayout& kLayout>
+  static void Values(const std::byte* record, FloatLanes& values) {
     static_assert(std::endian::native == std::endian::little, "the lanes read the records' byte order");
     IntLanes raw;
-    std::memcpy(&raw, record + layout.offset, sizeof raw);
-    const IntLanes moved = (__builtin_shufflevector(raw, raw, 7, 1, 2, 3, 4, 5, 6, 7) & layout.numbers) |
-                           (raw & ~layout.numbers);
-    const IntLanes words = (moved >> layout.shift) & layout.mask;
-    const IntLanes windLost = (__builtin_shufflevector(raw, raw, 2, 2, 2, 2, 2, 2, 2, 2) ==
-                               static_cast<std::int32_t>(kNoWindBits)) & layout.wind;
-    const FloatLanes asNumber = __builtin_convertvector(words, FloatLanes) * layout.scale;
-    const FloatLanes value = layout.numbers ? asNumber : __builtin_bit_cast(FloatLanes, words);
-    const IntLanes reported = (value >= layout.low) & (value <= layout.high) & ~windLost;
+    std::memcpy(&raw, record + kLayout.offset, sizeof raw);
+    IntLanes words = raw;
+    IntLanes windLost{};
+    if constexpr (kLayout.records36) {
+      // The first lane (the stamp's) takes the indoor humidity, the low byte of the last word; the
+      // last lane the outdoor humidity, its third byte.
+      words = __builtin_shufflevector(raw, raw >> 16, 7, 1, 2, 3, 4, 5, 6, 15);
+      windLost = (__builtin_shufflevector(raw, raw, 2, 2, 2, 2, 2, 2, 2, 2) == static_cast<std::int32_t>(kNoWindBits)) &
+                 IntLanes{0, 0, -1, -1, 0, 0, 0, 0};
+    }
+    words &= kLayout.mask;
+    const FloatLanes asNumber = __builtin_convertvector(words, FloatLanes) * kLayout.scale;
+    const FloatLanes value = kLayout.numbers ? asNumber : __builtin_bit_cast(FloatLanes, words);
+    const IntLanes reported = (value >= kLayout.low) & (value <= kLayout.high) & ~windLost;
     values = reported ? value : FloatLanes{} + std::numeric_limits<float>::quiet_NaN();
   }
 
-  void Add(const FloatLanes& value, const LaneLayout& layout) {
+  template <const LaneLayout& kLayout>
+  void Add(const FloatLanes& value) {
     low = value < low ? value : low;
     high = value > high ? value : high;
     reported += value == value;
-    implausible |= (value < layout.coldest) | (value > layout.hottest);
+    implausible |= (value < kLayout.coldest) | (value > kLayout.hottest);
   }
 
   bool AnyImplausible() const {
@@ -131,5 +135,11 @@ struct LaneFold {
     return any != 0;
   }
 };
+
+// Every record of a block through the lanes of each layout (a fold each), and the Records36 flags
+// other than 1 or'ed into otherFlag. Run with the widest vectors the machine has: the same bits
+// come out either way, as every lane operation is exact.
+void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag);
+void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second);
 
 }  // namespace orvandel

@@ -61,9 +61,9 @@ struct ReadingStatistics {
         AddRecords<kFormat>(block, first, clock);
         return;
       }
-      unusual = FoldLanes<kFormat, lanes::k56a, lanes::k56b>(block, first, clock);
+      unusual = FoldLanes<kFormat>(block, first, clock);
     } else {
-      unusual = FoldLanes<kFormat, lanes::k36>(block, first, clock);
+      unusual = FoldLanes<kFormat>(block, first, clock);
     }
     if (unusual) [[unlikely]]
       NoteUnusualRecords<kFormat>(block, first, clock);
@@ -103,23 +103,20 @@ struct ReadingStatistics {
 
   // Every record of a block in the lanes of each layout at once. True when a value is implausible
   // or (Records36) a flag is not 1, for the caller to look closer.
-  template <HistoryFormat kFormat, const LaneLayout&... kLayout>
+  template <HistoryFormat kFormat>
   bool FoldLanes(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    LaneFold folds[] = {StartLanes(kLayout)...};
-    std::uint32_t otherFlag = 0;
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const std::byte* record = block.data() + offset;
-      std::size_t index = 0;
-      FloatLanes values;
-      ((LaneFold::Values(kLayout, record, values), folds[index++].Add(values, kLayout)), ...);
-      if constexpr (kFormat == HistoryFormat::Records36) otherFlag |= LoadU32(block, offset) ^ 1u;
+    const auto records = static_cast<std::int64_t>(block.size() / kRecordLength<kFormat>);
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      LaneFold fold = StartLanes(lanes::k36);
+      std::uint32_t otherFlag = 0;
+      FoldLaneRecords36(block, fold, otherFlag);
+      return EndLanes<kFormat>(fold, lanes::k36, block, first, records, clock) | (otherFlag != 0);
+    } else {
+      LaneFold a = StartLanes(lanes::k56a), b = StartLanes(lanes::k56b);
+      FoldLaneRecords56(block, a, b);
+      return EndLanes<kFormat>(a, lanes::k56a, block, first, records, clock) |
+             EndLanes<kFormat>(b, lanes::k56b, block, first, records, clock);
     }
-    const auto records = static_cast<std::int64_t>(block.size() / kLength);
-    bool implausible = otherFlag != 0;
-    std::size_t index = 0;
-    ((implausible |= EndLanes<kFormat>(folds[index++], kLayout, block, first, records, clock)), ...);
-    return implausible;
   }
 
   // A layout's lanes after a block: each reading's missing count, and its extremes where the block
