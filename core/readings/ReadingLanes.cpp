@@ -43,27 +43,32 @@ void Fold56Portable(std::span<const std::byte> block, LaneFold& first, LaneFold&
 [[gnu::target("avx2")]] void Fold56Wide(std::span<const std::byte> block, LaneFold& first, LaneFold& second) {
   Fold56(block, first, second);
 }
-bool Wide() {
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return wide;
-}
 #endif
 
 }  // namespace
 
-void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag) {
+LaneCode MachineLaneCode() {
 #ifdef ORVANDEL_WIDE_LANES
-  if (Wide()) return Fold36Wide(block, fold, otherFlag);
+  static const LaneCode code = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? LaneCode::Wide : LaneCode::Portable;
+  }();
+  return code;
+#else
+  return LaneCode::Portable;
+#endif
+}
+
+void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag, LaneCode code) {
+#ifdef ORVANDEL_WIDE_LANES
+  if (code == LaneCode::Wide) return Fold36Wide(block, fold, otherFlag);
 #endif
   Fold36Portable(block, fold, otherFlag);
 }
 
-void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second) {
+void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second, LaneCode code) {
 #ifdef ORVANDEL_WIDE_LANES
-  if (Wide()) return Fold56Wide(block, first, second);
+  if (code == LaneCode::Wide) return Fold56Wide(block, first, second);
 #endif
   Fold56Portable(block, first, second);
 }

@@ -136,10 +136,17 @@ struct LaneFold {
   }
 };
 
+// The code the lanes run: portable (SSE2 on x86-64, whatever the machine has elsewhere), or built
+// for AVX2. The same bits come out either way, as every lane operation is exact.
+enum class LaneCode { Portable, Wide };
+// The widest code this machine runs, found once.
+LaneCode MachineLaneCode();
+
 // Every record of a block through the lanes of each layout (a fold each), and the Records36 flags
-// other than 1 or'ed into otherFlag. Run with the widest vectors the machine has: the same bits
-// come out either way, as every lane operation is exact.
-void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag);
-void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second);
+// other than 1 or'ed into otherFlag.
+void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag,
+                       LaneCode code = MachineLaneCode());
+void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second,
+                       LaneCode code = MachineLaneCode());
 
 }  // namespace orvandel
