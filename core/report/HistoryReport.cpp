@@ -78,8 +78,16 @@ class Scan {
         CoverDay(day);
         hot = hot_;
       }
-      if (hot.dayCoverage->Add(static_cast<std::int32_t>(minute - day * kMinutesPerDay))) [[unlikely]]
+      const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
+      if (minuteOfDay >> 6 != hot.wordIndex) [[unlikely]]
+        MoveToWord(hot, minuteOfDay >> 6);
+      const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
+      ++hot.dayRecords;
+      if ((hot.word & bit) != 0) [[unlikely]] {
+        ++hot.dayDoubled;
         report_.doubledMinutes.Note(Place(number), milliseconds);
+      }
+      hot.word |= bit;
       if (!hot.extremesCounted) [[unlikely]] {
         hot_ = hot;
         NoteExtremes(number, milliseconds);
@@ -198,6 +206,7 @@ class Scan {
   }
 
   void Finish() {
+    SettleWord(hot_);
     EndRun();
     EndYear();
     ledger_.Finish([this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); });
@@ -223,6 +232,7 @@ class Scan {
   static constexpr std::int64_t kNoRun = std::numeric_limits<std::int64_t>::min();
   // No record falls on this day: the first record looks its day up.
   static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::int32_t kNoWord = -1;
 
   // What the loop changes for nearly every record.
   struct Hot {
@@ -240,7 +250,26 @@ class Scan {
     std::int64_t yearCount = 0;
     std::int64_t coveredDay = kNoDay;  // the day dayCoverage belongs to
     DayCoverage* dayCoverage = nullptr;
+    // The word of the day's minutes the last record fell in, and the day's counts, kept here while
+    // the records stay in it: the day's own are written when the word or the day changes.
+    std::int32_t wordIndex = kNoWord;
+    std::uint64_t word = 0;
+    std::int64_t dayRecords = 0, dayDoubled = 0;
   };
+
+  static void SettleWord(Hot& hot) {
+    if (hot.wordIndex == kNoWord) return;
+    hot.dayCoverage->minutes[static_cast<std::size_t>(hot.wordIndex)] = hot.word;
+    hot.dayCoverage->records += hot.dayRecords;
+    hot.dayCoverage->doubled += hot.dayDoubled;
+    hot.wordIndex = kNoWord;
+    hot.dayRecords = hot.dayDoubled = 0;
+  }
+  static void MoveToWord(Hot& hot, std::int32_t index) {
+    SettleWord(hot);
+    hot.wordIndex = index;
+    hot.word = hot.dayCoverage->minutes[static_cast<std::size_t>(index)];
+  }
 
   RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
   PlacedTime Placed(std::int64_t number, std::int64_t milliseconds) const {
@@ -248,12 +277,14 @@ class Scan {
   }
 
   void CoverDay(std::int64_t day) {
+    SettleWord(hot_);
     hot_.coveredDay = day;
     hot_.dayCoverage = &report_.coverage.Day(day);
   }
 
   // The general road, for the first record and for times outside four-digit years.
   void AddAnyTime(std::int64_t number, std::int64_t milliseconds) {
+    SettleWord(hot_);
     const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
     const std::int64_t minute = MinuteNumber(milliseconds);
     const RecordMinute recordMinute = MinuteOfMilliseconds(milliseconds);
