@@ -89,10 +89,12 @@ inline constexpr LaneLayout k56b{
 }  // namespace lanes
 
 // What a run of records comes to in one layout's lanes: the lowest and highest reported value
-// (NaN, a missing value, changes neither), how many records report each, and whether any value
-// is implausible.
+// (NaN, a missing value, changes neither) and the index in the run of the first record that holds
+// it, how many records report each, and whether any value is implausible.
 struct LaneFold {
   FloatLanes low, high;
+  IntLanes lowAt{}, highAt{};
+  IntLanes at{};  // the next record's index
   IntLanes reported{};  // minus the count: a true comparison is -1
   IntLanes implausible{};
 
@@ -123,8 +125,13 @@ struct LaneFold {
 
   template <const LaneLayout& kLayout>
   void Add(const FloatLanes& value) {
-    low = value < low ? value : low;
-    high = value > high ? value : high;
+    // Only a value beyond the extreme moves it: a later equal one leaves the first record's.
+    const IntLanes lower = value < low, higher = value > high;
+    low = lower ? value : low;
+    lowAt = lower ? at : lowAt;
+    high = higher ? value : high;
+    highAt = higher ? at : highAt;
+    at += 1;
     reported += value == value;
     implausible |= (value < kLayout.coldest) | (value > kLayout.hottest);
   }

@@ -48,9 +48,9 @@ struct ReadingStatistics {
   // time to tell, and are left out.
   //
   // A block is folded in lanes, one a reading (ReadingLanes), without a branch a record: the
-  // lowest, highest and missing of each reading, and whether any reading is implausible. (The rain
-  // total's faults are the rain ledger's.) Only where a block beats an extreme or holds something
-  // to note is it looked at again, record by record, to find the first record that does. A block
+  // lowest and highest of each reading with the first record holding it, the missing, and
+  // whether any reading is implausible. (The rain total's faults are the rain ledger's.) Only a
+  // block that holds something implausible to note is looked at again, record by record. A block
   // with a record lacking a usable time (rare: a damaged file) takes the record-by-record road
   // throughout.
   template <HistoryFormat kFormat>
@@ -129,30 +129,18 @@ struct ReadingStatistics {
       const auto reading = static_cast<std::size_t>(layout.reading[lane]);
       Extremes& e = extremes_[reading];
       e.missing += records + fold.reported[lane];
+      const auto note = [&](float value, std::int32_t index, float& extreme, std::int64_t& record,
+                            std::int64_t& milliseconds) {
+        extreme = value;
+        record = first + 1 + index;
+        milliseconds = clock.Milliseconds<kFormat>(RecordAt<kFormat>(block, static_cast<std::size_t>(index)));
+      };
       if (fold.low[lane] < e.low) [[unlikely]]
-        NoteFirstEqual<kFormat>(reading, block, first, clock, fold.low[lane], e.low, e.lowRecord, e.lowMilliseconds);
+        note(fold.low[lane], fold.lowAt[lane], e.low, e.lowRecord, e.lowMilliseconds);
       if (fold.high[lane] > e.high) [[unlikely]]
-        NoteFirstEqual<kFormat>(reading, block, first, clock, fold.high[lane], e.high, e.highRecord,
-                                e.highMilliseconds);
+        note(fold.high[lane], fold.highAt[lane], e.high, e.highRecord, e.highMilliseconds);
     }
     return fold.AnyImplausible();
-  }
-
-  // The first record of a block whose reading equals a new extreme: the one a record-by-record
-  // fold keeps, as later equal values do not replace it.
-  template <HistoryFormat kFormat>
-  void NoteFirstEqual(std::size_t reading, std::span<const std::byte> block, std::int64_t first,
-                      const RecordClock& clock, float extreme, float& value, std::int64_t& record,
-                      std::int64_t& milliseconds) {
-    for (std::size_t index = 0;; ++index) {
-      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
-      const float candidate = DecodeReadings<kFormat>(at).values[reading];
-      if (candidate != extreme) continue;
-      value = candidate;
-      record = first + 1 + static_cast<std::int64_t>(index);
-      milliseconds = clock.Milliseconds<kFormat>(at);
-      return;
-    }
   }
 
   template <HistoryFormat kFormat>
