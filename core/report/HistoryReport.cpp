@@ -42,8 +42,9 @@ bool Before(std::int64_t a, std::int64_t b) {
 //
 // The loop over a block works on local copies (nothing it writes can alias what it reads), and
 // what repeats is counted in runs: a step of the same length as the one before, a record in the
-// year or the day of the one before. A date is worked out only when the year changes, and the
-// day's bitmap is looked up only when the day changes.
+// year or the day of the one before. The year and the day's bitmap are looked up only when the
+// day changes (a date worked out only when the year does), and the bitmap's word is fetched only
+// when the minutes move on to the next.
 class Scan {
  public:
   Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
@@ -76,6 +77,8 @@ class Scan {
       if (day != hot.coveredDay) [[unlikely]] {
         hot_ = hot;
         CoverDay(day);
+        // The year is looked at when the day changes: the covered day always lies in it.
+        if (!hot_.yearDays.Contains(day)) StartYear(day, 0);
         hot = hot_;
       }
       const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
@@ -107,13 +110,7 @@ class Scan {
       }
       if (milliseconds > now_) [[unlikely]]
         report_.inTheFuture.Note(Place(number), milliseconds);
-      if (hot.yearDays.Contains(day)) [[likely]] {
-        ++hot.yearCount;
-      } else {
-        hot_ = hot;
-        StartYear(day);
-        hot = hot_;
-      }
+      ++hot.yearCount;
       hot.previousNumber = number;
       hot.previousMilliseconds = milliseconds;
       hot.previousMinute = minute;
@@ -351,11 +348,12 @@ class Scan {
     hot_.yearCount = 0;
   }
 
-  void StartYear(std::int64_t day) {
+  // The year of a day, with `count` records in it so far.
+  void StartYear(std::int64_t day, std::int64_t count = 1) {
     EndYear();
     hot_.year = YearOfDay(day);
     hot_.yearDays = DaysOfYear(hot_.year);
-    hot_.yearCount = 1;
+    hot_.yearCount = count;
   }
 
   HistoryReport& report_;
