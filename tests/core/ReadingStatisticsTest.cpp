@@ -154,5 +154,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadingStatisticsCuts,
                                            Cut{HistoryFormat::Records36, 700}, Cut{HistoryFormat::Records56, 1},
                                            Cut{HistoryFormat::Records56, 5}, Cut{HistoryFormat::Records56, 700}));
 
+// The lanes' portable code and the wide one the machine picks give the same bits, NaN and signed
+// zeros included, so that the report does not depend on the machine.
+TEST(ReadingLanes, PortableAndWideCodeFoldTheSameBits) {
+  if (MachineLaneCode() != LaneCode::Wide) GTEST_SKIP() << "this machine runs the portable code only";
+  const auto same = [](const LaneFold& a, const LaneFold& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto start = [] {
+    return LaneFold(FloatLanes{} + std::numeric_limits<float>::infinity(),
+                    FloatLanes{} - std::numeric_limits<float>::infinity());
+  };
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Bytes records36 = Records(HistoryFormat::Records36, 700, seed);
+    LaneFold portable = start(), wide = start();
+    std::uint32_t portableFlag = 0, wideFlag = 0;
+    FoldLaneRecords36(records36, portable, portableFlag, LaneCode::Portable);
+    FoldLaneRecords36(records36, wide, wideFlag, LaneCode::Wide);
+    EXPECT_TRUE(same(portable, wide));
+    EXPECT_EQ(portableFlag, wideFlag);
+
+    const Bytes records56 = Records(HistoryFormat::Records56, 700, seed);
+    LaneFold portableA = start(), portableB = start(), wideA = start(), wideB = start();
+    FoldLaneRecords56(records56, portableA, portableB, LaneCode::Portable);
+    FoldLaneRecords56(records56, wideA, wideB, LaneCode::Wide);
+    EXPECT_TRUE(same(portableA, wideA));
+    EXPECT_TRUE(same(portableB, wideB));
+  }
+}
+
 }  // namespace
 }  // namespace orvandel
