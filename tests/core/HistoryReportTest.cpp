@@ -445,7 +445,7 @@ TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
     std::vector<Bytes> records;
     std::uint32_t stamp = Stamp(2022, 12, 30, 22);
     for (int i = 0; i < count; ++i) {
-      const unsigned pick = random() % 100;
+      const auto pick = static_cast<unsigned>(random() % 100);
       if (pick < 3) stamp -= 60u * (1 + random() % 30);       // back: out of order or a doubled minute
       else if (pick < 5) stamp += 0;                           // the same minute again
       else if (pick < 6) stamp += 86'400u * (1 + random() % 40);  // days later, now and then into the next year

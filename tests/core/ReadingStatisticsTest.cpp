@@ -43,7 +43,7 @@ Bytes Records(HistoryFormat format, int count, unsigned seed) {
       record = testing::Record36(testing::Stamp(2024, 3, 1) + 60u * static_cast<std::uint32_t>(i));
       PutU32(record, 0, random() % 50 == 0 ? 2u : 1u);
       for (std::size_t offset : {8, 12, 24, 28}) PutF32(record, offset, Pick(random));
-      PutU32(record, 16, random() % 18);
+      PutU32(record, 16, static_cast<std::uint32_t>(random() % 18));
       PutF32(record, 20, random() % 20 == 0 ? Pick(random) : rain);
       record[32] = std::byte(random() % 120);
       record[34] = std::byte(random() % 20 == 0 ? 110 : 90 + random() % 15);
@@ -52,7 +52,7 @@ Bytes Records(HistoryFormat format, int count, unsigned seed) {
                                                : testing::Date(2024, 3, 1) + i / 1440.0;
       record = testing::Record56(time);
       for (std::size_t offset = 8; offset < 52; offset += 4) PutF32(record, offset, Pick(random));
-      PutU32(record, 20, random() % 18);
+      PutU32(record, 20, static_cast<std::uint32_t>(random() % 18));
       PutF32(record, 28, random() % 20 == 0 ? Pick(random) : rain);
     }
     all.insert(all.end(), record.begin(), record.end());
