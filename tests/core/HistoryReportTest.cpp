@@ -444,12 +444,13 @@ TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
     const int count = seed % 3 == 0 ? 9'000 : 700;  // 9,000 records span two blocks
     std::vector<Bytes> records;
     std::uint32_t stamp = Stamp(2022, 12, 30, 22);
+    const auto draw = [&random](std::uint32_t below) { return static_cast<std::uint32_t>(random() % below); };
     for (int i = 0; i < count; ++i) {
-      const auto pick = static_cast<unsigned>(random() % 100);
-      if (pick < 3) stamp -= 60u * (1 + random() % 30);       // back: out of order or a doubled minute
-      else if (pick < 5) stamp += 0;                           // the same minute again
-      else if (pick < 6) stamp += 86'400u * (1 + random() % 40);  // days later, now and then into the next year
-      else stamp += 300u + (random() % 4 == 0 ? random() % 120 : 0);
+      const std::uint32_t pick = draw(100);
+      if (pick < 3) stamp -= 60u * (1 + draw(30));       // back: out of order or a doubled minute
+      else if (pick < 5) stamp += 0;                      // the same minute again
+      else if (pick < 6) stamp += 86'400u * (1 + draw(40));  // days later, now and then into the next year
+      else stamp += 300u + (draw(4) == 0 ? draw(120) : 0);
       records.push_back(Record36(stamp));
     }
     TempDir dir;
