@@ -481,9 +481,13 @@ TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_EQ(report.recordsPerYear, years);
     EXPECT_EQ(report.doubledMinutes.count, doubled);
-    if (doubled > 0) EXPECT_EQ(report.doubledMinutes.first->number, firstDoubled);
+    if (doubled > 0) {
+      EXPECT_EQ(report.doubledMinutes.first->number, firstDoubled);
+    }
     EXPECT_EQ(report.outOfOrder.count, outOfOrder);
-    if (outOfOrder > 0) EXPECT_EQ(report.outOfOrder.first->number, firstOutOfOrder);
+    if (outOfOrder > 0) {
+      EXPECT_EQ(report.outOfOrder.first->number, firstOutOfOrder);
+    }
     EXPECT_EQ(report.sameMinutePairs.count, same);
     ASSERT_EQ(report.coverage.Days().size(), days.size());
     for (const auto& [day, want] : days) {
