@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "core/time/CalendarYear.h"
 #include "core/time/DateTimeMilliseconds.h"
@@ -114,11 +115,36 @@ class DewPointCache {
   float value_ = 0.0f;
 };
 
+// A short text written again and again, copied at a known length as NumberText's are.
+class CellStart {
+ public:
+  explicit CellStart(const std::string& text) : length_(text.size()) {
+    if (length_ > text_.size()) throw std::logic_error("a column name longer than any the export has");
+    std::memcpy(text_.data(), text.data(), length_);
+  }
+
+  char* WriteTo(char* at) const {
+    std::memcpy(at, text_.data(), text_.size());
+    return at + length_;
+  }
+
+ private:
+  std::array<char, 32> text_{};
+  std::size_t length_;
+};
+
 // Builds each row's text in a fixed buffer and hands it to the writer.
 class RowWriter {
  public:
   RowWriter(const ExportSettings& settings, const std::vector<ExportColumn>& columns, OutputWriter& writer)
-      : settings_(settings), columns_(columns), writer_(writer), numbers_(columns.size()) {}
+      : settings_(settings), columns_(columns), writer_(writer), numbers_(columns.size()) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const std::string name(columns_[i].Name(settings_.units));
+      cellStarts_.emplace_back(settings_.format == ExportFormat::JsonLines
+                                   ? std::string(i == 0 ? "{" : ",") + "\"" + name + "\":"
+                                   : std::string(i == 0 ? "" : ","));
+    }
+  }
 
   void Header() {
     if (settings_.format != ExportFormat::Csv) return;
@@ -132,14 +158,8 @@ class RowWriter {
 
   void Write(const Row& row) {
     const bool json = settings_.format == ExportFormat::JsonLines;
-    if (json) Put("{");
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-      if (i > 0) Put(",");
-      if (json) {
-        Put("\"");
-        Put(columns_[i].Name(settings_.units));
-        Put("\":");
-      }
+      at_ = cellStarts_[i].WriteTo(at_);
       Cell(i, row, json);
     }
     Put(json ? "}\n" : "\r\n");
@@ -221,6 +241,7 @@ class RowWriter {
   const std::vector<ExportColumn>& columns_;
   OutputWriter& writer_;
   std::vector<NumberText> numbers_;
+  std::vector<CellStart> cellStarts_;  // what comes before each cell: a comma, and JSON's key
   DewPointCache dewPoint_;
   DateText utcDates_;
   DateText localDates_;

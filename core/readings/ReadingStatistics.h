@@ -10,6 +10,7 @@
 
 #include "core/time/DateTimeMilliseconds.h"
 #include "core/format/RecordClock.h"
+#include "core/readings/ReadingLanes.h"
 #include "core/readings/RecordReadings.h"
 
 namespace orvandel {
@@ -46,23 +47,24 @@ struct ReadingStatistics {
   // The records of one block, numbered from first + 1. Records56 without a usable time have no
   // time to tell, and are left out.
   //
-  // A block is folded a reading at a time, without a branch a record: the lowest, highest and
-  // missing of each reading, and whether any reading is implausible. (The rain total's faults are
-  // the rain ledger's.)
-  // Only where a block beats an extreme or holds something to note is it looked at again, record
-  // by record, to find the first record that does. A block with a record lacking a usable time
-  // (rare: a damaged file) takes the record-by-record road throughout.
+  // A block is folded in lanes, one a reading (ReadingLanes), without a branch a record: the
+  // lowest and highest of each reading with the first record holding it, the missing, and
+  // whether any reading is implausible. (The rain total's faults are the rain ledger's.) Only a
+  // block that holds something implausible to note is looked at again, record by record. A block
+  // with a record lacking a usable time (rare: a damaged file) takes the record-by-record road
+  // throughout.
   template <HistoryFormat kFormat>
   void AddBlock(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    bool unusual = false;
     if constexpr (kFormat == HistoryFormat::Records56) {
       if (!EveryTimeUsable(block)) [[unlikely]] {
         AddRecords<kFormat>(block, first, clock);
         return;
       }
+      unusual = FoldLanes<kFormat>(block, first, clock);
+    } else {
+      unusual = FoldLanes<kFormat>(block, first, clock);
     }
-    bool unusual = false;
-    ForEachStoredReading<kFormat>([&]<Reading kReading>() { unusual |= FoldColumn<kFormat, kReading>(block, first, clock); });
-    if constexpr (kFormat == HistoryFormat::Records36) unusual |= AnyOtherFlag(block);
     if (unusual) [[unlikely]]
       NoteUnusualRecords<kFormat>(block, first, clock);
   }
@@ -87,50 +89,58 @@ struct ReadingStatistics {
       usable &= IsUsableDateTime(LoadF64(block, offset + kDateTimeOffset));
     return usable;
   }
-  static bool AnyOtherFlag(std::span<const std::byte> block) {
-    bool other = false;
-    for (std::size_t offset = 0; offset < block.size(); offset += kRecords36Length) other |= LoadU32(block, offset) != 1;
-    return other;
+  // The lanes of a layout, starting from the extremes so far (a lane of no reading never moves).
+  LaneFold StartLanes(const LaneLayout& layout) const {
+    LaneFold fold(FloatLanes{} + lanes::kInf, FloatLanes{} - lanes::kInf);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      if (layout.reading[lane] < 0) continue;
+      const Extremes& e = extremes_[static_cast<std::size_t>(layout.reading[lane])];
+      fold.low[lane] = e.low;
+      fold.high[lane] = e.high;
+    }
+    return fold;
   }
 
-  // One reading of every record of a block: the extremes and the records missing it. True when a
-  // value is implausible, for the caller to look closer.
-  template <HistoryFormat kFormat, Reading kReading>
-  bool FoldColumn(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    Extremes& e = extremes_[static_cast<std::size_t>(kReading)];
-    float low = e.low, high = e.high;
-    std::int64_t missing = 0;
-    bool implausible = false;
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const float value = DecodeReading<kFormat, kReading>(block.subspan(offset, kLength));
-      missing += IsMissing(value);
-      low = value < low ? value : low;  // NaN compares false: a missing value changes neither
-      high = value > high ? value : high;
-      implausible |= IsImplausible(kReading, value);  // false without a branch for the others
+  // Every record of a block in the lanes of each layout at once. True when a value is implausible
+  // or (Records36) a flag is not 1, for the caller to look closer.
+  template <HistoryFormat kFormat>
+  bool FoldLanes(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock) {
+    const auto records = static_cast<std::int64_t>(block.size() / kRecordLength<kFormat>);
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      LaneFold fold = StartLanes(lanes::k36);
+      std::uint32_t otherFlag = 0;
+      FoldLaneRecords36(block, fold, otherFlag);
+      return EndLanes<kFormat>(fold, lanes::k36, block, first, records, clock) | (otherFlag != 0);
+    } else {
+      LaneFold a = StartLanes(lanes::k56a), b = StartLanes(lanes::k56b);
+      FoldLaneRecords56(block, a, b);
+      return EndLanes<kFormat>(a, lanes::k56a, block, first, records, clock) |
+             EndLanes<kFormat>(b, lanes::k56b, block, first, records, clock);
     }
-    e.missing += missing;
-    if (low < e.low) [[unlikely]]
-      NoteFirstEqual<kFormat, kReading>(block, first, clock, low, e.low, e.lowRecord, e.lowMilliseconds);
-    if (high > e.high) [[unlikely]]
-      NoteFirstEqual<kFormat, kReading>(block, first, clock, high, e.high, e.highRecord, e.highMilliseconds);
-    return implausible;
   }
 
-  // The first record of a block whose reading equals a new extreme: the one a record-by-record
-  // fold keeps, as later equal values do not replace it.
-  template <HistoryFormat kFormat, Reading kReading>
-  void NoteFirstEqual(std::span<const std::byte> block, std::int64_t first, const RecordClock& clock, float extreme,
-                      float& value, std::int64_t& record, std::int64_t& milliseconds) {
-    for (std::size_t index = 0;; ++index) {
-      const std::span<const std::byte> at = RecordAt<kFormat>(block, index);
-      const float candidate = DecodeReading<kFormat, kReading>(at);
-      if (candidate != extreme) continue;
-      value = candidate;
-      record = first + 1 + static_cast<std::int64_t>(index);
-      milliseconds = clock.Milliseconds<kFormat>(at);
-      return;
+  // A layout's lanes after a block: each reading's missing count, and its extremes where the block
+  // beats them. True when a value is implausible.
+  template <HistoryFormat kFormat>
+  bool EndLanes(const LaneFold& fold, const LaneLayout& layout, std::span<const std::byte> block, std::int64_t first,
+                std::int64_t records, const RecordClock& clock) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      if (layout.reading[lane] < 0) continue;
+      const auto reading = static_cast<std::size_t>(layout.reading[lane]);
+      Extremes& e = extremes_[reading];
+      e.missing += records + fold.reported[lane];
+      const auto note = [&](float value, std::int32_t index, float& extreme, std::int64_t& record,
+                            std::int64_t& milliseconds) {
+        extreme = value;
+        record = first + 1 + index;
+        milliseconds = clock.Milliseconds<kFormat>(RecordAt<kFormat>(block, static_cast<std::size_t>(index)));
+      };
+      if (fold.low[lane] < e.low) [[unlikely]]
+        note(fold.low[lane], fold.lowAt[lane], e.low, e.lowRecord, e.lowMilliseconds);
+      if (fold.high[lane] > e.high) [[unlikely]]
+        note(fold.high[lane], fold.highAt[lane], e.high, e.highRecord, e.highMilliseconds);
     }
+    return fold.AnyImplausible();
   }
 
   template <HistoryFormat kFormat>

@@ -65,7 +65,7 @@ void Coverage::ForEachGap(const GapLimit& limit, const std::function<void(const 
   for (const auto& [day, coverage] : days_) {
     // A day with a record in every minute (a one-minute station's usual day) has no gap inside
     // for any limit of a minute or more: only its first and last minute matter.
-    if (least >= 1 && coverage.DistinctMinutes() == kMinutesPerDay) {
+    if (least >= 1 && coverage.Full()) {
       step(day * kMinutesPerDay);
       last = day * kMinutesPerDay + kMinutesPerDay - 1;
       continue;

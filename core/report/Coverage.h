@@ -44,6 +44,14 @@ struct DayCoverage {
     return (minutes[static_cast<std::size_t>(minuteOfDay) >> 6] >> (minuteOfDay & 63)) & 1;
   }
   std::int32_t DistinctMinutes() const;
+  // Whether every minute of the day holds a record: the words compared, no bits counted.
+  bool Full() const {
+    constexpr std::uint64_t kLastWord = (std::uint64_t{1} << (kMinutesPerDay % 64)) - 1;
+    static_assert(kMinutesPerDay % 64 != 0);
+    std::uint64_t all = ~std::uint64_t{0};
+    for (std::size_t word = 0; word + 1 < kWords; ++word) all &= minutes[word];
+    return all == ~std::uint64_t{0} && minutes[kWords - 1] == kLastWord;
+  }
   bool Marked() const { return doubled > 0 || outOfOrder > 0; }
 };
 

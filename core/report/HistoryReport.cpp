@@ -43,8 +43,9 @@ bool Before(std::int64_t a, std::int64_t b) {
 //
 // The loop over a block works on local copies (nothing it writes can alias what it reads), and
 // what repeats is counted in runs: a step of the same length as the one before, a record in the
-// year or the day of the one before. A date is worked out only when the year changes, and the
-// day's bitmap is looked up only when the day changes.
+// year or the day of the one before. The year and the day's bitmap are looked up only when the
+// day changes (a date worked out only when the year does), and the bitmap's word is fetched only
+// when the minutes move on to the next.
 class Scan {
  public:
   Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
@@ -77,10 +78,20 @@ class Scan {
       if (day != hot.coveredDay) [[unlikely]] {
         hot_ = hot;
         CoverDay(day);
+        // The year is looked at when the day changes: the covered day always lies in it.
+        if (!hot_.yearDays.Contains(day)) StartYear(day, 0);
         hot = hot_;
       }
-      if (hot.dayCoverage->Add(static_cast<std::int32_t>(minute - day * kMinutesPerDay))) [[unlikely]]
+      const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
+      if (minuteOfDay >> 6 != hot.wordIndex) [[unlikely]]
+        MoveToWord(hot, minuteOfDay >> 6);
+      const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
+      ++hot.dayRecords;
+      if ((hot.word & bit) != 0) [[unlikely]] {
+        ++hot.dayDoubled;
         report_.doubledMinutes.Note(Place(number), milliseconds);
+      }
+      hot.word |= bit;
       if (!hot.extremesCounted) [[unlikely]] {
         hot_ = hot;
         NoteExtremes(number, milliseconds);
@@ -100,13 +111,7 @@ class Scan {
       }
       if (milliseconds > now_) [[unlikely]]
         report_.inTheFuture.Note(Place(number), milliseconds);
-      if (hot.yearDays.Contains(day)) [[likely]] {
-        ++hot.yearCount;
-      } else {
-        hot_ = hot;
-        StartYear(day);
-        hot = hot_;
-      }
+      ++hot.yearCount;
       hot.previousNumber = number;
       hot.previousMilliseconds = milliseconds;
       hot.previousMinute = minute;
@@ -199,6 +204,7 @@ class Scan {
   }
 
   void Finish() {
+    SettleWord(hot_);
     EndRun();
     EndYear();
     ledger_.Finish([this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); });
@@ -224,6 +230,7 @@ class Scan {
   static constexpr std::int64_t kNoRun = std::numeric_limits<std::int64_t>::min();
   // No record falls on this day: the first record looks its day up.
   static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::int32_t kNoWord = -1;
 
   // What the loop changes for nearly every record.
   struct Hot {
@@ -241,7 +248,26 @@ class Scan {
     std::int64_t yearCount = 0;
     std::int64_t coveredDay = kNoDay;  // the day dayCoverage belongs to
     DayCoverage* dayCoverage = nullptr;
+    // The word of the day's minutes the last record fell in, and the day's counts, kept here while
+    // the records stay in it: the day's own are written when the word or the day changes.
+    std::int32_t wordIndex = kNoWord;
+    std::uint64_t word = 0;
+    std::int64_t dayRecords = 0, dayDoubled = 0;
   };
+
+  static void SettleWord(Hot& hot) {
+    if (hot.wordIndex == kNoWord) return;
+    hot.dayCoverage->minutes[static_cast<std::size_t>(hot.wordIndex)] = hot.word;
+    hot.dayCoverage->records += hot.dayRecords;
+    hot.dayCoverage->doubled += hot.dayDoubled;
+    hot.wordIndex = kNoWord;
+    hot.dayRecords = hot.dayDoubled = 0;
+  }
+  static void MoveToWord(Hot& hot, std::int32_t index) {
+    SettleWord(hot);
+    hot.wordIndex = index;
+    hot.word = hot.dayCoverage->minutes[static_cast<std::size_t>(index)];
+  }
 
   RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
   PlacedTime Placed(std::int64_t number, std::int64_t milliseconds) const {
@@ -249,12 +275,14 @@ class Scan {
   }
 
   void CoverDay(std::int64_t day) {
+    SettleWord(hot_);
     hot_.coveredDay = day;
     hot_.dayCoverage = &report_.coverage.Day(day);
   }
 
   // The general road, for the first record and for times outside four-digit years.
   void AddAnyTime(std::int64_t number, std::int64_t milliseconds) {
+    SettleWord(hot_);
     const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
     const std::int64_t minute = MinuteNumber(milliseconds);
     const RecordMinute recordMinute = MinuteOfMilliseconds(milliseconds);
@@ -321,11 +349,12 @@ class Scan {
     hot_.yearCount = 0;
   }
 
-  void StartYear(std::int64_t day) {
+  // The year of a day, with `count` records in it so far.
+  void StartYear(std::int64_t day, std::int64_t count = 1) {
     EndYear();
     hot_.year = YearOfDay(day);
     hot_.yearDays = DaysOfYear(hot_.year);
-    hot_.yearCount = 1;
+    hot_.yearCount = count;
   }
 
   HistoryReport& report_;

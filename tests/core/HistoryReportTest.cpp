@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <map>
+#include <set>
 #include <limits>
 #include <optional>
 #include <random>
@@ -429,6 +431,71 @@ TEST(HistoryReport, SkippedRunsFindWhatTheLedgerFindsRecordByRecord) {
     for (std::size_t i = 0; i < report.intervalChanges.size(); ++i)
       EXPECT_EQ(report.intervalChanges[i].fromMinute, ledger.Intervals().Changes()[i].fromMinute);
     EXPECT_EQ(report.usualIntervalMinutes, 1);
+  }
+}
+
+// The pass keeps the day, the year and the word of minutes it is in between records: on random
+// files of steps, steps back, doubled minutes, jumps of days and years' ends, across blocks, its
+// years, days, doubled minutes and order are what a plain look at every record gives.
+TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
+  const RecordClock clock;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    const int count = seed % 3 == 0 ? 9'000 : 700;  // 9,000 records span two blocks
+    std::vector<Bytes> records;
+    std::uint32_t stamp = Stamp(2022, 12, 30, 22);
+    const auto draw = [&random](std::uint32_t below) { return static_cast<std::uint32_t>(random() % below); };
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t pick = draw(100);
+      if (pick < 3) stamp -= 60u * (1 + draw(30));       // back: out of order or a doubled minute
+      else if (pick < 5) stamp += 0;                      // the same minute again
+      else if (pick < 6) stamp += 86'400u * (1 + draw(40));  // days later, now and then into the next year
+      else stamp += 300u + (draw(4) == 0 ? draw(120) : 0);
+      records.push_back(Record36(stamp));
+    }
+    TempDir dir;
+    WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
+    const HistoryReport report = Report(dir.Path("h.dat"));
+
+    std::map<std::int64_t, std::int64_t> years;
+    std::map<std::int64_t, DayCoverage> days;
+    std::set<std::int64_t> seen;
+    std::int64_t doubled = 0, firstDoubled = 0, outOfOrder = 0, firstOutOfOrder = 0, same = 0;
+    std::int64_t previous = 0;
+    for (int i = 0; i < count; ++i) {
+      const RecordMinute minute = clock.Minute<HistoryFormat::Records36>(records[i]);
+      const std::int64_t number = minute.day * kMinutesPerDay + minute.minuteOfDay;
+      ++years[YearOfDay(minute.day)];
+      DayCoverage& day = days[minute.day];
+      ++day.records;
+      if (!seen.insert(number).second) {
+        ++day.doubled;
+        if (doubled++ == 0) firstDoubled = i + 1;
+      }
+      day.minutes[static_cast<std::size_t>(minute.minuteOfDay) / 64] |= std::uint64_t{1} << (minute.minuteOfDay % 64);
+      if (i > 0 && number < previous && outOfOrder++ == 0) firstOutOfOrder = i + 1;
+      if (i > 0 && number == previous) ++same;
+      previous = number;
+    }
+
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(report.recordsPerYear, years);
+    EXPECT_EQ(report.doubledMinutes.count, doubled);
+    if (doubled > 0) {
+      EXPECT_EQ(report.doubledMinutes.first->number, firstDoubled);
+    }
+    EXPECT_EQ(report.outOfOrder.count, outOfOrder);
+    if (outOfOrder > 0) {
+      EXPECT_EQ(report.outOfOrder.first->number, firstOutOfOrder);
+    }
+    EXPECT_EQ(report.sameMinutePairs.count, same);
+    ASSERT_EQ(report.coverage.Days().size(), days.size());
+    for (const auto& [day, want] : days) {
+      const DayCoverage& got = report.coverage.Days().at(day);
+      EXPECT_EQ(got.records, want.records) << "day " << day;
+      EXPECT_EQ(got.doubled, want.doubled) << "day " << day;
+      EXPECT_EQ(got.minutes, want.minutes) << "day " << day;
+    }
   }
 }
 

@@ -43,7 +43,7 @@ Bytes Records(HistoryFormat format, int count, unsigned seed) {
       record = testing::Record36(testing::Stamp(2024, 3, 1) + 60u * static_cast<std::uint32_t>(i));
       PutU32(record, 0, random() % 50 == 0 ? 2u : 1u);
       for (std::size_t offset : {8, 12, 24, 28}) PutF32(record, offset, Pick(random));
-      PutU32(record, 16, random() % 18);
+      PutU32(record, 16, static_cast<std::uint32_t>(random() % 18));
       PutF32(record, 20, random() % 20 == 0 ? Pick(random) : rain);
       record[32] = std::byte(random() % 120);
       record[34] = std::byte(random() % 20 == 0 ? 110 : 90 + random() % 15);
@@ -52,7 +52,7 @@ Bytes Records(HistoryFormat format, int count, unsigned seed) {
                                                : testing::Date(2024, 3, 1) + i / 1440.0;
       record = testing::Record56(time);
       for (std::size_t offset = 8; offset < 52; offset += 4) PutF32(record, offset, Pick(random));
-      PutU32(record, 20, random() % 18);
+      PutU32(record, 20, static_cast<std::uint32_t>(random() % 18));
       PutF32(record, 28, random() % 20 == 0 ? Pick(random) : rain);
     }
     all.insert(all.end(), record.begin(), record.end());
@@ -153,6 +153,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadingStatisticsCuts,
                          ::testing::Values(Cut{HistoryFormat::Records36, 1}, Cut{HistoryFormat::Records36, 7},
                                            Cut{HistoryFormat::Records36, 700}, Cut{HistoryFormat::Records56, 1},
                                            Cut{HistoryFormat::Records56, 5}, Cut{HistoryFormat::Records56, 700}));
+
+// The lanes' portable code and the wide one the machine picks give the same bits, NaN and signed
+// zeros included, so that the report does not depend on the machine.
+TEST(ReadingLanes, PortableAndWideCodeFoldTheSameBits) {
+  if (MachineLaneCode() != LaneCode::Wide) GTEST_SKIP() << "this machine runs the portable code only";
+  const auto same = [](const LaneFold& a, const LaneFold& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto start = [] {
+    return LaneFold(FloatLanes{} + std::numeric_limits<float>::infinity(),
+                    FloatLanes{} - std::numeric_limits<float>::infinity());
+  };
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Bytes records36 = Records(HistoryFormat::Records36, 700, seed);
+    LaneFold portable = start(), wide = start();
+    std::uint32_t portableFlag = 0, wideFlag = 0;
+    FoldLaneRecords36(records36, portable, portableFlag, LaneCode::Portable);
+    FoldLaneRecords36(records36, wide, wideFlag, LaneCode::Wide);
+    EXPECT_TRUE(same(portable, wide));
+    EXPECT_EQ(portableFlag, wideFlag);
+
+    const Bytes records56 = Records(HistoryFormat::Records56, 700, seed);
+    LaneFold portableA = start(), portableB = start(), wideA = start(), wideB = start();
+    FoldLaneRecords56(records56, portableA, portableB, LaneCode::Portable);
+    FoldLaneRecords56(records56, wideA, wideB, LaneCode::Wide);
+    EXPECT_TRUE(same(portableA, wideA));
+    EXPECT_TRUE(same(portableB, wideB));
+  }
+}
 
 }  // namespace
 }  // namespace orvandel
