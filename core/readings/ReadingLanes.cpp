@@ -59,14 +59,16 @@ LaneCode MachineLaneCode() {
 #endif
 }
 
-void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag, LaneCode code) {
+void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag,
+                       [[maybe_unused]] LaneCode code) {
 #ifdef ORVANDEL_WIDE_LANES
   if (code == LaneCode::Wide) return Fold36Wide(block, fold, otherFlag);
 #endif
   Fold36Portable(block, fold, otherFlag);
 }
 
-void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second, LaneCode code) {
+void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second,
+                       [[maybe_unused]] LaneCode code) {
 #ifdef ORVANDEL_WIDE_LANES
   if (code == LaneCode::Wide) return Fold56Wide(block, first, second);
 #endif

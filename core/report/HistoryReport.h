@@ -118,7 +118,7 @@ struct ReportOptions {
   FileSystem* fileSystem = nullptr;  // the machine's own files when empty
   // Now, as seconds since 1970-01-01 00:00 UTC: records later than this are in the future.
   std::int64_t nowUnixSeconds = 0;
-  ProgressCallback progress;
+  ProgressCallback progress = nullptr;
 };
 
 // Reads the file once, in blocks. Throws IoError when a read fails part-way.

@@ -93,7 +93,9 @@ std::function<ResultText(FileSystem&)> RepairInChunks(std::string source, std::s
     repair.report = &report;
     ResultText result;
     RepairHistoryFile(source, output, repair, result, On(files));
-    if (result.empty()) EXPECT_GT(report.scratchFiles, 0) << "the sweep is to cut scratch files short too";
+    if (result.empty()) {
+      EXPECT_GT(report.scratchFiles, 0) << "the sweep is to cut scratch files short too";
+    }
     return result;
   };
 }

@@ -104,7 +104,7 @@ TEST_F(WindowsFiles, OutputAnotherProgramHoldsOpenIsKeptAndNamed) {
 // A name Windows takes but that is no valid UTF-16 (a lone surrogate) comes through the program's
 // UTF-8 unchanged, so that the file it names can be read and written.
 TEST_F(WindowsFiles, NamesWithLoneSurrogatesAreKeptWhole) {
-  for (const std::wstring& name : {std::wstring(L"a\xD800b"), std::wstring(L"\xDC00"), std::wstring(L"x\xDBFF")}) {
+  for (const std::wstring& name : {std::wstring(L"a\xD800" L"b"), std::wstring(L"\xDC00"), std::wstring(L"x\xDBFF")}) {
     EXPECT_EQ(WideFromUtf8(Utf8FromWide(name)), name);
   }
   const std::wstring folder = dir.root().wstring() + L"\\";

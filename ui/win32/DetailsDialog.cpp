@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ControlText.h"
+#include "DialogParts.h"
 #include "GdiPicturePainter.h"
 #include "ProgressDialog.h"
 #include "Wide.h"
@@ -32,38 +33,7 @@ constexpr int kScrollLine = 24;           // two rows of tiles
 constexpr int kLeastReportRows = 4;       // of the report, however small a screen
 constexpr int kCellPadding = 12;          // the list's room around a value, both sides together
 
-void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExW(instance, name, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-  windowClass.hbrBackground = GetSysColorBrush(background);
-  windowClass.lpszClassName = name;
-  RegisterClassExW(&windowClass);
-}
 
-// The scroll bar's part a key stands for; -1 for a key that does not scroll.
-int ScrollRequestOf(WPARAM key) {
-  switch (key) {
-    case VK_UP:
-      return SB_LINEUP;
-    case VK_DOWN:
-      return SB_LINEDOWN;
-    case VK_PRIOR:
-      return SB_PAGEUP;
-    case VK_NEXT:
-      return SB_PAGEDOWN;
-    case VK_HOME:
-      return SB_TOP;
-    case VK_END:
-      return SB_BOTTOM;
-    default:
-      return -1;
-  }
-}
 
 }  // namespace
 
@@ -172,11 +142,8 @@ std::vector<ReportRow> DetailsDialog::WrappedRows(HWND list, int room) const {
 
 // The system's dialog font at the dialog's DPI, as its message boxes use.
 void DetailsDialog::UseSystemFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_);
   GdiObject<HFONT> previous = std::move(systemFont_);  // deleted once no child uses it
-  systemFont_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+  systemFont_ = SystemDialogFont(dpi_);
   UseFont(systemFont_.get());
 }
 
@@ -290,12 +257,7 @@ void DetailsDialog::Layout() {
 }
 
 // The work area of the screen the owner is on (the dialog's own without one).
-RECT DetailsDialog::WorkArea() const {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
-  return monitor.rcWork;
-}
+RECT DetailsDialog::WorkArea() const { return WorkAreaOf(owner_ ? owner_ : dialog_); }
 
 // The calendar at its size, as much of its height as the screen leaves beside `others` (the rest
 // of the dialog), with a scroll bar for the remainder.
@@ -328,21 +290,7 @@ HWND DetailsDialog::ButtonNamed(std::string_view name) const {
   return nullptr;
 }
 
-void DetailsDialog::RunModal() {
-  if (owner_) EnableWindow(owner_, FALSE);
-  ShowWindow(dialog_, SW_SHOWNORMAL);
-  SetFocus(GetDlgItem(dialog_, IDCANCEL));
-  MSG message{};
-  while (!closed_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageW(dialog_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));  // passed on
-  // The owner first, so that the activation goes back to it, not to another program.
-  if (owner_) EnableWindow(owner_, TRUE);
-  if (dialog_) ShowWindow(dialog_, SW_HIDE);
-}
+void DetailsDialog::RunModal() { RunDialogLoop(dialog_, owner_, GetDlgItem(dialog_, IDCANCEL), closed_); }
 
 LRESULT CALLBACK DetailsDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<DetailsDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -414,10 +362,7 @@ void DetailsDialog::OnCommand(int id, int notification) {
 // The focused button is the one Enter presses, and looks it; elsewhere Close is.
 void DetailsDialog::MakeDefault(int id) {
   if (id == defaultId_) return;
-  for (const HWND button : Buttons()) {
-    const bool isDefault = GetDlgCtrlID(button) == id;
-    SendMessageW(button, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-  }
+  MarkDefaultButton(Buttons(), id);
   defaultId_ = id;
 }
 
@@ -479,42 +424,6 @@ LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPAR
 }
 
 // Scrolls the calendar as the scroll bar's part or the wheel asks.
-void DetailsDialog::ScrollPicture(HWND picture, int request) const {
-  SCROLLINFO place{};
-  place.cbSize = sizeof place;
-  place.fMask = SIF_ALL;
-  GetScrollInfo(picture, SB_VERT, &place);
-  const int last = place.nMax - static_cast<int>(place.nPage) + 1;
-  int position = place.nPos;
-  switch (request) {
-    case SB_LINEUP:
-      position -= Scaled(kScrollLine);
-      break;
-    case SB_LINEDOWN:
-      position += Scaled(kScrollLine);
-      break;
-    case SB_PAGEUP:
-      position -= static_cast<int>(place.nPage);
-      break;
-    case SB_PAGEDOWN:
-      position += static_cast<int>(place.nPage);
-      break;
-    case SB_THUMBTRACK:
-      position = place.nTrackPos;
-      break;
-    case SB_TOP:
-      position = 0;
-      break;
-    case SB_BOTTOM:
-      position = last;
-      break;
-    default:
-      return;
-  }
-  position = std::clamp(position, 0, std::max(0, last));
-  if (position == place.nPos) return;
-  SetScrollPos(picture, SB_VERT, position, TRUE);
-  InvalidateRect(picture, nullptr, FALSE);
-}
+void DetailsDialog::ScrollPicture(HWND picture, int request) const { ScrollPane(picture, request, Scaled(kScrollLine)); }
 
 }  // namespace orvandel::ui

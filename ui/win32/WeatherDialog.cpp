@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ControlText.h"
+#include "DialogParts.h"
 #include "GdiPicturePainter.h"
 #include "ProgressDialog.h"
 #include "Wide.h"
@@ -31,37 +32,7 @@ constexpr int kScrollLine = 24;
 constexpr int kLeastTableRows = 4;
 constexpr int kCellPadding = 16;  // a column's room around its text, both sides together
 
-void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, int background) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExW(instance, name, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-  windowClass.hbrBackground = GetSysColorBrush(background);
-  windowClass.lpszClassName = name;
-  RegisterClassExW(&windowClass);
-}
 
-int ScrollRequestOf(WPARAM key) {
-  switch (key) {
-    case VK_UP:
-      return SB_LINEUP;
-    case VK_DOWN:
-      return SB_LINEDOWN;
-    case VK_PRIOR:
-      return SB_PAGEUP;
-    case VK_NEXT:
-      return SB_PAGEDOWN;
-    case VK_HOME:
-      return SB_TOP;
-    case VK_END:
-      return SB_BOTTOM;
-    default:
-      return -1;
-  }
-}
 
 }  // namespace
 
@@ -163,11 +134,8 @@ void WeatherDialog::ShowYear() {
 }
 
 void WeatherDialog::UseSystemFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_);
-  GdiObject<HFONT> previous = std::move(systemFont_);
-  systemFont_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+  GdiObject<HFONT> previous = std::move(systemFont_);  // deleted once no child uses it
+  systemFont_ = SystemDialogFont(dpi_);
   font_ = systemFont_.get();
   for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -185,12 +153,7 @@ double WeatherDialog::ChartScale() const {
   return width > 0 ? std::min(dpiScale, chartWidth_ / width) : dpiScale;
 }
 
-RECT WeatherDialog::WorkArea() const {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
-  return monitor.rcWork;
-}
+RECT WeatherDialog::WorkArea() const { return WorkAreaOf(owner_ ? owner_ : dialog_); }
 
 // The chart as wide as the screen allows up to its size at this DPI (drawn smaller where the
 // screen is narrower), the table whole with its headings, the note wrapped, the buttons
@@ -310,20 +273,7 @@ HWND WeatherDialog::ButtonNamed(std::string_view name) const {
   return nullptr;
 }
 
-void WeatherDialog::RunModal() {
-  if (owner_) EnableWindow(owner_, FALSE);
-  ShowWindow(dialog_, SW_SHOWNORMAL);
-  SetFocus(GetDlgItem(dialog_, kYears));
-  MSG message{};
-  while (!closed_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageW(dialog_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
-  if (owner_) EnableWindow(owner_, TRUE);
-  if (dialog_) ShowWindow(dialog_, SW_HIDE);
-}
+void WeatherDialog::RunModal() { RunDialogLoop(dialog_, owner_, GetDlgItem(dialog_, kYears), closed_); }
 
 LRESULT CALLBACK WeatherDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<WeatherDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -398,8 +348,7 @@ void WeatherDialog::OnCommand(int id, int notification) {
 
 void WeatherDialog::MakeDefault(int id) {
   if (id == defaultId_) return;
-  for (const HWND button : Buttons())
-    SendMessageW(button, BM_SETSTYLE, GetDlgCtrlID(button) == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  MarkDefaultButton(Buttons(), id);
   defaultId_ = id;
 }
 
@@ -451,43 +400,6 @@ LRESULT CALLBACK WeatherDialog::ChartProcedure(HWND window, UINT message, WPARAM
   }
 }
 
-void WeatherDialog::ScrollChart(int request) {
-  const HWND chart = GetDlgItem(dialog_, kChart);
-  SCROLLINFO place{};
-  place.cbSize = sizeof place;
-  place.fMask = SIF_ALL;
-  GetScrollInfo(chart, SB_VERT, &place);
-  const int last = place.nMax - static_cast<int>(place.nPage) + 1;
-  int position = place.nPos;
-  switch (request) {
-    case SB_LINEUP:
-      position -= Scaled(kScrollLine);
-      break;
-    case SB_LINEDOWN:
-      position += Scaled(kScrollLine);
-      break;
-    case SB_PAGEUP:
-      position -= static_cast<int>(place.nPage);
-      break;
-    case SB_PAGEDOWN:
-      position += static_cast<int>(place.nPage);
-      break;
-    case SB_THUMBTRACK:
-      position = place.nTrackPos;
-      break;
-    case SB_TOP:
-      position = 0;
-      break;
-    case SB_BOTTOM:
-      position = last;
-      break;
-    default:
-      return;
-  }
-  position = std::clamp(position, 0, std::max(0, last));
-  if (position == place.nPos) return;
-  SetScrollPos(chart, SB_VERT, position, TRUE);
-  InvalidateRect(chart, nullptr, TRUE);
-}
+void WeatherDialog::ScrollChart(int request) { ScrollPane(GetDlgItem(dialog_, kChart), request, Scaled(kScrollLine)); }
 
 }  // namespace orvandel::ui
