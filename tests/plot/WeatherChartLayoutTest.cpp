@@ -51,7 +51,7 @@ std::vector<PeriodWeather> Days(std::int64_t year, const Fixture& fixture) {
 }
 
 WeatherChart Chart(std::vector<PeriodWeather> days, UnitSystem units = UnitSystem::Metric) {
-  return WeatherChart{"history.dat", std::move(days), units, false, "local standard time, UTC+00:00"};
+  return WeatherChart{"history.dat", std::move(days), units, false, "local standard time, UTC+00:00", std::nullopt};
 }
 
 template <typename ShapeType>
