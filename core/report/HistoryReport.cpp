@@ -4,13 +4,19 @@
 #include <bit>
 #include <array>
 #include <limits>
+#include <thread>
 #include <utility>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "core/time/CalendarYear.h"
 #include "core/files/HistorySource.h"
 #include "core/time/MinuteOrder.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
+#include "core/files/TwoThreadBlocks.h"
 #include "core/format/Trailer.h"
 #include "core/readings/RainFaultText.h"
 
@@ -360,21 +366,47 @@ class Scan {
   std::int64_t now_;
   std::int64_t length_;
   Hot hot_;
-  RecordLedger ledger_;
+  // The readings' thread writes from here on: apart from the times' lines.
+  alignas(64) RecordLedger ledger_;
   StepTally intervals_;  // the records' intervals in force, for the usual one
 };
 
+// The pass over the times and the one over the readings (the rain ledger, the intervals and the
+// lanes) share nothing until Finish: on two threads, each takes one, and the report is the same.
 template <HistoryFormat kFormat>
-void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps) {
+void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps, bool twoThreads) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const RecordClock clock;
-  std::int64_t number = 0;
-  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
-    scan.AddBlock<kFormat>(block, number, clock, stamps);
+  const auto times = [&](Record block, std::int64_t number) { scan.AddBlock<kFormat>(block, number, clock, stamps); };
+  const auto readings = [&](Record block, std::int64_t number) {
     scan.Book<kFormat>(block, number, clock);
     report.readings.AddBlock<kFormat>(block, number, clock);
+  };
+  if (twoThreads) {
+    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, times, readings);
+    return;
+  }
+  std::int64_t number = 0;
+  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
+    times(block, number);
+    readings(block, number);
     number += static_cast<std::int64_t>(block.size() / kLength);
   });
+}
+
+// The processors this process may run on: a run held to one (taskset, a container's share) reads
+// on one thread, where a second would only take turns with the first.
+unsigned ProcessorsAvailable() {
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+bool OnTwoThreads(ReportThreads threads, std::int64_t size) {
+  if (threads != ReportThreads::Automatic) return threads == ReportThreads::Two;
+  return size >= kTwoThreadBytes && ProcessorsAvailable() > 1;
 }
 
 TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
@@ -443,11 +475,12 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));
   StampRange stamps;
+  const bool twoThreads = OnTwoThreads(options.threads, report.size);
   if (report.format == HistoryFormat::Records36) {
-    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps);
+    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps, twoThreads);
     report.trailer = CheckTrailer(reader.Next(kTrailerLength), report.recordCount, stamps);
   } else {
-    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps);
+    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps, twoThreads);
   }
   scan.Finish();
   return report;
