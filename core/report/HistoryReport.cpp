@@ -366,30 +366,30 @@ class Scan {
   std::int64_t now_;
   std::int64_t length_;
   Hot hot_;
-  // The readings' thread writes from here on: apart from the times' lines.
-  alignas(64) RecordLedger ledger_;
+  RecordLedger ledger_;
   StepTally intervals_;  // the records' intervals in force, for the usual one
 };
 
-// The pass over the times and the one over the readings (the rain ledger, the intervals and the
-// lanes) share nothing until Finish: on two threads, each takes one, and the report is the same.
+// The scan (the times, then the rain ledger and the intervals) and the readings' lanes share
+// nothing until Finish: on two threads the reading thread folds the lanes and the second runs the
+// scan (the two come to about the same time, the read included), and the report is the same.
 template <HistoryFormat kFormat>
 void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps, bool twoThreads) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const RecordClock clock;
-  const auto times = [&](Record block, std::int64_t number) { scan.AddBlock<kFormat>(block, number, clock, stamps); };
-  const auto readings = [&](Record block, std::int64_t number) {
+  const auto scanned = [&](Record block, std::int64_t number) {
+    scan.AddBlock<kFormat>(block, number, clock, stamps);
     scan.Book<kFormat>(block, number, clock);
-    report.readings.AddBlock<kFormat>(block, number, clock);
   };
+  const auto lanes = [&](Record block, std::int64_t number) { report.readings.AddBlock<kFormat>(block, number, clock); };
   if (twoThreads) {
-    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, times, readings);
+    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, lanes, scanned);
     return;
   }
   std::int64_t number = 0;
   ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
-    times(block, number);
-    readings(block, number);
+    scanned(block, number);
+    lanes(block, number);
     number += static_cast<std::int64_t>(block.size() / kLength);
   });
 }
