@@ -154,9 +154,12 @@ std::vector<Bytes> RandomRecords(HistoryFormat kind, std::uint32_t seed, Seam se
   std::vector<Bytes> records;
   for (std::size_t i = 0; i < count; ++i) {
     const bool edge = atSeam(i);
-    const std::uint32_t fault = edge ? static_cast<std::uint32_t>(i / perBlock) % 5 : static_cast<std::uint32_t>(random() % 400);
+    // At the edges, each round another fault: over the rounds every one meets every edge.
+    const std::uint32_t fault =
+        edge ? (static_cast<std::uint32_t>(i / perBlock) + seed) % 5 : static_cast<std::uint32_t>(random() % 400);
     std::int64_t at = seconds + interval;
     if (oneIn(3'000)) interval = std::array<std::int64_t, 4>{60, 300, 600, 1'800}[random() % 4];
+    if (i == count / 3) interval = interval == 60 ? 600 : 60;  // one change at least
     if (fault == 0) at = seconds + 20;                                               // the same minute
     if (fault == 1 && !earlier.empty()) at = earlier[random() % earlier.size()];     // a minute doubled far back
     if (fault == 2) at = seconds - interval * (1 + random() % 30);                   // out of order
