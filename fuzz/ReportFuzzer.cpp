@@ -1,9 +1,13 @@
 // The report info gives (kind, counts, years, order, coverage, gaps, trailer, readings) and the
 // stray runs a repair finds, on arbitrary bytes. The oracle is a plain count: the records the
 // report counts are those the file's size holds, each counted once among the years or as no date,
-// and no stray run holds more records than the file.
+// and no stray run holds more records than the file. Read again on two threads (the times on one,
+// the readings on the other), the report is the same.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <tuple>
 
 #include "Check.h"
 #include "core/files/RecordStream.h"
@@ -41,6 +45,58 @@ void CheckStrays(FileSystem& files, const std::string& path, const HistoryReport
   FUZZ_CHECK(strayRecords <= report.recordCount, "no more stray records than records");
 }
 
+std::optional<std::int64_t> NumberOf(const std::optional<PlacedTime>& time) {
+  if (!time) return std::nullopt;
+  return time->place.number;
+}
+
+bool SameOccurrences(const Occurrences& a, const Occurrences& b) {
+  return a.count == b.count && a.firstMilliseconds == b.firstMilliseconds &&
+         (a.first ? a.first->number : 0) == (b.first ? b.first->number : 0);
+}
+
+bool SameReading(const ReadingSummary& a, const ReadingSummary& b) {
+  const auto at = [](const std::optional<ReadingAt>& reading) {
+    return reading ? std::tuple(std::bit_cast<std::uint32_t>(reading->value), reading->record, reading->milliseconds)
+                   : std::tuple(std::uint32_t{0}, std::int64_t{0}, std::int64_t{0});
+  };
+  return a.missing == b.missing && at(a.lowest) == at(b.lowest) && at(a.highest) == at(b.highest);
+}
+
+void CheckSameOnTwoThreads(const std::string& path, ReportOptions options, const HistoryReport& one) {
+  options.threads = ReportThreads::Two;
+  const HistoryReport two = ReadHistoryReport(path, options);
+  FUZZ_CHECK(NumberOf(two.first) == NumberOf(one.first) && NumberOf(two.last) == NumberOf(one.last) &&
+                 NumberOf(two.earliest) == NumberOf(one.earliest) && NumberOf(two.latest) == NumberOf(one.latest),
+             "two threads: first, last and extremes");
+  FUZZ_CHECK(two.recordsPerYear == one.recordsPerYear && two.recordsInOtherYears == one.recordsInOtherYears,
+             "two threads: years");
+  FUZZ_CHECK(SameOccurrences(two.outOfOrder, one.outOfOrder) && SameOccurrences(two.sameMinutePairs, one.sameMinutePairs) &&
+                 SameOccurrences(two.doubledMinutes, one.doubledMinutes) &&
+                 SameOccurrences(two.inTheFuture, one.inTheFuture) && SameOccurrences(two.notADate, one.notADate),
+             "two threads: order, doubled minutes, the future, no dates");
+  FUZZ_CHECK(two.usualIntervalMinutes == one.usualIntervalMinutes && two.firstIntervalMinutes == one.firstIntervalMinutes &&
+                 two.intervalChangeCount == one.intervalChangeCount,
+             "two threads: intervals");
+  FUZZ_CHECK(two.rainFaults.size() == one.rainFaults.size() && two.rainFaultCounts.Total() == one.rainFaultCounts.Total(),
+             "two threads: rain faults");
+  for (std::size_t i = 0; i < one.rainFaults.size(); ++i)
+    FUZZ_CHECK(two.rainFaults[i].record == one.rainFaults[i].record && two.rainFaults[i].kind == one.rainFaults[i].kind,
+               "two threads: each rain fault");
+  FUZZ_CHECK(two.gapCount == one.gapCount && two.largestGaps == one.largestGaps, "two threads: gaps");
+  FUZZ_CHECK(two.coverage.Records() == one.coverage.Records() &&
+                 two.coverage.DistinctMinutes() == one.coverage.DistinctMinutes() &&
+                 two.coverage.MarkedDays() == one.coverage.MarkedDays(),
+             "two threads: coverage");
+  for (std::size_t reading = 0; reading < kReadingCount; ++reading)
+    FUZZ_CHECK(SameReading(two.readings[static_cast<Reading>(reading)], one.readings[static_cast<Reading>(reading)]),
+               "two threads: readings");
+  FUZZ_CHECK(two.readings.temperatureOutOfRange.count == one.readings.temperatureOutOfRange.count &&
+                 two.readings.windAbove75.count == one.readings.windAbove75.count &&
+                 two.readings.otherFlag.count == one.readings.otherFlag.count,
+             "two threads: implausible readings");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FileSystem& files = workspace.fileSystem() ? *workspace.fileSystem() : native;
   ReportOptions options;
   options.fileSystem = &files;
+  options.threads = ReportThreads::One;
   options.nowUnixSeconds = 1'700'000'000 + std::int64_t{input.year} * 86'400;
   const std::string path = workspace.Path("source.dat");
   const HistoryReport report = ReadHistoryReport(path, options);
@@ -72,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(clustered + report.notADate.count == report.recordCount, "each record in one cluster");
     (void)report.ProblemNames();
     CheckStrays(files, path, report);
+    CheckSameOnTwoThreads(path, options, report);
   } else {
     FUZZ_CHECK(report.recordCount == 0, "no records in what is no history file");
   }

@@ -36,6 +36,24 @@ void SourceReader::Refill(std::size_t length) {
   if (end_ < length) throw SourceEndedEarly(name_);
 }
 
+void SourceReader::ReadInto(std::span<std::byte> bytes) {
+  // What is buffered comes first, so that the pieces before and after stay in file order.
+  std::size_t filled = std::min(end_ - begin_, bytes.size());
+  std::memcpy(bytes.data(), buffer_.get() + begin_, filled);
+  begin_ += filled;
+  const std::size_t buffered = filled;
+  const std::size_t wanted =
+      buffered + static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size() - buffered), unread_));
+  while (filled < wanted) {
+    const std::size_t count = file_.ReadSome(bytes.subspan(filled, wanted - filled));
+    if (count == 0) break;
+    filled += count;
+  }
+  unread_ -= static_cast<std::int64_t>(filled - buffered);
+  monitor_.Advance(static_cast<std::int64_t>(filled - buffered));
+  if (filled < bytes.size()) throw SourceEndedEarly(name_);
+}
+
 OutputWriter::OutputWriter(ReplacementFile& file)
     : file_(file), capacity_(kBlockBytes), buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)) {}
 

@@ -51,6 +51,11 @@ class SourceReader {
     return Next(count * length);
   }
 
+  // Fills `bytes` with the next bytes straight from the file, past the buffer, for a pass that
+  // keeps blocks of its own (handed to another thread); what is buffered comes first. Throws
+  // IoError if the file ends before `bytes` is full.
+  void ReadInto(std::span<std::byte> bytes);
+
   const std::string& name() const { return name_; }
   // Bytes handed out so far: the offset in the file of the next byte.
   std::int64_t Position() const { return size_ - unread_ - static_cast<std::int64_t>(end_ - begin_); }

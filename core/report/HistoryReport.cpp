@@ -4,13 +4,19 @@
 #include <bit>
 #include <array>
 #include <limits>
+#include <thread>
 #include <utility>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "core/time/CalendarYear.h"
 #include "core/files/HistorySource.h"
 #include "core/time/MinuteOrder.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
+#include "core/files/TwoThreadBlocks.h"
 #include "core/format/Trailer.h"
 #include "core/readings/RainFaultText.h"
 #include "core/words/Wording.h"
@@ -365,17 +371,43 @@ class Scan {
   StepTally intervals_;  // the records' intervals in force, for the usual one
 };
 
+// The scan (the times, then the rain ledger and the intervals) and the readings' lanes share
+// nothing until Finish: on two threads the reading thread folds the lanes and the second runs the
+// scan (the two come to about the same time, the read included), and the report is the same.
 template <HistoryFormat kFormat>
-void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps) {
+void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps, bool twoThreads) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const RecordClock clock;
-  std::int64_t number = 0;
-  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
+  const auto scanned = [&](Record block, std::int64_t number) {
     scan.AddBlock<kFormat>(block, number, clock, stamps);
     scan.Book<kFormat>(block, number, clock);
-    report.readings.AddBlock<kFormat>(block, number, clock);
+  };
+  const auto lanes = [&](Record block, std::int64_t number) { report.readings.AddBlock<kFormat>(block, number, clock); };
+  if (twoThreads) {
+    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, lanes, scanned);
+    return;
+  }
+  std::int64_t number = 0;
+  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
+    scanned(block, number);
+    lanes(block, number);
     number += static_cast<std::int64_t>(block.size() / kLength);
   });
+}
+
+// The processors this process may run on: a run held to one (taskset, a container's share) reads
+// on one thread, where a second would only take turns with the first.
+unsigned ProcessorsAvailable() {
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+bool OnTwoThreads(ReportThreads threads, std::int64_t size) {
+  if (threads != ReportThreads::Automatic) return threads == ReportThreads::Two;
+  return size >= kTwoThreadBytes && ProcessorsAvailable() > 1;
 }
 
 TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
@@ -444,11 +476,12 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));
   StampRange stamps;
+  const bool twoThreads = OnTwoThreads(options.threads, report.size);
   if (report.format == HistoryFormat::Records36) {
-    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps);
+    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps, twoThreads);
     report.trailer = CheckTrailer(reader.Next(kTrailerLength), report.recordCount, stamps);
   } else {
-    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps);
+    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps, twoThreads);
   }
   scan.Finish();
   return report;

@@ -114,12 +114,20 @@ struct HistoryReport {
   std::string ReadingProblemsText() const;
 };
 
+// How many threads read the file: two where the machine has a second core and the file is large
+// enough to pay for the second thread, unless told.
+enum class ReportThreads { Automatic, One, Two };
+
 struct ReportOptions {
   FileSystem* fileSystem = nullptr;  // the machine's own files when empty
   // Now, as seconds since 1970-01-01 00:00 UTC: records later than this are in the future.
   std::int64_t nowUnixSeconds = 0;
   ProgressCallback progress = nullptr;
+  ReportThreads threads = ReportThreads::Automatic;
 };
+
+// Files from this size on are read on two threads where the machine has a second core.
+inline constexpr std::int64_t kTwoThreadBytes = std::int64_t{4} << 20;
 
 // Reads the file once, in blocks. Throws IoError when a read fails part-way.
 HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& options);
