@@ -32,7 +32,7 @@ struct Details {
   std::vector<DetailsButton> buttons;
   // The picture as Save Picture writes it: in English, as every file speaks; none where the
   // picture has no language of its own.
-  std::optional<plot::Picture> filePicture;
+  std::optional<plot::Picture> filePicture = std::nullopt;
 };
 
 // The offset east of UTC, in minutes, of the computer's standard time: the window's time basis.

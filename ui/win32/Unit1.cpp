@@ -390,13 +390,18 @@ void TForm1::FitSummary(int id) {
   const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
   SetWindowLongPtrW(control, GWL_STYLE, summary.empty() ? style & ~WS_TABSTOP : style | WS_TABSTOP);
   const std::wstring tip = line == summary + std::string(orvandel::ui::kDetailsTail) ? L"" : Widen(summary);
+  SetTip(control, tip);
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+// The tooltip `control` shows; none when `tip` is empty.
+void TForm1::SetTip(HWND control, const std::wstring& tip) {
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.hwnd = window_;
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = const_cast<wchar_t*>(tip.c_str());
   SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  InvalidateRect(control, nullptr, TRUE);
 }
 
 // Cut short with "…" where the clusters run past the margin, and whole as the tooltip then.
@@ -410,12 +415,7 @@ void TForm1::FitDays() {
                                             });
   SetWindowTextW(control, Widen(line).c_str());
   const std::wstring tip = line == days1_ ? L"" : Widen(days1_);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = window_;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
-  SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SetTip(control, tip);
   InvalidateRect(control, nullptr, TRUE);
 }
 
@@ -581,13 +581,7 @@ void TForm1::ShowPath(Control label, const std::string& path) {
   const RECT before = PlaceOf(id);
   SetWindowTextW(Component(id), Widen(path).c_str());
   // The whole path as its tooltip, however it is drawn.
-  const std::wstring tip = Widen(path);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = window_;
-  tool.uId = reinterpret_cast<UINT_PTR>(Component(id));
-  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
-  SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SetTip(Component(id), Widen(path));
   const auto source = id == win32::Label2 ? orvandel::ui::FormSteps::Source::First : orvandel::ui::FormSteps::Source::Second;
   const std::string line = steps_.SummaryLine(path);
   if (source == orvandel::ui::FormSteps::Source::First) {

@@ -62,6 +62,7 @@ class TForm1 final : private orvandel::ui::FormView {
   // A source's summary line; source 1's days go beside its line, and its path stops before them.
   void ShowSummaryLine(orvandel::ui::FormSteps::Source source, const std::string& line);
   void FitDays();
+  void SetTip(HWND control, const std::wstring& tip);
   // Shows the lines whose passes have ended.
   void ShowPassedSummaries();
   void KeepFocus(bool active);
