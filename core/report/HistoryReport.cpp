@@ -57,70 +57,21 @@ class Scan {
   Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
       : report_(report), now_(nowMilliseconds), length_(static_cast<std::int64_t>(recordLength)) {}
 
+  // Most records of a station's file come one step after the one before, in its day: those go in
+  // steady batches, worked out at once; the rest (and a batch that is not quite steady) go one by
+  // one, from the batch's first record, so every note keeps its first place.
   template <HistoryFormat kFormat>
   void AddBlock(Record block, std::int64_t number, const RecordClock& clock, StampRange& stampRange) {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
+    const std::size_t count = block.size() / kLength;
     Hot hot = hot_;
     StampRange stamps = stampRange;
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      ++number;
-      if constexpr (kFormat == HistoryFormat::Records36) {
-        stamps.Fold(RecordStamp(record));
-      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
-        report_.notADate.Note(Place(number));
-        continue;
-      }
-      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
-      // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
-      if (milliseconds < 0 || milliseconds >= kCountedEnd || !hot.previousCounted) [[unlikely]] {
-        hot_ = hot;
-        AddAnyTime(number, milliseconds);
-        hot = hot_;
-        continue;
-      }
-      const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
-      const std::int64_t day = minute / kMinutesPerDay;
-      if (day != hot.coveredDay) [[unlikely]] {
-        hot_ = hot;
-        CoverDay(day);
-        // The year is looked at when the day changes: the covered day always lies in it.
-        if (!hot_.yearDays.Contains(day)) StartYear(day, 0);
-        hot = hot_;
-      }
-      const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
-      if (minuteOfDay >> 6 != hot.wordIndex) [[unlikely]]
-        MoveToWord(hot, minuteOfDay >> 6);
-      const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
-      ++hot.dayRecords;
-      if ((hot.word & bit) != 0) [[unlikely]] {
-        ++hot.dayDoubled;
-        report_.doubledMinutes.Note(Place(number), milliseconds);
-      }
-      hot.word |= bit;
-      if (!hot.extremesCounted) [[unlikely]] {
-        hot_ = hot;
-        NoteExtremes(number, milliseconds);
-        hot = hot_;
-      } else {
-        if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
-          hot.earliest = Placed(number, milliseconds);
-        if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
-      }
-      const std::int64_t step = minute - hot.previousMinute;
-      if (step == hot.runStep) [[likely]] {
-        ++hot.runCount;
-      } else {
-        hot_ = hot;
-        Step(number, milliseconds, step);
-        hot = hot_;
-      }
-      if (milliseconds > now_) [[unlikely]]
-        report_.inTheFuture.Note(Place(number), milliseconds);
-      ++hot.yearCount;
-      hot.previousNumber = number;
-      hot.previousMilliseconds = milliseconds;
-      hot.previousMinute = minute;
+    for (std::size_t done = 0; done < count;) {
+      const Record rest = block.subspan(done * kLength);
+      const std::int64_t before = number + static_cast<std::int64_t>(done);
+      const Batch batch = AddSteady<kFormat>(hot, stamps, rest, before, clock);
+      if (!batch.steady) AddEach<kFormat>(hot, stamps, rest.first(batch.records * kLength), before, clock);
+      done += batch.records;
     }
     hot_ = hot;
     stampRange = stamps;
@@ -274,6 +225,185 @@ class Scan {
     hot.wordIndex = index;
     hot.word = hot.dayCoverage->minutes[static_cast<std::size_t>(index)];
   }
+
+  // The record-by-record road: every record of `block`, the one before being `number`.
+  template <HistoryFormat kFormat>
+  void AddEach(Hot& hot, StampRange& stamps, Record block, std::int64_t number, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++number;
+      if constexpr (kFormat == HistoryFormat::Records36) {
+        stamps.Fold(RecordStamp(record));
+      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
+        report_.notADate.Note(Place(number));
+        continue;
+      }
+      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+      // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
+      if (milliseconds < 0 || milliseconds >= kCountedEnd || !hot.previousCounted) [[unlikely]] {
+        hot_ = hot;
+        AddAnyTime(number, milliseconds);
+        hot = hot_;
+        continue;
+      }
+      const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
+      const std::int64_t day = minute / kMinutesPerDay;
+      if (day != hot.coveredDay) [[unlikely]] {
+        hot_ = hot;
+        CoverDay(day);
+        // The year is looked at when the day changes: the covered day always lies in it.
+        if (!hot_.yearDays.Contains(day)) StartYear(day, 0);
+        hot = hot_;
+      }
+      const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
+      if (minuteOfDay >> 6 != hot.wordIndex) [[unlikely]]
+        MoveToWord(hot, minuteOfDay >> 6);
+      const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
+      ++hot.dayRecords;
+      if ((hot.word & bit) != 0) [[unlikely]] {
+        ++hot.dayDoubled;
+        report_.doubledMinutes.Note(Place(number), milliseconds);
+      }
+      hot.word |= bit;
+      if (!hot.extremesCounted) [[unlikely]] {
+        hot_ = hot;
+        NoteExtremes(number, milliseconds);
+        hot = hot_;
+      } else {
+        if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
+          hot.earliest = Placed(number, milliseconds);
+        if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
+      }
+      const std::int64_t step = minute - hot.previousMinute;
+      if (step == hot.runStep) [[likely]] {
+        ++hot.runCount;
+      } else {
+        hot_ = hot;
+        Step(number, milliseconds, step);
+        hot = hot_;
+      }
+      if (milliseconds > now_) [[unlikely]]
+        report_.inTheFuture.Note(Place(number), milliseconds);
+      ++hot.yearCount;
+      hot.previousNumber = number;
+      hot.previousMilliseconds = milliseconds;
+      hot.previousMinute = minute;
+    }
+  }
+
+  // A steady batch: records that each come one step of the run in force after the one before, all
+  // in the previous record's day, in four-digit years and not in the future. Such records note
+  // nothing unless one lands on a minute already held, and change the pass's state in a way worked
+  // out at once: their minutes' bits, the counts, the last record. This saves the two divisions
+  // and the branches a record costs on the other road.
+  static constexpr std::size_t kBatch = 32;
+  struct Batch {
+    std::size_t records;  // how many records the batch took, or are to go one by one
+    bool steady;          // whether they were added here
+  };
+
+  template <HistoryFormat kFormat>
+  Batch AddSteady(Hot& hot, StampRange& stamps, Record records, std::int64_t number, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    const std::size_t available = records.size() / kLength;
+    // The first records of a file, and those after a time outside four-digit years, go one by one.
+    if (!hot.previousCounted || !hot.extremesCounted) return {std::min(kBatch, available), false};
+    // A batch continues a run of steps shorter than a day; the record after a step back starts one.
+    if (hot.runStep <= 0 || hot.runStep >= kMinutesPerDay) return {1, false};
+    // A record that breaks the run or leaves the day goes alone; the next may start a batch.
+    const Record first = records.first(kLength);
+    if (kFormat == HistoryFormat::Records56 && !HasUsableTime(first)) return {1, false};
+    const std::int64_t step = hot.runStep;
+    const std::int64_t stepMilliseconds = step * kMillisecondsPerMinute;
+    const std::int64_t firstMilliseconds = clock.Milliseconds<kFormat>(first);
+    const std::int64_t previousOfDay = hot.previousMinute - hot.coveredDay * kMinutesPerDay;
+    if (firstMilliseconds - hot.previousMilliseconds != stepMilliseconds || previousOfDay + step >= kMinutesPerDay)
+      return {1, false};
+    // The batch ends with its day.
+    std::size_t count = std::min(kBatch, available);
+    if (previousOfDay + static_cast<std::int64_t>(count) * step >= kMinutesPerDay)
+      count = static_cast<std::size_t>((kMinutesPerDay - 1 - previousOfDay) / step);
+    const std::int64_t lastMilliseconds = firstMilliseconds + static_cast<std::int64_t>(count - 1) * stepMilliseconds;
+    if (lastMilliseconds > now_ || lastMilliseconds >= kCountedEnd ||
+        !StepsApart<kFormat>(records.first(count * kLength), firstMilliseconds, stepMilliseconds))
+      return {count, false};
+    SettleWord(hot);
+    std::uint64_t* words = hot.dayCoverage->minutes.data();
+    const auto firstOfDay = static_cast<std::int32_t>(previousOfDay + step);
+    const auto lastOfDay = static_cast<std::int32_t>(previousOfDay + static_cast<std::int64_t>(count) * step);
+    std::uint64_t held = 0;
+    ForEachWordOfSteps(firstOfDay, lastOfDay, static_cast<std::int32_t>(step),
+                       [&](std::size_t word, std::uint64_t bits) { held |= words[word] & bits; });
+    if (held != 0) return {count, false};  // the other road tells which record doubles which minute
+    ForEachWordOfSteps(firstOfDay, lastOfDay, static_cast<std::int32_t>(step),
+                       [&](std::size_t word, std::uint64_t bits) { words[word] |= bits; });
+    const auto added = static_cast<std::int64_t>(count);
+    hot.dayCoverage->records += added;
+    hot.runCount += added;
+    hot.yearCount += added;
+    // Each record is later than every one before it: none is the earliest, and the last is the
+    // latest if any is.
+    if (lastMilliseconds > hot.latest.milliseconds) hot.latest = Placed(number + added, lastMilliseconds);
+    hot.previousNumber = number + added;
+    hot.previousMilliseconds = lastMilliseconds;
+    hot.previousMinute += added * step;
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      // The stamps ascend: the first and the last stand for them all.
+      stamps.Fold(RecordStamp(first));
+      stamps.Fold(RecordStamp(records.subspan((count - 1) * kLength, kLength)));
+    }
+    return {count, true};
+  }
+
+  // Whether each record is `stepMilliseconds` after the one before, the first at `firstMilliseconds`.
+  // Stamps exactly a whole number of minutes apart are that many minutes apart, so the 36-byte
+  // records compare their stamps alone.
+  template <HistoryFormat kFormat>
+  static bool StepsApart(Record records, std::int64_t firstMilliseconds, std::int64_t stepMilliseconds) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    const std::size_t count = records.size() / kLength;
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      const std::uint32_t first = RecordStamp(records);
+      const auto seconds = static_cast<std::uint32_t>(stepMilliseconds / 1000);
+      // Stamps compare modulo 2^32: the last one must not lie past the largest.
+      if (std::uint64_t{first} + (count - 1) * std::uint64_t{seconds} > std::numeric_limits<std::uint32_t>::max())
+        return false;
+      std::uint32_t differ = 0;
+      for (std::size_t i = 0; i < count; ++i)
+        differ |= LoadU32(records, i * kLength + kStampOffset) ^ (first + static_cast<std::uint32_t>(i) * seconds);
+      return differ == 0;
+    } else {
+      bool usable = true;
+      for (std::size_t i = 0; i < count; ++i) usable &= HasUsableTime(records.subspan(i * kLength, kLength));
+      if (!usable) return false;
+      std::int64_t differ = 0;
+      for (std::size_t i = 0; i < count; ++i)
+        differ |= DateTimeToMilliseconds(LoadF64(records, i * kLength + kDateTimeOffset)) ^
+                  (firstMilliseconds + static_cast<std::int64_t>(i) * stepMilliseconds);
+      return differ == 0;
+    }
+  }
+
+  // Calls visit(word, bits) for each word of a day's minutes that holds some of the minutes
+  // first, first + step, ... up to last, with those minutes' bits.
+  template <class Visit>
+  static void ForEachWordOfSteps(std::int32_t first, std::int32_t last, std::int32_t step, Visit visit) {
+    const std::uint64_t pattern = kStepPatterns[static_cast<std::size_t>(std::min(step, 64))];
+    for (std::int32_t minute = first; minute <= last;) {
+      const std::int32_t end = std::min(last, minute | 63);
+      const std::uint64_t bits = (pattern << (minute & 63)) & (~std::uint64_t{0} >> (63 - (end & 63)));
+      visit(static_cast<std::size_t>(minute >> 6), bits);
+      minute += std::popcount(bits) * step;
+    }
+  }
+  // For each step below 64, the bits 0, step, 2 * step, ... of a word; for 64 and more, bit 0.
+  static constexpr std::array<std::uint64_t, 65> kStepPatterns = [] {
+    std::array<std::uint64_t, 65> patterns{};
+    for (std::size_t step = 1; step <= 64; ++step)
+      for (std::size_t bit = 0; bit < 64; bit += step) patterns[step] |= std::uint64_t{1} << bit;
+    return patterns;
+  }();
 
   RecordPlace Place(std::int64_t number) const { return {number, (number - 1) * length_}; }
   PlacedTime Placed(std::int64_t number, std::int64_t milliseconds) const {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <map>
 #include <set>
 #include <limits>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "core/format/ByteOrder.h"
 #include "core/time/CalendarYear.h"
@@ -31,6 +33,13 @@ constexpr std::int64_t kNow = 1'735'689'600;
 
 std::int64_t LocalMilliseconds(std::uint32_t stamp, int biasMinutes) {
   return (std::int64_t{stamp} + 2 * 86400) * 1000 - std::int64_t{biasMinutes} * kMinute;
+}
+
+constexpr std::int64_t kSecondsFrom1900To1970 = 2'208'988'800;
+
+// kNow on the record clock, whatever the bias in force.
+std::int64_t NowMilliseconds() {
+  return StampToLocalMilliseconds(static_cast<std::uint32_t>(kNow + kSecondsFrom1900To1970), LocalEpochMilliseconds());
 }
 
 HistoryReport Report(const std::string& path, FileSystem* files = nullptr) {
@@ -434,11 +443,86 @@ TEST(HistoryReport, SkippedRunsFindWhatTheLedgerFindsRecordByRecord) {
   }
 }
 
+// What a plain look at every record gives for the times: years, each day's minutes and counts,
+// doubled minutes, order, the future, the extremes, the smallest and largest stamp.
+struct PlainTimes {
+  std::map<std::int64_t, std::int64_t> years;
+  std::map<std::int64_t, DayCoverage> days;
+  Occurrences doubled, outOfOrder, sameMinute, future;
+  std::int64_t earliest = 0, latest = 0;  // record numbers
+  StampRange stamps;
+};
+
+PlainTimes PlainLook(HistoryFormat kind, const std::vector<Bytes>& records, std::int64_t nowMilliseconds) {
+  const RecordClock clock;
+  PlainTimes plain;
+  std::set<std::int64_t> seen;
+  std::optional<RecordMinute> previous;
+  std::int64_t earliest = 0, latest = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto number = static_cast<std::int64_t>(i + 1);
+    const RecordPlace place{number, 0};
+    const std::int64_t milliseconds = *UsableRecordMilliseconds(kind, records[i]);
+    if (kind == HistoryFormat::Records36) plain.stamps.Fold(LoadU32(records[i], kStampOffset));
+    const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
+    ++plain.years[YearOfDay(minute.day)];
+    DayCoverage& day = plain.days[minute.day];
+    ++day.records;
+    if (!seen.insert(minute.day * kMinutesPerDay + minute.minuteOfDay).second) {
+      ++day.doubled;
+      plain.doubled.Note(place);
+    }
+    day.minutes[static_cast<std::size_t>(minute.minuteOfDay) / 64] |= std::uint64_t{1} << (minute.minuteOfDay % 64);
+    if (previous) {
+      const int order = MinuteKey(*previous).compare(MinuteKey(minute));
+      if (order > 0) {
+        ++day.outOfOrder;
+        plain.outOfOrder.Note(place);
+      }
+      if (order == 0) plain.sameMinute.Note(place);
+    }
+    if (milliseconds > nowMilliseconds) plain.future.Note(place);
+    if (i == 0 || milliseconds < earliest) std::tie(earliest, plain.earliest) = std::pair(milliseconds, number);
+    if (i == 0 || milliseconds > latest) std::tie(latest, plain.latest) = std::pair(milliseconds, number);
+    previous = minute;
+  }
+  return plain;
+}
+
+void ExpectSame(const Occurrences& got, const Occurrences& want, const char* what) {
+  EXPECT_EQ(got.count, want.count) << what;
+  EXPECT_EQ(got.first ? got.first->number : 0, want.first ? want.first->number : 0) << what;
+}
+
+// The report's times against the plain look at every record.
+void ExpectWhatEachRecordSays(const HistoryReport& report, const PlainTimes& plain) {
+  EXPECT_EQ(report.recordsPerYear, plain.years);
+  ExpectSame(report.doubledMinutes, plain.doubled, "doubled minutes");
+  ExpectSame(report.outOfOrder, plain.outOfOrder, "out of order");
+  ExpectSame(report.sameMinutePairs, plain.sameMinute, "the same minute");
+  ExpectSame(report.inTheFuture, plain.future, "in the future");
+  ASSERT_TRUE(report.earliest && report.latest && report.last);
+  EXPECT_EQ(report.earliest->place.number, plain.earliest);
+  EXPECT_EQ(report.latest->place.number, plain.latest);
+  EXPECT_EQ(report.last->place.number, report.recordCount);
+  if (report.trailer) {
+    EXPECT_EQ(report.trailer->expectedFirst, plain.stamps.first);
+    EXPECT_EQ(report.trailer->expectedLast, plain.stamps.last);
+  }
+  ASSERT_EQ(report.coverage.Days().size(), plain.days.size());
+  for (const auto& [day, want] : plain.days) {
+    const DayCoverage& got = report.coverage.Days().at(day);
+    EXPECT_EQ(got.records, want.records) << "day " << day;
+    EXPECT_EQ(got.doubled, want.doubled) << "day " << day;
+    EXPECT_EQ(got.outOfOrder, want.outOfOrder) << "day " << day;
+    EXPECT_EQ(got.minutes, want.minutes) << "day " << day;
+  }
+}
+
 // The pass keeps the day, the year and the word of minutes it is in between records: on random
 // files of steps, steps back, doubled minutes, jumps of days and years' ends, across blocks, its
 // years, days, doubled minutes and order are what a plain look at every record gives.
 TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
-  const RecordClock clock;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 random(seed);
     const int count = seed % 3 == 0 ? 9'000 : 700;  // 9,000 records span two blocks
@@ -456,45 +540,97 @@ TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
     TempDir dir;
     WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
     const HistoryReport report = Report(dir.Path("h.dat"));
-
-    std::map<std::int64_t, std::int64_t> years;
-    std::map<std::int64_t, DayCoverage> days;
-    std::set<std::int64_t> seen;
-    std::int64_t doubled = 0, firstDoubled = 0, outOfOrder = 0, firstOutOfOrder = 0, same = 0;
-    std::int64_t previous = 0;
-    for (int i = 0; i < count; ++i) {
-      const RecordMinute minute = clock.Minute<HistoryFormat::Records36>(records[i]);
-      const std::int64_t number = minute.day * kMinutesPerDay + minute.minuteOfDay;
-      ++years[YearOfDay(minute.day)];
-      DayCoverage& day = days[minute.day];
-      ++day.records;
-      if (!seen.insert(number).second) {
-        ++day.doubled;
-        if (doubled++ == 0) firstDoubled = i + 1;
-      }
-      day.minutes[static_cast<std::size_t>(minute.minuteOfDay) / 64] |= std::uint64_t{1} << (minute.minuteOfDay % 64);
-      if (i > 0 && number < previous && outOfOrder++ == 0) firstOutOfOrder = i + 1;
-      if (i > 0 && number == previous) ++same;
-      previous = number;
-    }
-
     SCOPED_TRACE("seed " + std::to_string(seed));
-    EXPECT_EQ(report.recordsPerYear, years);
-    EXPECT_EQ(report.doubledMinutes.count, doubled);
-    if (doubled > 0) {
-      EXPECT_EQ(report.doubledMinutes.first->number, firstDoubled);
-    }
-    EXPECT_EQ(report.outOfOrder.count, outOfOrder);
-    if (outOfOrder > 0) {
-      EXPECT_EQ(report.outOfOrder.first->number, firstOutOfOrder);
-    }
-    EXPECT_EQ(report.sameMinutePairs.count, same);
-    ASSERT_EQ(report.coverage.Days().size(), days.size());
-    for (const auto& [day, want] : days) {
-      const DayCoverage& got = report.coverage.Days().at(day);
-      EXPECT_EQ(got.records, want.records) << "day " << day;
-      EXPECT_EQ(got.doubled, want.doubled) << "day " << day;
-      EXPECT_EQ(got.minutes, want.minutes) << "day " << day;
+    ExpectWhatEachRecordSays(report, PlainLook(HistoryFormat::Records36, records, NowMilliseconds()));
+  }
+}
+
+// Records one step after the one before within a day go through the pass in batches: a file that
+// is steady but for one record, wherever in a batch it falls, reports what each record says.
+TEST(HistoryReport, ARecordThatBreaksASteadyRunIsToldWhereverItFalls) {
+  const ScopedBias bias(0);
+  constexpr std::int64_t kStart = 40;  // the first records go one by one; batches follow
+  const std::uint32_t noon = Stamp(2024, 6, 1, 12);
+  const std::uint32_t now = Stamp(2024, 12, 31, 13, 2);  // within a day
+  ReportOptions options;
+  options.nowUnixSeconds = now - kSecondsFrom1900To1970;
+  struct Case {
+    const char* name;
+    // The records' seconds since 1900, the odd record at `at` (from kStart on).
+    std::function<std::vector<std::int64_t>(std::int64_t step, std::int64_t at)> seconds;
+    bool onlyFiftySix = false;
+  };
+  const auto steady = [](std::int64_t first, std::int64_t step, std::int64_t count) {
+    std::vector<std::int64_t> seconds;
+    for (std::int64_t i = 0; i < count; ++i) seconds.push_back(first + i * step);
+    return seconds;
+  };
+  const std::int64_t kCount = 120;
+  const std::vector<Case> cases = {
+      {"steady throughout", [&](std::int64_t step, std::int64_t) { return steady(noon, step, kCount); }},
+      {"a minute an earlier record holds",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         seconds.insert(seconds.begin(), noon + at * step);  // the run steps back, then over it
+         return seconds;
+       }},
+      {"the same minute twice",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         seconds.insert(seconds.begin() + at, seconds[at] + 30);
+         return seconds;
+       }},
+      {"the day changes",
+       [&](std::int64_t step, std::int64_t at) { return steady(Stamp(2024, 6, 2) - at * step, step, kCount); }},
+      {"the year changes",
+       [&](std::int64_t step, std::int64_t at) { return steady(Stamp(2024, 1, 1) - at * step, step, kCount); }},
+      {"the step changes in the last record",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<std::int64_t> seconds = steady(noon, step, at + 1);
+         seconds.back() += 60;
+         return seconds;
+       }},
+      {"a stamp some seconds late",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         seconds[at] += 30;
+         return seconds;
+       }},
+      {"a step back",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         seconds[at] -= 2 * step;
+         return seconds;
+       }},
+      {"the future begins",
+       [&](std::int64_t step, std::int64_t at) { return steady(now - at * step + 1, step, kCount); }},
+      {"a record beyond year 9999",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         seconds[at] += std::int64_t{8'000} * 365 * 86'400;
+         return seconds;
+       },
+       true},
+  };
+  TempDir dir;
+  for (const HistoryFormat kind : {HistoryFormat::Records36, HistoryFormat::Records56}) {
+    for (const Case& c : cases) {
+      if (c.onlyFiftySix && kind == HistoryFormat::Records36) continue;
+      for (const std::int64_t minutes : {1, 5, 7, 90}) {
+        for (std::int64_t at = kStart; at < kStart + 34; ++at) {
+          std::vector<Bytes> records;
+          for (const std::int64_t second : c.seconds(minutes * 60, at)) {
+            records.push_back(kind == HistoryFormat::Records36
+                                  ? Record36(static_cast<std::uint32_t>(second))
+                                  : Record56(2.0 + static_cast<double>(second) / 86'400.0));
+          }
+          WriteFile(dir.Path("h.dat"), kind == HistoryFormat::Records36 ? File36(records) : File56(records));
+          const HistoryReport report = ReadHistoryReport(dir.Path("h.dat"), options);
+          SCOPED_TRACE(std::string(c.name) + (kind == HistoryFormat::Records36 ? ", 36-byte" : ", 56-byte") +
+                       ", every " + std::to_string(minutes) + " minutes, at " + std::to_string(at));
+          ExpectWhatEachRecordSays(report, PlainLook(kind, records, LocalMilliseconds(now, 0)));
+        }
+      }
     }
   }
 }
