@@ -1,8 +1,9 @@
 // The report info gives (kind, counts, years, order, coverage, gaps, trailer, readings) and the
 // stray runs a repair finds, on arbitrary bytes. The oracle is a plain count: the records the
 // report counts are those the file's size holds, each counted once among the years or as no date,
-// and no stray run holds more records than the file. Read again on two threads (the times on one,
-// the readings on the other), the report is the same.
+// and no stray run holds more records than the file; the times (years, days, doubled minutes,
+// order, the future, the extremes) are what a plain look at every record says. Read again on two
+// threads (the times on one, the readings on the other), the report is the same.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "core/report/HistoryReport.h"
 #include "core/time/UnixTime.h"
 #include "FuzzInput.h"
+#include "support/ReferenceTimes.h"
 #include "Workspace.h"
 
 namespace {
@@ -61,6 +63,44 @@ bool SameReading(const ReadingSummary& a, const ReadingSummary& b) {
                    : std::tuple(std::uint32_t{0}, std::int64_t{0}, std::int64_t{0});
   };
   return a.missing == b.missing && at(a.lowest) == at(b.lowest) && at(a.highest) == at(b.highest);
+}
+
+bool SameFirst(const Occurrences& a, const Occurrences& b) {
+  return a.count == b.count && (a.first ? a.first->number : 0) == (b.first ? b.first->number : 0) &&
+         a.firstMilliseconds == b.firstMilliseconds;
+}
+
+bool SameTime(const std::optional<PlacedTime>& time, std::int64_t number, std::int64_t milliseconds) {
+  return time ? time->place.number == number && time->milliseconds == milliseconds : number == 0;
+}
+
+void CheckTimes(const HistoryReport& report, std::span<const std::byte> file, std::int64_t nowUnixSeconds) {
+  constexpr std::int64_t kSecondsFrom1900To1970 = 2'208'988'800;
+  const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) + (nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
+  const testing::ReferenceTimes plain = testing::ReferenceTimesOf(report.format, file, now);
+  FUZZ_CHECK(plain.years.size() > HistoryReport::kMaxYears ||
+                 (report.recordsPerYear == plain.years && report.recordsInOtherYears == 0),
+             "times: years");
+  FUZZ_CHECK(SameFirst(report.doubledMinutes, plain.doubled), "times: doubled minutes");
+  FUZZ_CHECK(SameFirst(report.outOfOrder, plain.outOfOrder) && SameFirst(report.sameMinutePairs, plain.sameMinute),
+             "times: order");
+  FUZZ_CHECK(SameFirst(report.inTheFuture, plain.future) && SameFirst(report.notADate, plain.notADate),
+             "times: the future, no dates");
+  FUZZ_CHECK(SameTime(report.earliest, plain.earliest, plain.earliestMilliseconds) &&
+                 SameTime(report.latest, plain.latest, plain.latestMilliseconds) &&
+                 SameTime(report.last, plain.last, plain.lastMilliseconds),
+             "times: extremes and the last");
+  if (report.trailer)
+    FUZZ_CHECK(report.trailer->expectedFirst == plain.stamps.first && report.trailer->expectedLast == plain.stamps.last,
+               "times: the trailer's stamps");
+  FUZZ_CHECK(report.coverage.Days().size() == plain.days.size(), "times: days");
+  for (const auto& [day, want] : plain.days) {
+    const auto found = report.coverage.Days().find(day);
+    FUZZ_CHECK(found != report.coverage.Days().end() && found->second.records == want.records &&
+                   found->second.doubled == want.doubled && found->second.outOfOrder == want.outOfOrder &&
+                   found->second.minutes == want.minutes,
+               "times: each day's minutes and counts");
+  }
 }
 
 void CheckSameOnTwoThreads(const std::string& path, ReportOptions options, const HistoryReport& one) {
@@ -129,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(clustered + report.notADate.count == report.recordCount, "each record in one cluster");
     (void)report.ProblemNames();
     CheckStrays(files, path, report);
+    CheckTimes(report, input.source1, options.nowUnixSeconds);
     CheckSameOnTwoThreads(path, options, report);
   } else {
     FUZZ_CHECK(report.recordCount == 0, "no records in what is no history file");

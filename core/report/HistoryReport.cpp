@@ -356,7 +356,8 @@ class Scan {
     return {count, true};
   }
 
-  // Whether each record is `stepMilliseconds` after the one before, the first at `firstMilliseconds`.
+  // Whether each record is `stepMilliseconds` after the one before, the first at `firstMilliseconds`
+  // (a time in four-digit years).
   // Stamps exactly a whole number of minutes apart are that many minutes apart, so the 36-byte
   // records compare their stamps alone.
   template <HistoryFormat kFormat>
@@ -374,14 +375,16 @@ class Scan {
         differ |= LoadU32(records, i * kLength + kStampOffset) ^ (first + static_cast<std::uint32_t>(i) * seconds);
       return differ == 0;
     } else {
-      bool usable = true;
-      for (std::size_t i = 0; i < count; ++i) usable &= HasUsableTime(records.subspan(i * kLength, kLength));
-      if (!usable) return false;
-      std::int64_t differ = 0;
-      for (std::size_t i = 0; i < count; ++i)
-        differ |= DateTimeToMilliseconds(LoadF64(records, i * kLength + kDateTimeOffset)) ^
-                  (firstMilliseconds + static_cast<std::int64_t>(i) * stepMilliseconds);
-      return differ == 0;
+      // A stored time rounds to the expected milliseconds when its product lies within a quarter
+      // of them (two doubles that close differ exactly; the margin holds even for a product left
+      // unrounded in a fused operation); NaN and infinities are not near. Others go one by one.
+      bool near = true;
+      for (std::size_t i = 0; i < count; ++i) {
+        const double exact = LoadF64(records, i * kLength + kDateTimeOffset) * static_cast<double>(kMillisecondsPerDay);
+        const double off = exact - static_cast<double>(firstMilliseconds + static_cast<std::int64_t>(i) * stepMilliseconds);
+        near &= off > -0.25 && off < 0.25;
+      }
+      return near;
     }
   }
 
@@ -394,7 +397,7 @@ class Scan {
       const std::int32_t end = std::min(last, minute | 63);
       const std::uint64_t bits = (pattern << (minute & 63)) & (~std::uint64_t{0} >> (63 - (end & 63)));
       visit(static_cast<std::size_t>(minute >> 6), bits);
-      minute += std::popcount(bits) * step;
+      minute = (minute & ~63) + (63 - std::countl_zero(bits)) + step;  // after the word's last
     }
   }
   // For each step below 64, the bits 0, step, 2 * step, ... of a word; for 64 and more, bit 0.

@@ -9,7 +9,6 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <tuple>
 
 #include "core/format/ByteOrder.h"
 #include "core/time/CalendarYear.h"
@@ -21,6 +20,7 @@
 #include "core/format/Trailer.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
+#include "support/ReferenceTimes.h"
 
 namespace orvandel {
 namespace {
@@ -443,68 +443,27 @@ TEST(HistoryReport, SkippedRunsFindWhatTheLedgerFindsRecordByRecord) {
   }
 }
 
-// What a plain look at every record gives for the times: years, each day's minutes and counts,
-// doubled minutes, order, the future, the extremes, the smallest and largest stamp.
-struct PlainTimes {
-  std::map<std::int64_t, std::int64_t> years;
-  std::map<std::int64_t, DayCoverage> days;
-  Occurrences doubled, outOfOrder, sameMinute, future;
-  std::int64_t earliest = 0, latest = 0;  // record numbers
-  StampRange stamps;
-};
-
-PlainTimes PlainLook(HistoryFormat kind, const std::vector<Bytes>& records, std::int64_t nowMilliseconds) {
-  const RecordClock clock;
-  PlainTimes plain;
-  std::set<std::int64_t> seen;
-  std::optional<RecordMinute> previous;
-  std::int64_t earliest = 0, latest = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const auto number = static_cast<std::int64_t>(i + 1);
-    const RecordPlace place{number, 0};
-    const std::int64_t milliseconds = *UsableRecordMilliseconds(kind, records[i]);
-    if (kind == HistoryFormat::Records36) plain.stamps.Fold(LoadU32(records[i], kStampOffset));
-    const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
-    ++plain.years[YearOfDay(minute.day)];
-    DayCoverage& day = plain.days[minute.day];
-    ++day.records;
-    if (!seen.insert(minute.day * kMinutesPerDay + minute.minuteOfDay).second) {
-      ++day.doubled;
-      plain.doubled.Note(place);
-    }
-    day.minutes[static_cast<std::size_t>(minute.minuteOfDay) / 64] |= std::uint64_t{1} << (minute.minuteOfDay % 64);
-    if (previous) {
-      const int order = MinuteKey(*previous).compare(MinuteKey(minute));
-      if (order > 0) {
-        ++day.outOfOrder;
-        plain.outOfOrder.Note(place);
-      }
-      if (order == 0) plain.sameMinute.Note(place);
-    }
-    if (milliseconds > nowMilliseconds) plain.future.Note(place);
-    if (i == 0 || milliseconds < earliest) std::tie(earliest, plain.earliest) = std::pair(milliseconds, number);
-    if (i == 0 || milliseconds > latest) std::tie(latest, plain.latest) = std::pair(milliseconds, number);
-    previous = minute;
-  }
-  return plain;
-}
-
 void ExpectSame(const Occurrences& got, const Occurrences& want, const char* what) {
   EXPECT_EQ(got.count, want.count) << what;
   EXPECT_EQ(got.first ? got.first->number : 0, want.first ? want.first->number : 0) << what;
+  EXPECT_EQ(got.firstMilliseconds, want.firstMilliseconds) << what;
 }
 
-// The report's times against the plain look at every record.
-void ExpectWhatEachRecordSays(const HistoryReport& report, const PlainTimes& plain) {
+// The report's times against a plain look at every record.
+void ExpectWhatEachRecordSays(const HistoryReport& report, const ReferenceTimes& plain) {
   EXPECT_EQ(report.recordsPerYear, plain.years);
   ExpectSame(report.doubledMinutes, plain.doubled, "doubled minutes");
   ExpectSame(report.outOfOrder, plain.outOfOrder, "out of order");
   ExpectSame(report.sameMinutePairs, plain.sameMinute, "the same minute");
   ExpectSame(report.inTheFuture, plain.future, "in the future");
+  ExpectSame(report.notADate, plain.notADate, "no date");
   ASSERT_TRUE(report.earliest && report.latest && report.last);
   EXPECT_EQ(report.earliest->place.number, plain.earliest);
+  EXPECT_EQ(report.earliest->milliseconds, plain.earliestMilliseconds);
   EXPECT_EQ(report.latest->place.number, plain.latest);
-  EXPECT_EQ(report.last->place.number, report.recordCount);
+  EXPECT_EQ(report.latest->milliseconds, plain.latestMilliseconds);
+  EXPECT_EQ(report.last->place.number, plain.last);
+  EXPECT_EQ(report.last->milliseconds, plain.lastMilliseconds);
   if (report.trailer) {
     EXPECT_EQ(report.trailer->expectedFirst, plain.stamps.first);
     EXPECT_EQ(report.trailer->expectedLast, plain.stamps.last);
@@ -538,10 +497,11 @@ TEST(HistoryReport, YearsDaysAndMinutesAreWhatEachRecordSays) {
       records.push_back(Record36(stamp));
     }
     TempDir dir;
-    WriteFile(dir.Path("h.dat"), File36WithTrailer(records));
+    const Bytes file = File36WithTrailer(records);
+    WriteFile(dir.Path("h.dat"), file);
     const HistoryReport report = Report(dir.Path("h.dat"));
     SCOPED_TRACE("seed " + std::to_string(seed));
-    ExpectWhatEachRecordSays(report, PlainLook(HistoryFormat::Records36, records, NowMilliseconds()));
+    ExpectWhatEachRecordSays(report, ReferenceTimesOf(HistoryFormat::Records36, file, NowMilliseconds()));
   }
 }
 
@@ -557,12 +517,12 @@ TEST(HistoryReport, ARecordThatBreaksASteadyRunIsToldWhereverItFalls) {
   struct Case {
     const char* name;
     // The records' seconds since 1900, the odd record at `at` (from kStart on).
-    std::function<std::vector<std::int64_t>(std::int64_t step, std::int64_t at)> seconds;
+    std::function<std::vector<double>(std::int64_t step, std::int64_t at)> seconds;
     bool onlyFiftySix = false;
   };
   const auto steady = [](std::int64_t first, std::int64_t step, std::int64_t count) {
-    std::vector<std::int64_t> seconds;
-    for (std::int64_t i = 0; i < count; ++i) seconds.push_back(first + i * step);
+    std::vector<double> seconds;
+    for (std::int64_t i = 0; i < count; ++i) seconds.push_back(static_cast<double>(first + i * step));
     return seconds;
   };
   const std::int64_t kCount = 120;
@@ -570,13 +530,13 @@ TEST(HistoryReport, ARecordThatBreaksASteadyRunIsToldWhereverItFalls) {
       {"steady throughout", [&](std::int64_t step, std::int64_t) { return steady(noon, step, kCount); }},
       {"a minute an earlier record holds",
        [&](std::int64_t step, std::int64_t at) {
-         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
-         seconds.insert(seconds.begin(), noon + at * step);  // the run steps back, then over it
+         std::vector<double> seconds = steady(noon, step, kCount);
+         seconds.insert(seconds.begin(), static_cast<double>(noon + at * step));  // the run steps back, then over it
          return seconds;
        }},
       {"the same minute twice",
        [&](std::int64_t step, std::int64_t at) {
-         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         std::vector<double> seconds = steady(noon, step, kCount);
          seconds.insert(seconds.begin() + at, seconds[at] + 30);
          return seconds;
        }},
@@ -586,28 +546,35 @@ TEST(HistoryReport, ARecordThatBreaksASteadyRunIsToldWhereverItFalls) {
        [&](std::int64_t step, std::int64_t at) { return steady(Stamp(2024, 1, 1) - at * step, step, kCount); }},
       {"the step changes in the last record",
        [&](std::int64_t step, std::int64_t at) {
-         std::vector<std::int64_t> seconds = steady(noon, step, at + 1);
+         std::vector<double> seconds = steady(noon, step, at + 1);
          seconds.back() += 60;
          return seconds;
        }},
       {"a stamp some seconds late",
        [&](std::int64_t step, std::int64_t at) {
-         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
+         std::vector<double> seconds = steady(noon, step, kCount);
          seconds[at] += 30;
          return seconds;
        }},
       {"a step back",
        [&](std::int64_t step, std::int64_t at) {
-         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
-         seconds[at] -= 2 * step;
+         std::vector<double> seconds = steady(noon, step, kCount);
+         seconds[at] -= static_cast<double>(2 * step);
          return seconds;
        }},
       {"the future begins",
        [&](std::int64_t step, std::int64_t at) { return steady(now - at * step + 1, step, kCount); }},
       {"a record beyond year 9999",
        [&](std::int64_t step, std::int64_t at) {
-         std::vector<std::int64_t> seconds = steady(noon, step, kCount);
-         seconds[at] += std::int64_t{8'000} * 365 * 86'400;
+         std::vector<double> seconds = steady(noon, step, kCount);
+         seconds[at] += 8'000.0 * 365 * 86'400;
+         return seconds;
+       },
+       true},
+      {"a time some tenths of a millisecond off",
+       [&](std::int64_t step, std::int64_t at) {
+         std::vector<double> seconds = steady(noon, step, kCount);
+         seconds[at] += (at % 2 == 0 ? 0.0004 : -0.0006);
          return seconds;
        },
        true},
@@ -619,16 +586,17 @@ TEST(HistoryReport, ARecordThatBreaksASteadyRunIsToldWhereverItFalls) {
       for (const std::int64_t minutes : {1, 5, 7, 90}) {
         for (std::int64_t at = kStart; at < kStart + 34; ++at) {
           std::vector<Bytes> records;
-          for (const std::int64_t second : c.seconds(minutes * 60, at)) {
+          for (const double second : c.seconds(minutes * 60, at)) {
             records.push_back(kind == HistoryFormat::Records36
                                   ? Record36(static_cast<std::uint32_t>(second))
                                   : Record56(2.0 + static_cast<double>(second) / 86'400.0));
           }
-          WriteFile(dir.Path("h.dat"), kind == HistoryFormat::Records36 ? File36(records) : File56(records));
+          const Bytes file = kind == HistoryFormat::Records36 ? File36(records) : File56(records);
+          WriteFile(dir.Path("h.dat"), file);
           const HistoryReport report = ReadHistoryReport(dir.Path("h.dat"), options);
           SCOPED_TRACE(std::string(c.name) + (kind == HistoryFormat::Records36 ? ", 36-byte" : ", 56-byte") +
                        ", every " + std::to_string(minutes) + " minutes, at " + std::to_string(at));
-          ExpectWhatEachRecordSays(report, PlainLook(kind, records, LocalMilliseconds(now, 0)));
+          ExpectWhatEachRecordSays(report, ReferenceTimesOf(kind, file, LocalMilliseconds(now, 0)));
         }
       }
     }
