@@ -53,6 +53,8 @@ bool Before(std::int64_t a, std::int64_t b) {
 // day changes (a date worked out only when the year does), and the bitmap's word is fetched only
 // when the minutes move on to the next.
 class Scan {
+  struct Hot;  // what the loop changes for nearly every record, kept in registers for a block
+
  public:
   Scan(HistoryReport& report, std::int64_t nowMilliseconds, std::size_t recordLength)
       : report_(report), now_(nowMilliseconds), length_(static_cast<std::int64_t>(recordLength)) {}
@@ -75,6 +77,72 @@ class Scan {
     }
     hot_ = hot;
     stampRange = stamps;
+  }
+
+  // The record-by-record road: every record of `block`, the one before being `number`.
+  template <HistoryFormat kFormat>
+  void AddEach(Hot& hot, StampRange& stamps, Record block, std::int64_t number, const RecordClock& clock) {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record(block.data() + offset, kLength);
+      ++number;
+      if constexpr (kFormat == HistoryFormat::Records36) {
+        stamps.Fold(RecordStamp(record));
+      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
+        report_.notADate.Note(Place(number));
+        continue;
+      }
+      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+      // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
+      if (milliseconds < 0 || milliseconds >= kCountedEnd || !hot.previousCounted) [[unlikely]] {
+        hot_ = hot;
+        AddAnyTime(number, milliseconds);
+        hot = hot_;
+        continue;
+      }
+      const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
+      const std::int64_t day = minute / kMinutesPerDay;
+      if (day != hot.coveredDay) [[unlikely]] {
+        hot_ = hot;
+        CoverDay(day);
+        // The year is looked at when the day changes: the covered day always lies in it.
+        if (!hot_.yearDays.Contains(day)) StartYear(day, 0);
+        hot = hot_;
+      }
+      const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
+      if (minuteOfDay >> 6 != hot.wordIndex) [[unlikely]]
+        MoveToWord(hot, minuteOfDay >> 6);
+      const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
+      ++hot.dayRecords;
+      if ((hot.word & bit) != 0) [[unlikely]] {
+        ++hot.dayDoubled;
+        report_.doubledMinutes.Note(Place(number), milliseconds);
+      }
+      hot.word |= bit;
+      if (!hot.extremesCounted) [[unlikely]] {
+        hot_ = hot;
+        NoteExtremes(number, milliseconds);
+        hot = hot_;
+      } else {
+        if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
+          hot.earliest = Placed(number, milliseconds);
+        if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
+      }
+      const std::int64_t step = minute - hot.previousMinute;
+      if (step == hot.runStep) [[likely]] {
+        ++hot.runCount;
+      } else {
+        hot_ = hot;
+        Step(number, milliseconds, step);
+        hot = hot_;
+      }
+      if (milliseconds > now_) [[unlikely]]
+        report_.inTheFuture.Note(Place(number), milliseconds);
+      ++hot.yearCount;
+      hot.previousNumber = number;
+      hot.previousMilliseconds = milliseconds;
+      hot.previousMinute = minute;
+    }
   }
 
   // The records of a block through the rain ledger and the intervals: every record with a time.
@@ -224,72 +292,6 @@ class Scan {
     SettleWord(hot);
     hot.wordIndex = index;
     hot.word = hot.dayCoverage->minutes[static_cast<std::size_t>(index)];
-  }
-
-  // The record-by-record road: every record of `block`, the one before being `number`.
-  template <HistoryFormat kFormat>
-  void AddEach(Hot& hot, StampRange& stamps, Record block, std::int64_t number, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      ++number;
-      if constexpr (kFormat == HistoryFormat::Records36) {
-        stamps.Fold(RecordStamp(record));
-      } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
-        report_.notADate.Note(Place(number));
-        continue;
-      }
-      const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
-      // Within four-digit years the minute number orders exactly as the minute keys do (MinuteOrder).
-      if (milliseconds < 0 || milliseconds >= kCountedEnd || !hot.previousCounted) [[unlikely]] {
-        hot_ = hot;
-        AddAnyTime(number, milliseconds);
-        hot = hot_;
-        continue;
-      }
-      const std::int64_t minute = milliseconds / kMillisecondsPerMinute;
-      const std::int64_t day = minute / kMinutesPerDay;
-      if (day != hot.coveredDay) [[unlikely]] {
-        hot_ = hot;
-        CoverDay(day);
-        // The year is looked at when the day changes: the covered day always lies in it.
-        if (!hot_.yearDays.Contains(day)) StartYear(day, 0);
-        hot = hot_;
-      }
-      const auto minuteOfDay = static_cast<std::int32_t>(minute - day * kMinutesPerDay);
-      if (minuteOfDay >> 6 != hot.wordIndex) [[unlikely]]
-        MoveToWord(hot, minuteOfDay >> 6);
-      const std::uint64_t bit = std::uint64_t{1} << (minuteOfDay & 63);
-      ++hot.dayRecords;
-      if ((hot.word & bit) != 0) [[unlikely]] {
-        ++hot.dayDoubled;
-        report_.doubledMinutes.Note(Place(number), milliseconds);
-      }
-      hot.word |= bit;
-      if (!hot.extremesCounted) [[unlikely]] {
-        hot_ = hot;
-        NoteExtremes(number, milliseconds);
-        hot = hot_;
-      } else {
-        if (milliseconds < hot.earliest.milliseconds) [[unlikely]]
-          hot.earliest = Placed(number, milliseconds);
-        if (milliseconds > hot.latest.milliseconds) hot.latest = Placed(number, milliseconds);
-      }
-      const std::int64_t step = minute - hot.previousMinute;
-      if (step == hot.runStep) [[likely]] {
-        ++hot.runCount;
-      } else {
-        hot_ = hot;
-        Step(number, milliseconds, step);
-        hot = hot_;
-      }
-      if (milliseconds > now_) [[unlikely]]
-        report_.inTheFuture.Note(Place(number), milliseconds);
-      ++hot.yearCount;
-      hot.previousNumber = number;
-      hot.previousMilliseconds = milliseconds;
-      hot.previousMinute = minute;
-    }
   }
 
   // A steady batch: records that each come one step of the run in force after the one before, all
