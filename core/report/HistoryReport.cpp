@@ -308,6 +308,35 @@ class Scan {
   template <HistoryFormat kFormat>
   Batch AddSteady(Hot& hot, StampRange& stamps, Record records, std::int64_t number, const RecordClock& clock) {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
+    const Batch batch = SteadyBatch<kFormat>(hot, records, clock);
+    if (!batch.steady) return batch;
+    const auto added = static_cast<std::int64_t>(batch.records);
+    const std::int64_t step = hot.runStep;
+    const std::int64_t previousOfDay = hot.previousMinute - hot.coveredDay * kMinutesPerDay;
+    // A minute held already: the other road tells which record doubles it.
+    if (!CoverSteps(hot, previousOfDay + step, previousOfDay + added * step, step)) return {batch.records, false};
+    hot.dayCoverage->records += added;
+    hot.runCount += added;
+    hot.yearCount += added;
+    // Each record is later than every one before it: none is the earliest, and the last is the
+    // latest if any is.
+    const std::int64_t lastMilliseconds = hot.previousMilliseconds + added * step * kMillisecondsPerMinute;
+    if (lastMilliseconds > hot.latest.milliseconds) hot.latest = Placed(number + added, lastMilliseconds);
+    hot.previousNumber = number + added;
+    hot.previousMilliseconds = lastMilliseconds;
+    hot.previousMinute += added * step;
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      // The stamps ascend: the first and the last stand for them all.
+      stamps.Fold(RecordStamp(records));
+      stamps.Fold(RecordStamp(records.subspan((batch.records - 1) * kLength, kLength)));
+    }
+    return batch;
+  }
+
+  // How many of the records make a steady batch (steady), or are to go one by one (not).
+  template <HistoryFormat kFormat>
+  Batch SteadyBatch(const Hot& hot, Record records, const RecordClock& clock) const {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
     const std::size_t available = records.size() / kLength;
     // The first records of a file, and those after a time outside four-digit years, go one by one.
     if (!hot.previousCounted || !hot.extremesCounted) return {std::min(kBatch, available), false};
@@ -327,41 +356,28 @@ class Scan {
     if (previousOfDay + static_cast<std::int64_t>(count) * step >= kMinutesPerDay)
       count = static_cast<std::size_t>((kMinutesPerDay - 1 - previousOfDay) / step);
     const std::int64_t lastMilliseconds = firstMilliseconds + static_cast<std::int64_t>(count - 1) * stepMilliseconds;
-    if (lastMilliseconds > now_ || lastMilliseconds >= kCountedEnd ||
-        !StepsApart<kFormat>(records.first(count * kLength), firstMilliseconds, stepMilliseconds))
-      return {count, false};
+    const bool steady = lastMilliseconds <= now_ && lastMilliseconds < kCountedEnd &&
+                        StepsApart<kFormat>(records.first(count * kLength), firstMilliseconds, stepMilliseconds);
+    return {count, steady};
+  }
+
+  // ORs the bits of the minutes first, first + step, ... up to last into the day's words, unless
+  // one of them is held already (then nothing changes). The word kept in Hot is written back first.
+  static bool CoverSteps(Hot& hot, std::int64_t first, std::int64_t last, std::int64_t step) {
     SettleWord(hot);
     std::uint64_t* words = hot.dayCoverage->minutes.data();
-    const auto firstOfDay = static_cast<std::int32_t>(previousOfDay + step);
-    const auto lastOfDay = static_cast<std::int32_t>(previousOfDay + static_cast<std::int64_t>(count) * step);
+    const auto from = static_cast<std::int32_t>(first), to = static_cast<std::int32_t>(last);
+    const auto by = static_cast<std::int32_t>(step);
     std::uint64_t held = 0;
-    ForEachWordOfSteps(firstOfDay, lastOfDay, static_cast<std::int32_t>(step),
-                       [&](std::size_t word, std::uint64_t bits) { held |= words[word] & bits; });
-    if (held != 0) return {count, false};  // the other road tells which record doubles which minute
-    ForEachWordOfSteps(firstOfDay, lastOfDay, static_cast<std::int32_t>(step),
-                       [&](std::size_t word, std::uint64_t bits) { words[word] |= bits; });
-    const auto added = static_cast<std::int64_t>(count);
-    hot.dayCoverage->records += added;
-    hot.runCount += added;
-    hot.yearCount += added;
-    // Each record is later than every one before it: none is the earliest, and the last is the
-    // latest if any is.
-    if (lastMilliseconds > hot.latest.milliseconds) hot.latest = Placed(number + added, lastMilliseconds);
-    hot.previousNumber = number + added;
-    hot.previousMilliseconds = lastMilliseconds;
-    hot.previousMinute += added * step;
-    if constexpr (kFormat == HistoryFormat::Records36) {
-      // The stamps ascend: the first and the last stand for them all.
-      stamps.Fold(RecordStamp(first));
-      stamps.Fold(RecordStamp(records.subspan((count - 1) * kLength, kLength)));
-    }
-    return {count, true};
+    ForEachWordOfSteps(from, to, by, [&](std::size_t word, std::uint64_t bits) { held |= words[word] & bits; });
+    if (held != 0) return false;
+    ForEachWordOfSteps(from, to, by, [&](std::size_t word, std::uint64_t bits) { words[word] |= bits; });
+    return true;
   }
 
   // Whether each record is `stepMilliseconds` after the one before, the first at `firstMilliseconds`
-  // (a time in four-digit years).
-  // Stamps exactly a whole number of minutes apart are that many minutes apart, so the 36-byte
-  // records compare their stamps alone.
+  // (a time in four-digit years). Stamps exactly a whole number of minutes apart are that many
+  // minutes apart, so the 36-byte records compare their stamps alone.
   template <HistoryFormat kFormat>
   static bool StepsApart(Record records, std::int64_t firstMilliseconds, std::int64_t stepMilliseconds) {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
