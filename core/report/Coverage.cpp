@@ -7,15 +7,20 @@
 namespace orvandel {
 namespace {
 
-// The minutes of a day that hold records, in order, as minutes counted from day 0.
-template <typename Visit>
-void ForEachMinute(std::int64_t day, const DayCoverage& coverage, Visit visit) {
-  const std::int64_t base = day * kMinutesPerDay;
-  for (std::size_t word = 0; word < DayCoverage::kWords; ++word) {
-    for (std::uint64_t bits = coverage.minutes[word]; bits != 0; bits &= bits - 1) {
-      visit(base + static_cast<std::int64_t>(word * 64) + std::countr_zero(bits));
-    }
-  }
+// Whether a word of minutes holds a run of at least `zeros` empty minutes between two that hold
+// records. The runs are halved into each other: after the steps, a bit is left where `zeros`
+// empty minutes in a row begin.
+bool HoldsInnerRun(std::uint64_t word, std::int64_t zeros) {
+  if (zeros > 62) return false;  // no run inside a word is that long
+  const int lowest = std::countr_zero(word);
+  const int highest = 63 - std::countl_zero(word);
+  if (highest - lowest - 1 < zeros) return false;
+  const std::uint64_t inside = (std::uint64_t{1} << highest) - (std::uint64_t{2} << lowest);
+  std::uint64_t runs = ~word & inside;
+  std::int64_t length = 1;
+  for (; length * 2 <= zeros; length *= 2) runs &= runs >> length;
+  if (zeros > length) runs &= runs >> (zeros - length);
+  return runs != 0;
 }
 
 }  // namespace
@@ -70,7 +75,20 @@ void Coverage::ForEachGap(const GapLimit& limit, const std::function<void(const 
       last = day * kMinutesPerDay + kMinutesPerDay - 1;
       continue;
     }
-    ForEachMinute(day, coverage, step);
+    // A step no longer than the least limit is no gap: a word whose empty runs are all shorter
+    // than that needs only its first and last minute.
+    const std::int64_t base = day * kMinutesPerDay;
+    for (std::size_t index = 0; index < DayCoverage::kWords; ++index) {
+      const std::uint64_t word = coverage.minutes[index];
+      if (word == 0) continue;
+      const std::int64_t first = base + static_cast<std::int64_t>(index * 64);
+      if (least >= 1 && !HoldsInnerRun(word, least)) {
+        step(first + std::countr_zero(word));
+        last = first + 63 - std::countl_zero(word);
+        continue;
+      }
+      for (std::uint64_t bits = word; bits != 0; bits &= bits - 1) step(first + std::countr_zero(bits));
+    }
   }
 }
 

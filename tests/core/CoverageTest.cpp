@@ -2,6 +2,9 @@
 // clusters of days that tell strays from the body of a file, and the union a merge would hold.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "core/time/CalendarYear.h"
 #include "core/report/Coverage.h"
 
@@ -67,6 +70,39 @@ TEST(Coverage, FullDaysKeepTheGapsAtTheirEdges) {
   EXPECT_EQ(AllGaps(coverage, 31), (std::vector<CoverageGap>{{start + 3 * kDay - 1, start + 4 * kDay + 10}}));
   // Steps of one minute are gaps longer than none: every step, full days included.
   EXPECT_EQ(AllGaps(coverage, 0).size(), coverage.DistinctMinutes() - 1);
+}
+
+// Words whose empty runs are all shorter than the least limit are passed by their ends: the gaps
+// must be those of a walk over every minute, for runs of every length about the limits, at every
+// place in a word, and for limits that change.
+TEST(Coverage, GapsAreThoseOfAWalkOverEveryMinute) {
+  std::mt19937_64 random(11);
+  const std::int64_t start = MinuteAt(2024, 3, 1);
+  for (int round = 0; round < 200; ++round) {
+    Coverage coverage;
+    std::vector<std::int64_t> minutes;
+    const std::int64_t usual = 1 + static_cast<std::int64_t>(random() % 10);
+    for (std::int64_t minute = start + static_cast<std::int64_t>(random() % 64); minute < start + 3 * kDay;) {
+      minutes.push_back(minute);
+      AddMinute(coverage, minute);
+      // Mostly the usual step, now and then a run about three of them long, or a long one.
+      const auto pick = random() % 16;
+      minute += pick < 12 ? usual : pick < 15 ? 3 * usual + static_cast<std::int64_t>(random() % 3) - 1
+                                               : static_cast<std::int64_t>(random() % 200);
+      minute += minute == minutes.back() ? 1 : 0;
+    }
+    const std::int64_t least = 3 * usual + static_cast<std::int64_t>(random() % 3) - 1;
+    const GapLimit limit(least + 1 + static_cast<std::int64_t>(random() % 5),
+                         {{start + kDay, least}, {start + 2 * kDay, least + 40}});
+    std::vector<CoverageGap> walked;
+    for (std::size_t i = 1; i < minutes.size(); ++i) {
+      const std::int64_t step = minutes[i] - minutes[i - 1];
+      if (step > limit.Least() && step > limit.At(minutes[i - 1])) walked.push_back({minutes[i - 1], minutes[i]});
+    }
+    std::vector<CoverageGap> found;
+    coverage.ForEachGap(limit, [&](const CoverageGap& gap) { found.push_back(gap); });
+    ASSERT_EQ(found, walked) << "round " << round;
+  }
 }
 
 TEST(Coverage, CountsRecordsDistinctMinutesAndMarks) {
