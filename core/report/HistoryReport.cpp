@@ -471,7 +471,8 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   OperationOptions monitored;
   monitored.progress = options.progress;
   RunMonitor monitor(monitored, report.size);
-  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor);
+  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor,
+                      ReadRoad::MappedWherePossible);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));
@@ -483,6 +484,7 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   } else {
     ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps, twoThreads);
   }
+  reader.ThrowIfShrunk();
   scan.Finish();
   return report;
 }
