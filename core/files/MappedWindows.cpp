@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #endif
 
@@ -24,7 +23,7 @@ struct LiveWindow {
   std::atomic<bool> lost{false};
 };
 
-// Each reader keeps one window at a time: a few dozen cover every source of a run on two threads.
+// Each reader keeps one window at a time: a few dozen cover every source a run reads at once.
 constexpr std::size_t kMostWindows = 64;
 LiveWindow liveWindows[kMostWindows];
 struct sigaction earlierHandler {};
@@ -117,9 +116,10 @@ class LinuxMappedWindow final : public MappedWindow {
       : slot_(ClaimWindow()), skipped_(static_cast<std::size_t>(offset % static_cast<std::int64_t>(pageBytes))) {
     if (!slot_) return;
     mapped_ = skipped_ + length;
-    base_ = mmap(nullptr, mapped_, PROT_READ, MapFlags(), fd, static_cast<off_t>(offset - static_cast<std::int64_t>(skipped_)));
+    // Not populated up front, nor advised: the pages come in a few dozen at a time as they are
+    // first read, which measured as fast as either.
+    base_ = mmap(nullptr, mapped_, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(offset - static_cast<std::int64_t>(skipped_)));
     if (base_ == MAP_FAILED) return;
-    Advise();
     slot_.Publish(base_, mapped_);
   }
   LinuxMappedWindow(const LinuxMappedWindow&) = delete;
@@ -138,17 +138,6 @@ class LinuxMappedWindow final : public MappedWindow {
   bool LostBytes() const override { return slot_.Lost(); }
 
  private:
-  static int MapFlags() {
-    static const char* road = getenv("ORVANDEL_MAP");
-    if (road && road[0] == 's') return MAP_SHARED;
-    return MAP_SHARED | MAP_POPULATE;
-  }
-  void Advise() {
-    static const char* road = getenv("ORVANDEL_MAP");
-    if (road && road[0] == 's') madvise(base_, mapped_, MADV_SEQUENTIAL | 0);
-    if (road && road[1] == 'w') madvise(base_, mapped_, MADV_WILLNEED);
-  }
-
   WindowSlot slot_;
   std::size_t skipped_;
   std::size_t mapped_ = 0;

@@ -20,17 +20,6 @@ SourceReader::SourceReader(SourceFile& file, std::string name, std::int64_t size
       buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)),
       data_(buffer_.get()) {}
 
-SourceReader::SourceReader(const SourceReader& from, RunMonitor& monitor)
-    : file_(from.file_),
-      name_(from.name_),
-      size_(from.size_),
-      unread_(from.size_ - from.Position()),
-      monitor_(monitor),
-      road_(ReadRoad::MappedWherePossible),
-      capacity_(from.capacity_),
-      buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)),
-      data_(buffer_.get()) {}
-
 SourceReader::~SourceReader() = default;
 
 void SourceReader::Refill(std::size_t length) {
@@ -88,11 +77,6 @@ void SourceReader::ReadFromHere() {
   file_.Seek(position);
   unread_ = size_ - position;
   begin_ = end_ = pieceBegin_ = 0;
-}
-
-bool SourceReader::Mapped() {
-  if (road_ == ReadRoad::MappedWherePossible && !window_ && Position() < size_) MapNextWindow(0);
-  return road_ == ReadRoad::MappedWherePossible && window_ != nullptr;
 }
 
 void SourceReader::ThrowIfShrunk() {

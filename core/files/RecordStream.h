@@ -29,18 +29,15 @@ inline constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 // place through a window of the file.
 enum class ReadRoad { Read, MappedWherePossible };
 
-// Windows of 4 MiB: few enough mappings that their cost is small, few enough pages at a time that
-// memory stays what the buffer takes.
-inline constexpr std::size_t kWindowBytes = std::size_t{4} << 20;
+// Windows of 1 MiB: a mapping costs little beside the pages it maps (2 and 4 MiB were no faster),
+// and the pages of one window at a time keep memory near what the read buffer takes.
+inline constexpr std::size_t kWindowBytes = std::size_t{1} << 20;
 
 // Reads the first `size` bytes of a source, in order, in pieces of the caller's choosing.
 class SourceReader {
  public:
   SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
                RunMonitor& monitor, ReadRoad road = ReadRoad::Read);
-  // A second reader of the same file from where `from` stands, mapped where the file can be,
-  // reporting to `monitor`: for a second thread that walks the rest of the file on its own.
-  SourceReader(const SourceReader& from, RunMonitor& monitor);
   SourceReader(const SourceReader&) = delete;
   SourceReader& operator=(const SourceReader&) = delete;
   ~SourceReader();
@@ -72,9 +69,6 @@ class SourceReader {
   // IoError if the file ends before `bytes` is full.
   void ReadInto(std::span<std::byte> bytes);
 
-  // Whether the bytes come from a mapping of the file: known once the first are asked for (this
-  // asks for them where none were).
-  bool Mapped();
   // Throws IoError (SourceEndedEarly) if the file shrank under the mapped bytes handed out so far.
   // A mapping reads the file where it lies, so a pass that read through one asks this once it is
   // done with the bytes, before it reports or saves anything; on the read road it does nothing.

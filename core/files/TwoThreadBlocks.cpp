@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -99,10 +98,10 @@ class SecondThread {
   std::thread thread_;
 };
 
-// The block hand-over, for a file that is read: the calling thread reads each block once into a
-// slot, and both parts work on the slot.
-void HandBlocksOver(SourceReader& reader, std::size_t length, std::int64_t recordCount, const BlockVisit& here,
-                    const BlockVisit& there) {
+}  // namespace
+
+void ForEachBlockOnTwoThreads(SourceReader& reader, std::size_t length, std::int64_t recordCount,
+                              const BlockVisit& here, const BlockVisit& there) {
   const auto blockRecords = static_cast<std::int64_t>(std::max<std::size_t>(kBlockBytes / length, 1));
   std::array<Slot, kSlots> slots;
   for (Slot& slot : slots)
@@ -122,65 +121,6 @@ void HandBlocksOver(SourceReader& reader, std::size_t length, std::int64_t recor
   }
   second.Finish();
   if (const std::exception_ptr failure = handover.Failure()) std::rethrow_exception(failure);
-}
-
-// The records from `reader` on, a block at a time, until `stop` is raised.
-void WalkBlocks(SourceReader& reader, std::size_t length, std::int64_t recordCount, const BlockVisit& visit,
-                const std::atomic<bool>& stop) {
-  for (std::int64_t before = 0; before < recordCount && !stop.load(std::memory_order_relaxed);) {
-    const std::span<const std::byte> block = reader.NextRecords(length, recordCount - before);
-    visit(block, before);
-    before += static_cast<std::int64_t>(block.size() / length);
-  }
-}
-
-// A walk of the file on a second thread, from where `from` stands, stopped and joined however the
-// pass ends. Its reader maps windows of its own and reports no progress: the calling thread's does.
-class SecondWalk {
- public:
-  SecondWalk(const SourceReader& from, std::size_t length, std::int64_t recordCount, const BlockVisit& there,
-             std::atomic<bool>& stop)
-      : monitor_(quiet_, 0), reader_(from, monitor_), stop_(stop), thread_([this, length, recordCount, &there] {
-          try {
-            WalkBlocks(reader_, length, recordCount, there, stop_);
-            reader_.ThrowIfShrunk();
-          } catch (...) {
-            failure_ = std::current_exception();
-            stop_.store(true, std::memory_order_relaxed);
-          }
-        }) {}
-  SecondWalk(const SecondWalk&) = delete;
-  SecondWalk& operator=(const SecondWalk&) = delete;
-  ~SecondWalk() {
-    if (!thread_.joinable()) return;
-    stop_.store(true, std::memory_order_relaxed);
-    thread_.join();
-  }
-  // Waits for the walk to end; throws what ended it early.
-  void Finish() {
-    thread_.join();
-    if (failure_) std::rethrow_exception(failure_);
-  }
-
- private:
-  OperationOptions quiet_;
-  RunMonitor monitor_;
-  SourceReader reader_;
-  std::atomic<bool>& stop_;
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
-
-}  // namespace
-
-void ForEachBlockOnTwoThreads(SourceReader& reader, std::size_t length, std::int64_t recordCount,
-                              const BlockVisit& here, const BlockVisit& there) {
-  if (!reader.Mapped()) return HandBlocksOver(reader, length, recordCount, here, there);
-  // Mapped, the two parts need nothing from each other: each thread walks the windows on its own.
-  std::atomic<bool> stop{false};
-  SecondWalk second(reader, length, recordCount, there, stop);
-  WalkBlocks(reader, length, recordCount, here, stop);
-  second.Finish();
 }
 
 }  // namespace orvandel

@@ -1,9 +1,7 @@
 #pragma once
-// A pass whose work on each block falls in two parts that share nothing: the calling thread does
-// one part, a second thread the other on the same bytes at once. Each part sees every block, in
-// file order, as a one-thread pass would: only the time differs. A mapped file is walked by each
-// thread on its own; a file that is read is read once, by the calling thread, and its blocks kept
-// for both.
+// A pass whose work on each block falls in two parts that share nothing: the calling thread reads
+// the blocks and does one part, a second thread does the other on the same bytes at once. Each
+// part sees every block, in file order, as a one-thread pass would: only the time differs.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +16,7 @@ namespace orvandel {
 using BlockVisit = std::function<void(std::span<const std::byte> block, std::int64_t recordsBefore)>;
 
 // The next `recordCount` records of `length` bytes, a block at a time, to `here` on this thread
-// and to `there` on a second one. Read, a few blocks are kept, each until both parts are done with
-// it; mapped, each thread has windows of its own, and the second thread checks that the file kept
-// its bytes (ThrowIfShrunk) before it ends, the caller's reader being the caller's to check.
+// and to `there` on a second one. A few blocks are kept, each until both parts are done with it.
 // An exception from either part (or from the read) ends both and is thrown here.
 void ForEachBlockOnTwoThreads(SourceReader& reader, std::size_t length, std::int64_t recordCount,
                               const BlockVisit& here, const BlockVisit& there);
