@@ -20,8 +20,6 @@ SourceReader::SourceReader(SourceFile& file, std::string name, std::int64_t size
       buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)),
       data_(buffer_.get()) {}
 
-SourceReader::~SourceReader() = default;
-
 void SourceReader::Refill(std::size_t length) {
   if (road_ == ReadRoad::MappedWherePossible && MapNextWindow(length)) return;
   const std::size_t kept = end_ - begin_;

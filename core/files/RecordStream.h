@@ -38,9 +38,6 @@ class SourceReader {
  public:
   SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
                RunMonitor& monitor, ReadRoad road = ReadRoad::Read);
-  SourceReader(const SourceReader&) = delete;
-  SourceReader& operator=(const SourceReader&) = delete;
-  ~SourceReader();
 
   // The next `length` bytes, valid until the following call. Throws IoError if the file
   // ends before them (it shrank after it was measured).
