@@ -320,6 +320,9 @@ void BusErrorOutsideTheWindows() {
   WriteFile(path, ManyWindows(HistoryFormat::Records56));
   NativeFileSystem native;
   const HistoryReport report = Report(path, native);  // maps windows, so the handler is in place
+  struct sigaction now {};
+  sigaction(SIGBUS, nullptr, &now);
+  if (!(now.sa_flags & SA_SIGINFO)) _exit(5);  // still the test's own: nothing in between to test
   const int fd = ::open(path.c_str(), O_RDONLY);
   auto* const bytes = static_cast<const volatile char*>(::mmap(nullptr, 8192, PROT_READ, MAP_SHARED, fd, 0));
   if (::ftruncate(::open(path.c_str(), O_WRONLY), 0) != 0) _exit(3);
