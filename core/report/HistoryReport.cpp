@@ -622,18 +622,22 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   OperationOptions monitored;
   monitored.progress = options.progress;
   RunMonitor monitor(monitored, report.size);
-  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor);
+  const bool twoThreads = OnTwoThreads(options.threads, report.size);
+  // One thread reads in place where it can; two hand read blocks over, which measured faster than
+  // each thread walking a mapping of its own (the second's mapping lies on the slower part's path).
+  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor,
+                      twoThreads ? ReadRoad::Read : ReadRoad::MappedWherePossible);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));
   StampRange stamps;
-  const bool twoThreads = OnTwoThreads(options.threads, report.size);
   if (report.format == HistoryFormat::Records36) {
     ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps, twoThreads);
     report.trailer = CheckTrailer(reader.Next(kTrailerLength), report.recordCount, stamps);
   } else {
     ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps, twoThreads);
   }
+  reader.ThrowIfShrunk();
   scan.Finish();
   return report;
 }
