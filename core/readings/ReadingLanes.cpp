@@ -1,29 +1,132 @@
 #include "core/readings/ReadingLanes.h"
 
+#include <algorithm>
+
 namespace orvandel {
 namespace {
 
-template <std::size_t kLength, const LaneLayout& kLayout>
-[[gnu::always_inline]] inline void FoldOne(const std::byte* record, LaneFold& fold) {
-  FloatLanes values;
-  LaneFold::Values<kLayout>(record, values);
-  fold.Add<kLayout>(values);
+// Records are folded a batch at a time with plain minimums and maximums; where a batch's lowest or
+// highest beats the one so far, the batch is looked at again (its values are kept) for the first
+// record holding it. Once the extremes settle that is rare, except for a rising rain total.
+constexpr std::size_t kBatch = 32;
+
+// Whether any lane of a mask is set.
+[[gnu::always_inline]] inline bool Any(const IntLanes& mask) {
+  std::uint64_t words[4];
+  std::memcpy(words, &mask, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
 }
 
-[[gnu::always_inline]] inline void Fold36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag) {
-  std::uint32_t other = 0;
-  for (std::size_t offset = 0; offset < block.size(); offset += kRecords36Length) {
-    FoldOne<kRecords36Length, lanes::k36>(block.data() + offset, fold);
-    other |= LoadU32(block, offset) ^ 1u;
+// The first record of a batch holding each lane's `extreme` onto `at`, where `moved`: looked for
+// from the batch's end, so that the earliest equal value is the one left.
+[[gnu::always_inline]] inline void FindFirst(const FloatLanes* values, std::size_t count, const FloatLanes& extreme,
+                                             const IntLanes& moved, const IntLanes& first, IntLanes& at) {
+  IntLanes found = at;
+  IntLanes index = first + static_cast<std::int32_t>(count);
+  for (std::size_t record = count; record-- > 0;) {
+    index -= 1;
+    found = values[record] == extreme ? index : found;
   }
-  otherFlag |= other;
+  at = moved ? found : at;
 }
 
-[[gnu::always_inline]] inline void Fold56(std::span<const std::byte> block, LaneFold& first, LaneFold& second) {
-  for (std::size_t offset = 0; offset < block.size(); offset += kRecords56Length) {
-    FoldOne<kRecords56Length, lanes::k56a>(block.data() + offset, first);
-    FoldOne<kRecords56Length, lanes::k56b>(block.data() + offset, second);
+// Up to kBatch records' values in one layout's lanes, and their lowest, highest and reported count.
+template <const LaneLayout& kLayout>
+struct LaneBatch {
+  FloatLanes values[kBatch];
+  FloatLanes low, high;
+  IntLanes reported;
+
+  // Only a value beyond the extreme moves it (NaN never does): a later equal one leaves the first.
+  [[gnu::always_inline]] void Add(const std::byte* record, std::size_t index) {
+    FloatLanes& value = values[index];
+    LaneFold::Values<kLayout>(record, value);
+    low = value < low ? value : low;
+    high = value > high ? value : high;
+    reported += value == value;
   }
+
+  // The batch's extremes onto the fold's. A lane moves only where the batch beats the extreme so
+  // far; the first record of the batch equal to the batch's extreme is then the one that holds it
+  // (an earlier equal value would have been the batch's extreme, signed zeros included).
+  [[gnu::always_inline]] void EndInto(LaneFold& fold, std::size_t count) const {
+    fold.reported += reported;
+    fold.implausible |= (low < kLayout.coldest) | (high > kLayout.hottest);
+    const IntLanes lower = low < fold.low, higher = high > fold.high;
+    if (Any(lower)) [[unlikely]] {
+      FindFirst(values, count, low, lower, fold.at, fold.lowAt);
+      fold.low = lower ? low : fold.low;
+    }
+    if (Any(higher)) [[unlikely]] {
+      FindFirst(values, count, high, higher, fold.at, fold.highAt);
+      fold.high = higher ? high : fold.high;
+    }
+    fold.at += static_cast<std::int32_t>(count);
+  }
+};
+
+// A batch of records of one kind: kCount of them, or `count` where kCount is 0 (the block's last).
+template <std::size_t kCount, typename AddRecord>
+[[gnu::always_inline]] inline void AddBatch(std::size_t count, const AddRecord& add) {
+  if constexpr (kCount != 0) {
+#pragma GCC unroll 8
+    for (std::size_t index = 0; index < kCount; ++index) add(index);
+  } else {
+    for (std::size_t index = 0; index < count; ++index) add(index);
+  }
+}
+
+// Every batch of a block's records: full ones with their count known, then the rest.
+template <std::size_t kLength, typename FoldBatch>
+[[gnu::always_inline]] inline void ForEachBatch(std::span<const std::byte> block, const FoldBatch& fold) {
+  const std::size_t records = block.size() / kLength;
+  std::size_t start = 0;
+  for (; start + kBatch <= records; start += kBatch)
+    fold.template operator()<kBatch>(block.data() + start * kLength, kBatch);
+  if (start < records) fold.template operator()<0>(block.data() + start * kLength, records - start);
+}
+
+[[gnu::always_inline]] inline void Fold36(std::span<const std::byte> block, LaneFold& into, std::uint32_t& otherFlag) {
+  LaneFold fold = into;
+  LaneBatch<lanes::k36> batch;
+  // Every flag is 1 when they and'ed and or'ed are both 1.
+  std::uint32_t every = 1, any = 1;
+  ForEachBatch<kRecords36Length>(block, [&]<std::size_t kCount>(const std::byte* records, std::size_t count) {
+    batch.low = FloatLanes{} + lanes::kInf;
+    batch.high = FloatLanes{} - lanes::kInf;
+    batch.reported = IntLanes{};
+    AddBatch<kCount>(count, [&](std::size_t index) {
+      const std::byte* record = records + index * kRecords36Length;
+      batch.Add(record, index);
+      std::uint32_t flag;
+      std::memcpy(&flag, record, sizeof flag);
+      every &= flag;
+      any |= flag;
+    });
+    batch.EndInto(fold, count);
+  });
+  otherFlag |= (every ^ 1u) | (any ^ 1u);
+  into = fold;
+}
+
+[[gnu::always_inline]] inline void Fold56(std::span<const std::byte> block, LaneFold& intoFirst, LaneFold& intoSecond) {
+  LaneFold first = intoFirst, second = intoSecond;
+  LaneBatch<lanes::k56a> a;
+  LaneBatch<lanes::k56b> b;
+  ForEachBatch<kRecords56Length>(block, [&]<std::size_t kCount>(const std::byte* records, std::size_t count) {
+    a.low = b.low = FloatLanes{} + lanes::kInf;
+    a.high = b.high = FloatLanes{} - lanes::kInf;
+    a.reported = b.reported = IntLanes{};
+    AddBatch<kCount>(count, [&](std::size_t index) {
+      const std::byte* record = records + index * kRecords56Length;
+      a.Add(record, index);
+      b.Add(record, index);
+    });
+    a.EndInto(first, count);
+    b.EndInto(second, count);
+  });
+  intoFirst = first;
+  intoSecond = second;
 }
 
 void Fold36Portable(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag) {

@@ -44,6 +44,8 @@ constexpr float kBelowNoData = 79.99999237060546875f;
 static_assert(kBelowNoData < kNoDataTemperature);
 constexpr float kLast = 15 * 22.5f;  // the last compass point: an index of 16 or more is missing
 
+constexpr std::int32_t kQuietNaNBits = 0x7FC00000;
+
 constexpr int R(Reading reading) { return static_cast<int>(reading); }
 
 // Records36, loaded from the stamp on: the stamp's lane takes the indoor humidity (the low byte of
@@ -86,6 +88,14 @@ inline constexpr LaneLayout k56b{
     {-kInf, -kInf, -kInf, -kInf, kColdestWeather, -kInf, -kInf, -kInf},
     {kInf, kInf, kInf, kInf, kHottestWeather, kInf, kInf, kInf},
     {-1, -1, -1, -1, R(Reading::TemperatureOut), R(Reading::HumidityIn), R(Reading::HumidityOut), -1}};
+
+// Whether any lane of a layout is an integer to convert: the second 56-byte one has none.
+constexpr bool AnyNumbers(const LaneLayout& layout) {
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    if (layout.numbers[lane] != 0) return true;
+  }
+  return false;
+}
 }  // namespace lanes
 
 // What a run of records comes to in one layout's lanes: the lowest and highest reported value
@@ -117,23 +127,15 @@ struct LaneFold {
                  IntLanes{0, 0, -1, -1, 0, 0, 0, 0};
     }
     words &= kLayout.mask;
-    const FloatLanes asNumber = __builtin_convertvector(words, FloatLanes) * kLayout.scale;
-    const FloatLanes value = kLayout.numbers ? asNumber : __builtin_bit_cast(FloatLanes, words);
+    IntLanes bits = words;
+    if constexpr (lanes::AnyNumbers(kLayout)) {
+      const FloatLanes asNumber = __builtin_convertvector(words, FloatLanes) * kLayout.scale;
+      bits = kLayout.numbers ? __builtin_bit_cast(IntLanes, asNumber) : words;
+    }
+    const FloatLanes value = __builtin_bit_cast(FloatLanes, bits);
     const IntLanes reported = (value >= kLayout.low) & (value <= kLayout.high) & ~windLost;
-    values = reported ? value : FloatLanes{} + std::numeric_limits<float>::quiet_NaN();
-  }
-
-  template <const LaneLayout& kLayout>
-  void Add(const FloatLanes& value) {
-    // Only a value beyond the extreme moves it: a later equal one leaves the first record's.
-    const IntLanes lower = value < low, higher = value > high;
-    low = lower ? value : low;
-    lowAt = lower ? at : lowAt;
-    high = higher ? value : high;
-    highAt = higher ? at : highAt;
-    at += 1;
-    reported += value == value;
-    implausible |= (value < kLayout.coldest) | (value > kLayout.hottest);
+    // A value not reported becomes a NaN: all its exponent bits and the quiet bit set.
+    values = __builtin_bit_cast(FloatLanes, bits | (~reported & lanes::kQuietNaNBits));
   }
 
   bool AnyImplausible() const {
