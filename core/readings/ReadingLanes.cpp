@@ -18,16 +18,23 @@ constexpr std::size_t kBatch = 32;
 }
 
 // The first record of a batch holding each lane's `extreme` onto `at`, where `moved`: looked for
-// from the batch's end, so that the earliest equal value is the one left.
+// from the batch's end, so that the earliest equal value is the one left. The count is kCount,
+// or `count` where kCount is 0.
+template <std::size_t kCount>
 [[gnu::always_inline]] inline void FindFirst(const FloatLanes* values, std::size_t count, const FloatLanes& extreme,
                                              const IntLanes& moved, const IntLanes& first, IntLanes& at) {
-  IntLanes found = at;
-  IntLanes index = first + static_cast<std::int32_t>(count);
-  for (std::size_t record = count; record-- > 0;) {
+  IntLanes found{}, index = IntLanes{} + static_cast<std::int32_t>(kCount != 0 ? kCount : count);
+  const auto look = [&](std::size_t record) {
     index -= 1;
     found = values[record] == extreme ? index : found;
+  };
+  if constexpr (kCount != 0) {
+#pragma GCC unroll 32
+    for (std::size_t back = 1; back <= kCount; ++back) look(kCount - back);
+  } else {
+    for (std::size_t back = 1; back <= count; ++back) look(count - back);
   }
-  at = moved ? found : at;
+  at = moved ? first + found : at;
 }
 
 // Up to kBatch records' values in one layout's lanes, and their lowest, highest and reported count.
@@ -49,16 +56,17 @@ struct LaneBatch {
   // The batch's extremes onto the fold's. A lane moves only where the batch beats the extreme so
   // far; the first record of the batch equal to the batch's extreme is then the one that holds it
   // (an earlier equal value would have been the batch's extreme, signed zeros included).
+  template <std::size_t kCount>
   [[gnu::always_inline]] void EndInto(LaneFold& fold, std::size_t count) const {
     fold.reported += reported;
     fold.implausible |= (low < kLayout.coldest) | (high > kLayout.hottest);
     const IntLanes lower = low < fold.low, higher = high > fold.high;
     if (Any(lower)) [[unlikely]] {
-      FindFirst(values, count, low, lower, fold.at, fold.lowAt);
+      FindFirst<kCount>(values, count, low, lower, fold.at, fold.lowAt);
       fold.low = lower ? low : fold.low;
     }
     if (Any(higher)) [[unlikely]] {
-      FindFirst(values, count, high, higher, fold.at, fold.highAt);
+      FindFirst<kCount>(values, count, high, higher, fold.at, fold.highAt);
       fold.high = higher ? high : fold.high;
     }
     fold.at += static_cast<std::int32_t>(count);
@@ -103,7 +111,7 @@ template <std::size_t kLength, typename FoldBatch>
       every &= flag;
       any |= flag;
     });
-    batch.EndInto(fold, count);
+    batch.template EndInto<kCount>(fold, count);
   });
   otherFlag |= (every ^ 1u) | (any ^ 1u);
   into = fold;
@@ -122,8 +130,8 @@ template <std::size_t kLength, typename FoldBatch>
       a.Add(record, index);
       b.Add(record, index);
     });
-    a.EndInto(first, count);
-    b.EndInto(second, count);
+    a.template EndInto<kCount>(first, count);
+    b.template EndInto<kCount>(second, count);
   });
   intoFirst = first;
   intoSecond = second;

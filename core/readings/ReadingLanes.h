@@ -129,8 +129,11 @@ struct LaneFold {
     words &= kLayout.mask;
     IntLanes bits = words;
     if constexpr (lanes::AnyNumbers(kLayout)) {
-      const FloatLanes asNumber = __builtin_convertvector(words, FloatLanes) * kLayout.scale;
-      bits = kLayout.numbers ? __builtin_bit_cast(IntLanes, asNumber) : words;
+      // The lanes of numbers from the converted vector, the rest as they are: a fixed blend.
+      const IntLanes asNumber = __builtin_bit_cast(IntLanes, __builtin_convertvector(words, FloatLanes) * kLayout.scale);
+      constexpr auto from = [](std::size_t lane) { return kLayout.numbers[lane] != 0 ? lane + kLanes : lane; };
+      bits = __builtin_shufflevector(words, asNumber, from(0), from(1), from(2), from(3), from(4), from(5), from(6),
+                                     from(7));
     }
     const FloatLanes value = __builtin_bit_cast(FloatLanes, bits);
     const IntLanes reported = (value >= kLayout.low) & (value <= kLayout.high) & ~windLost;
@@ -151,8 +154,8 @@ enum class LaneCode { Portable, Wide };
 // The widest code this machine runs, found once.
 LaneCode MachineLaneCode();
 
-// Every record of a block through the lanes of each layout (a fold each), and the Records36 flags
-// other than 1 or'ed into otherFlag.
+// Every record of a block through the lanes of each layout (a fold each), a batch of records at a
+// time; otherFlag is made nonzero where a Records36 flag is not 1.
 void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag,
                        LaneCode code = MachineLaneCode());
 void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second,
