@@ -47,10 +47,9 @@ struct LaneBatch {
   // Only a value beyond the extreme moves it (NaN never does): a later equal one leaves the first.
   [[gnu::always_inline]] void Add(const std::byte* record, std::size_t index) {
     FloatLanes& value = values[index];
-    LaneFold::Values<kLayout>(record, value);
+    LaneFold::Values<kLayout>(record, value, reported);
     low = value < low ? value : low;
     high = value > high ? value : high;
-    reported += value == value;
   }
 
   // The batch's extremes onto the fold's. A lane moves only where the batch beats the extreme so

@@ -45,6 +45,10 @@ static_assert(kBelowNoData < kNoDataTemperature);
 constexpr float kLast = 15 * 22.5f;  // the last compass point: an index of 16 or more is missing
 
 constexpr std::int32_t kQuietNaNBits = 0x7FC00000;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNoWindSpeed = std::bit_cast<float>(kNoWindBits);
+// The no-data wind speed in the lanes of the speed and the direction.
+inline constexpr FloatLanes kNoWindLanes{kNaN, kNaN, kNoWindSpeed, kNoWindSpeed, kNaN, kNaN, kNaN, kNaN};
 
 constexpr int R(Reading reading) { return static_cast<int>(reading); }
 
@@ -110,21 +114,24 @@ struct LaneFold {
 
   LaneFold(const FloatLanes& lowSoFar, const FloatLanes& highSoFar) : low(lowSoFar), high(highSoFar) {}
 
-  // The record's values, NaN where missing. (Vectors go by reference: by value, their passing
-  // would depend on whether the machine has AVX.)
+  // The record's values, NaN where missing, and each reported one counted into `reported`
+  // (minus one). (Vectors go by reference: by value, their passing would depend on whether the
+  // machine has AVX.)
   template <const LaneLayout& kLayout>
-  static void Values(const std::byte* record, FloatLanes& values) {
+  static void Values(const std::byte* record, FloatLanes& values, IntLanes& reported) {
     static_assert(std::endian::native == std::endian::little, "the lanes read the records' byte order");
     IntLanes raw;
     std::memcpy(&raw, record + kLayout.offset, sizeof raw);
     IntLanes words = raw;
-    IntLanes windLost{};
+    IntLanes windKept = IntLanes{} - 1;
     if constexpr (kLayout.records36) {
       // The first lane (the stamp's) takes the indoor humidity, the low byte of the last word; the
       // last lane the outdoor humidity, its third byte.
       words = __builtin_shufflevector(raw, raw >> 16, 7, 1, 2, 3, 4, 5, 6, 15);
-      windLost = (__builtin_shufflevector(raw, raw, 2, 2, 2, 2, 2, 2, 2, 2) == static_cast<std::int32_t>(kNoWindBits)) &
-                 IntLanes{0, 0, -1, -1, 0, 0, 0, 0};
+      // The speed and the direction are kept unless the speed's word is the no-data speed (a NaN
+      // lane of the other side is never equal, so the other lanes are kept).
+      const FloatLanes speed = __builtin_bit_cast(FloatLanes, __builtin_shufflevector(raw, raw, 0, 0, 2, 2, 0, 0, 0, 0));
+      windKept = speed != lanes::kNoWindLanes;
     }
     words &= kLayout.mask;
     IntLanes bits = words;
@@ -136,9 +143,10 @@ struct LaneFold {
                                      from(7));
     }
     const FloatLanes value = __builtin_bit_cast(FloatLanes, bits);
-    const IntLanes reported = (value >= kLayout.low) & (value <= kLayout.high) & ~windLost;
+    const IntLanes shown = (value >= kLayout.low) & (value <= kLayout.high) & windKept;
+    reported += shown;
     // A value not reported becomes a NaN: all its exponent bits and the quiet bit set.
-    values = __builtin_bit_cast(FloatLanes, bits | (~reported & lanes::kQuietNaNBits));
+    values = __builtin_bit_cast(FloatLanes, bits | (~shown & lanes::kQuietNaNBits));
   }
 
   bool AnyImplausible() const {
