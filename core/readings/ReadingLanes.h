@@ -32,7 +32,8 @@ inline constexpr std::size_t kLanes = 8;
 struct LaneLayout {
   bool records36;
   std::size_t offset;
-  IntLanes mask, numbers;
+  IntLanes mask;
+  bool numbers[kLanes];  // plain, to be read at compile time
   FloatLanes scale, low, high, coldest, hottest;
   int reading[kLanes];
 };
@@ -58,7 +59,7 @@ inline constexpr LaneLayout k36{
     true,
     4,
     {0xFF, -1, -1, 0xFF, -1, -1, -1, 0xFF},
-    {-1, 0, 0, -1, 0, 0, 0, -1},
+    {true, false, false, true, false, false, false, true},
     {1, 1, 1, 22.5f, 1, 1, 1, 1},
     {0, 100, 0, 0, 0, -100, -100, 0},
     {kMostHumidity, 1500, 100, kLast, 1.0e6f, kBelowNoData, kBelowNoData, kMostHumidity},
@@ -73,7 +74,7 @@ inline constexpr LaneLayout k56a{
     false,
     8,
     {-1, -1, -1, -1, -1, -1, -1, -1},
-    {0, 0, 0, -1, 0, 0, 0, 0},
+    {false, false, false, true, false, false, false, false},
     {1, 1, 1, 22.5f, 1, 1, 1, 1},
     {100, 100, 0, 0, 0, 0, 0, -100},
     {1500, 1500, 100, kLast, 100, 1.0e6f, 1000, kBelowNoData},
@@ -85,7 +86,7 @@ inline constexpr LaneLayout k56b{
     false,
     24,
     {-1, -1, -1, -1, -1, -1, -1, -1},
-    {0, 0, 0, 0, 0, 0, 0, 0},
+    {false, false, false, false, false, false, false, false},
     {1, 1, 1, 1, 1, 1, 1, 1},
     {kInf, kInf, kInf, kInf, -100, 0, 0, kInf},
     {-kInf, -kInf, -kInf, -kInf, kBelowNoData, kMostHumidity, kMostHumidity, -kInf},
@@ -96,7 +97,7 @@ inline constexpr LaneLayout k56b{
 // Whether any lane of a layout is an integer to convert: the second 56-byte one has none.
 constexpr bool AnyNumbers(const LaneLayout& layout) {
   for (std::size_t lane = 0; lane < kLanes; ++lane) {
-    if (layout.numbers[lane] != 0) return true;
+    if (layout.numbers[lane]) return true;
   }
   return false;
 }
@@ -138,7 +139,7 @@ struct LaneFold {
     if constexpr (lanes::AnyNumbers(kLayout)) {
       // The lanes of numbers from the converted vector, the rest as they are: a fixed blend.
       const IntLanes asNumber = __builtin_bit_cast(IntLanes, __builtin_convertvector(words, FloatLanes) * kLayout.scale);
-      constexpr auto from = [](std::size_t lane) { return kLayout.numbers[lane] != 0 ? lane + kLanes : lane; };
+      constexpr auto from = [](std::size_t lane) { return kLayout.numbers[lane] ? lane + kLanes : lane; };
       bits = __builtin_shufflevector(words, asNumber, from(0), from(1), from(2), from(3), from(4), from(5), from(6),
                                      from(7));
     }
