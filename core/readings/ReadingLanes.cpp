@@ -1,7 +1,5 @@
 #include "core/readings/ReadingLanes.h"
 
-#include <algorithm>
-
 namespace orvandel {
 namespace {
 
@@ -43,6 +41,12 @@ struct LaneBatch {
   FloatLanes values[kBatch];
   FloatLanes low, high;
   IntLanes reported;
+
+  [[gnu::always_inline]] void Start() {
+    low = FloatLanes{} + lanes::kInf;
+    high = FloatLanes{} - lanes::kInf;
+    reported = IntLanes{};
+  }
 
   // Only a value beyond the extreme moves it (NaN never does): a later equal one leaves the first.
   [[gnu::always_inline]] void Add(const std::byte* record, std::size_t index) {
@@ -99,9 +103,7 @@ template <std::size_t kLength, typename FoldBatch>
   // Every flag is 1 when they and'ed and or'ed are both 1.
   std::uint32_t every = 1, any = 1;
   ForEachBatch<kRecords36Length>(block, [&]<std::size_t kCount>(const std::byte* records, std::size_t count) {
-    batch.low = FloatLanes{} + lanes::kInf;
-    batch.high = FloatLanes{} - lanes::kInf;
-    batch.reported = IntLanes{};
+    batch.Start();
     AddBatch<kCount>(count, [&](std::size_t index) {
       const std::byte* record = records + index * kRecords36Length;
       batch.Add(record, index);
@@ -121,9 +123,8 @@ template <std::size_t kLength, typename FoldBatch>
   LaneBatch<lanes::k56a> a;
   LaneBatch<lanes::k56b> b;
   ForEachBatch<kRecords56Length>(block, [&]<std::size_t kCount>(const std::byte* records, std::size_t count) {
-    a.low = b.low = FloatLanes{} + lanes::kInf;
-    a.high = b.high = FloatLanes{} - lanes::kInf;
-    a.reported = b.reported = IntLanes{};
+    a.Start();
+    b.Start();
     AddBatch<kCount>(count, [&](std::size_t index) {
       const std::byte* record = records + index * kRecords56Length;
       a.Add(record, index);

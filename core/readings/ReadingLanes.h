@@ -115,9 +115,8 @@ struct LaneFold {
 
   LaneFold(const FloatLanes& lowSoFar, const FloatLanes& highSoFar) : low(lowSoFar), high(highSoFar) {}
 
-  // The record's values, NaN where missing, and each reported one counted into `reported`
-  // (minus one). (Vectors go by reference: by value, their passing would depend on whether the
-  // machine has AVX.)
+  // The record's values, NaN where missing; one is taken from `reported` for each value reported.
+  // (Vectors go by reference: by value, their passing would depend on whether the machine has AVX.)
   template <const LaneLayout& kLayout>
   static void Values(const std::byte* record, FloatLanes& values, IntLanes& reported) {
     static_assert(std::endian::native == std::endian::little, "the lanes read the records' byte order");
