@@ -5,8 +5,9 @@
 // one vector; the 56-byte record's fields are two.
 //
 // GCC's vector extensions (which Clang reads too) compile for every x86-64, with or without AVX,
-// and for MinGW: one width for all, so the report is the same bit for bit everywhere. Each lane
-// decodes exactly as DecodeReading does (RecordReadings.h).
+// and for MinGW: eight lanes for all, folded as one vector in the code built for AVX2 and as two
+// halves of four elsewhere, with the same exact operations, so the report is the same bit for bit
+// everywhere. Each lane decodes exactly as DecodeReading does (RecordReadings.h).
 
 #include <bit>
 #include <cstddef>
@@ -114,40 +115,6 @@ struct LaneFold {
   IntLanes implausible{};
 
   LaneFold(const FloatLanes& lowSoFar, const FloatLanes& highSoFar) : low(lowSoFar), high(highSoFar) {}
-
-  // The record's values, NaN where missing; one is taken from `reported` for each value reported.
-  // (Vectors go by reference: by value, their passing would depend on whether the machine has AVX.)
-  template <const LaneLayout& kLayout>
-  static void Values(const std::byte* record, FloatLanes& values, IntLanes& reported) {
-    static_assert(std::endian::native == std::endian::little, "the lanes read the records' byte order");
-    IntLanes raw;
-    std::memcpy(&raw, record + kLayout.offset, sizeof raw);
-    IntLanes words = raw;
-    IntLanes windKept = IntLanes{} - 1;
-    if constexpr (kLayout.records36) {
-      // The first lane (the stamp's) takes the indoor humidity, the low byte of the last word; the
-      // last lane the outdoor humidity, its third byte.
-      words = __builtin_shufflevector(raw, raw >> 16, 7, 1, 2, 3, 4, 5, 6, 15);
-      // The speed and the direction are kept unless the speed's word is the no-data speed (a NaN
-      // lane of the other side is never equal, so the other lanes are kept).
-      const FloatLanes speed = __builtin_bit_cast(FloatLanes, __builtin_shufflevector(raw, raw, 0, 0, 2, 2, 0, 0, 0, 0));
-      windKept = speed != lanes::kNoWindLanes;
-    }
-    words &= kLayout.mask;
-    IntLanes bits = words;
-    if constexpr (lanes::AnyNumbers(kLayout)) {
-      // The lanes of numbers from the converted vector, the rest as they are: a fixed blend.
-      const IntLanes asNumber = __builtin_bit_cast(IntLanes, __builtin_convertvector(words, FloatLanes) * kLayout.scale);
-      constexpr auto from = [](std::size_t lane) { return kLayout.numbers[lane] ? lane + kLanes : lane; };
-      bits = __builtin_shufflevector(words, asNumber, from(0), from(1), from(2), from(3), from(4), from(5), from(6),
-                                     from(7));
-    }
-    const FloatLanes value = __builtin_bit_cast(FloatLanes, bits);
-    const IntLanes shown = (value >= kLayout.low) & (value <= kLayout.high) & windKept;
-    reported += shown;
-    // A value not reported becomes a NaN: all its exponent bits and the quiet bit set.
-    values = __builtin_bit_cast(FloatLanes, bits | (~shown & lanes::kQuietNaNBits));
-  }
 
   bool AnyImplausible() const {
     std::int32_t any = 0;
