@@ -5,8 +5,9 @@
 // one vector; the 56-byte record's fields are two.
 //
 // GCC's vector extensions (which Clang reads too) compile for every x86-64, with or without AVX,
-// and for MinGW: one width for all, so the report is the same bit for bit everywhere. Each lane
-// decodes exactly as DecodeReading does (RecordReadings.h).
+// and for MinGW: eight lanes for all, folded as one vector in the code built for AVX2 and as two
+// halves of four elsewhere, with the same exact operations, so the report is the same bit for bit
+// everywhere. Each lane decodes exactly as DecodeReading does (RecordReadings.h).
 
 #include <bit>
 #include <cstddef>
@@ -32,7 +33,8 @@ inline constexpr std::size_t kLanes = 8;
 struct LaneLayout {
   bool records36;
   std::size_t offset;
-  IntLanes mask, numbers;
+  IntLanes mask;
+  bool numbers[kLanes];  // plain, to be read at compile time
   FloatLanes scale, low, high, coldest, hottest;
   int reading[kLanes];
 };
@@ -44,6 +46,12 @@ constexpr float kBelowNoData = 79.99999237060546875f;
 static_assert(kBelowNoData < kNoDataTemperature);
 constexpr float kLast = 15 * 22.5f;  // the last compass point: an index of 16 or more is missing
 
+constexpr std::int32_t kQuietNaNBits = 0x7FC00000;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNoWindSpeed = std::bit_cast<float>(kNoWindBits);
+// The no-data wind speed in the lanes of the speed and the direction.
+inline constexpr FloatLanes kNoWindLanes{kNaN, kNaN, kNoWindSpeed, kNoWindSpeed, kNaN, kNaN, kNaN, kNaN};
+
 constexpr int R(Reading reading) { return static_cast<int>(reading); }
 
 // Records36, loaded from the stamp on: the stamp's lane takes the indoor humidity (the low byte of
@@ -52,7 +60,7 @@ inline constexpr LaneLayout k36{
     true,
     4,
     {0xFF, -1, -1, 0xFF, -1, -1, -1, 0xFF},
-    {-1, 0, 0, -1, 0, 0, 0, -1},
+    {true, false, false, true, false, false, false, true},
     {1, 1, 1, 22.5f, 1, 1, 1, 1},
     {0, 100, 0, 0, 0, -100, -100, 0},
     {kMostHumidity, 1500, 100, kLast, 1.0e6f, kBelowNoData, kBelowNoData, kMostHumidity},
@@ -67,7 +75,7 @@ inline constexpr LaneLayout k56a{
     false,
     8,
     {-1, -1, -1, -1, -1, -1, -1, -1},
-    {0, 0, 0, -1, 0, 0, 0, 0},
+    {false, false, false, true, false, false, false, false},
     {1, 1, 1, 22.5f, 1, 1, 1, 1},
     {100, 100, 0, 0, 0, 0, 0, -100},
     {1500, 1500, 100, kLast, 100, 1.0e6f, 1000, kBelowNoData},
@@ -79,13 +87,21 @@ inline constexpr LaneLayout k56b{
     false,
     24,
     {-1, -1, -1, -1, -1, -1, -1, -1},
-    {0, 0, 0, 0, 0, 0, 0, 0},
+    {false, false, false, false, false, false, false, false},
     {1, 1, 1, 1, 1, 1, 1, 1},
     {kInf, kInf, kInf, kInf, -100, 0, 0, kInf},
     {-kInf, -kInf, -kInf, -kInf, kBelowNoData, kMostHumidity, kMostHumidity, -kInf},
     {-kInf, -kInf, -kInf, -kInf, kColdestWeather, -kInf, -kInf, -kInf},
     {kInf, kInf, kInf, kInf, kHottestWeather, kInf, kInf, kInf},
     {-1, -1, -1, -1, R(Reading::TemperatureOut), R(Reading::HumidityIn), R(Reading::HumidityOut), -1}};
+
+// Whether any lane of a layout is an integer to convert: the second 56-byte one has none.
+constexpr bool AnyNumbers(const LaneLayout& layout) {
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    if (layout.numbers[lane]) return true;
+  }
+  return false;
+}
 }  // namespace lanes
 
 // What a run of records comes to in one layout's lanes: the lowest and highest reported value
@@ -100,42 +116,6 @@ struct LaneFold {
 
   LaneFold(const FloatLanes& lowSoFar, const FloatLanes& highSoFar) : low(lowSoFar), high(highSoFar) {}
 
-  // The record's values, NaN where missing. (Vectors go by reference: by value, their passing
-  // would depend on whether the machine has AVX.)
-  template <const LaneLayout& kLayout>
-  static void Values(const std::byte* record, FloatLanes& values) {
-    static_assert(std::endian::native == std::endian::little, "the lanes read the records' byte order");
-    IntLanes raw;
-    std::memcpy(&raw, record + kLayout.offset, sizeof raw);
-    IntLanes words = raw;
-    IntLanes windLost{};
-    if constexpr (kLayout.records36) {
-      // The first lane (the stamp's) takes the indoor humidity, the low byte of the last word; the
-      // last lane the outdoor humidity, its third byte.
-      words = __builtin_shufflevector(raw, raw >> 16, 7, 1, 2, 3, 4, 5, 6, 15);
-      windLost = (__builtin_shufflevector(raw, raw, 2, 2, 2, 2, 2, 2, 2, 2) == static_cast<std::int32_t>(kNoWindBits)) &
-                 IntLanes{0, 0, -1, -1, 0, 0, 0, 0};
-    }
-    words &= kLayout.mask;
-    const FloatLanes asNumber = __builtin_convertvector(words, FloatLanes) * kLayout.scale;
-    const FloatLanes value = kLayout.numbers ? asNumber : __builtin_bit_cast(FloatLanes, words);
-    const IntLanes reported = (value >= kLayout.low) & (value <= kLayout.high) & ~windLost;
-    values = reported ? value : FloatLanes{} + std::numeric_limits<float>::quiet_NaN();
-  }
-
-  template <const LaneLayout& kLayout>
-  void Add(const FloatLanes& value) {
-    // Only a value beyond the extreme moves it: a later equal one leaves the first record's.
-    const IntLanes lower = value < low, higher = value > high;
-    low = lower ? value : low;
-    lowAt = lower ? at : lowAt;
-    high = higher ? value : high;
-    highAt = higher ? at : highAt;
-    at += 1;
-    reported += value == value;
-    implausible |= (value < kLayout.coldest) | (value > kLayout.hottest);
-  }
-
   bool AnyImplausible() const {
     std::int32_t any = 0;
     for (std::size_t lane = 0; lane < kLanes; ++lane) any |= implausible[lane];
@@ -149,8 +129,8 @@ enum class LaneCode { Portable, Wide };
 // The widest code this machine runs, found once.
 LaneCode MachineLaneCode();
 
-// Every record of a block through the lanes of each layout (a fold each), and the Records36 flags
-// other than 1 or'ed into otherFlag.
+// Every record of a block through the lanes of each layout (a fold each), a batch of records at a
+// time; otherFlag is made nonzero where a Records36 flag is not 1.
 void FoldLaneRecords36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag,
                        LaneCode code = MachineLaneCode());
 void FoldLaneRecords56(std::span<const std::byte> block, LaneFold& first, LaneFold& second,

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/readings/ReadingStatistics.h"
@@ -153,6 +155,74 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadingStatisticsCuts,
                          ::testing::Values(Cut{HistoryFormat::Records36, 1}, Cut{HistoryFormat::Records36, 7},
                                            Cut{HistoryFormat::Records36, 700}, Cut{HistoryFormat::Records56, 1},
                                            Cut{HistoryFormat::Records56, 5}, Cut{HistoryFormat::Records56, 700}));
+
+// Where the outdoor temperature's extremes move late in a file, among equal values, signed zeros
+// and missing ones, on either side of where the fold's batches meet: the extreme is the first
+// record that holds it, however the file is cut into blocks.
+TEST(ReadingStatistics, AnExtremeIsTheFirstRecordHoldingIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> values;  // record index and outdoor temperature; 5 elsewhere
+    float lowest;
+    std::int64_t lowestRecord;
+    float highest;
+    std::int64_t highestRecord;
+    std::int64_t missing;
+  };
+  const Case cases[] = {
+      {"a later equal value leaves the first", {{10, 20.0f}, {50, 20.0f}, {51, 20.0f}}, 5.0f, 1, 20.0f, 11, 0},
+      {"minus zero before zero", {{40, -0.0f}, {45, 0.0f}, {90, -0.0f}}, -0.0f, 41, 5.0f, 1, 0},
+      {"zero before minus zero", {{40, 0.0f}, {45, -0.0f}, {70, -0.0f}}, 0.0f, 41, 5.0f, 1, 0},
+      {"reached late, tied in the same stretch and the next", {{70, -3.0f}, {75, -3.0f}, {97, -3.0f}}, -3.0f, 71, 5.0f,
+       1, 0},
+      {"rising, on both sides of where stretches meet",
+       {{30, 6.0f}, {31, 30.0f}, {32, 31.0f}, {33, 31.0f}, {63, -4.0f}, {64, -4.0f}}, -4.0f, 64, 31.0f, 33, 0},
+      {"in the last records of the file", {{98, 40.0f}, {99, -9.5f}}, -9.5f, 100, 40.0f, 99, 0},
+      {"no data and out of range are never extremes", {{20, 81.1f}, {21, nan}, {22, -150.0f}, {95, 1.0e7f}}, 5.0f, 1,
+       5.0f, 1, 4},
+  };
+  constexpr int kRecords = 100;
+  const RecordClock clock;
+  for (const HistoryFormat format : {HistoryFormat::Records36, HistoryFormat::Records56}) {
+    for (const Case& c : cases) {
+      Bytes records;
+      for (int i = 0; i < kRecords; ++i) {
+        float outdoor = 5.0f;
+        for (const auto& [index, value] : c.values) {
+          if (index == i) outdoor = value;
+        }
+        Bytes record;
+        if (format == HistoryFormat::Records36) {
+          record = testing::Weather36(testing::Stamp(2024, 3, 1) + 60u * static_cast<std::uint32_t>(i), 10.5f, outdoor);
+        } else {
+          record = testing::Record56(testing::Date(2024, 3, 1) + i / 1440.0);
+          PutF32(record, 40, outdoor);
+        }
+        records.insert(records.end(), record.begin(), record.end());
+      }
+      const std::size_t length = RecordLength(format);
+      for (const int perBlock : {1, 7, kRecords}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(length) + "-byte records, " +
+                     std::to_string(perBlock) + " a block");
+        ReadingStatistics got;
+        for (int first = 0; first < kRecords; first += perBlock) {
+          const Record block(records.data() + static_cast<std::size_t>(first) * length,
+                             static_cast<std::size_t>(std::min(perBlock, kRecords - first)) * length);
+          if (format == HistoryFormat::Records36) got.AddBlock<HistoryFormat::Records36>(block, first, clock);
+          else got.AddBlock<HistoryFormat::Records56>(block, first, clock);
+        }
+        const ReadingSummary outdoor = got[Reading::TemperatureOut];
+        ASSERT_TRUE(outdoor.lowest && outdoor.highest);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(outdoor.lowest->value), std::bit_cast<std::uint32_t>(c.lowest));
+        EXPECT_EQ(outdoor.lowest->record, c.lowestRecord);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(outdoor.highest->value), std::bit_cast<std::uint32_t>(c.highest));
+        EXPECT_EQ(outdoor.highest->record, c.highestRecord);
+        EXPECT_EQ(outdoor.missing, c.missing);
+      }
+    }
+  }
+}
 
 // The lanes' portable code and the wide one the machine picks give the same bits, NaN and signed
 // zeros included, so that the report does not depend on the machine.
