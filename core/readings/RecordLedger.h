@@ -56,9 +56,10 @@ class RecordLedger {
   // Whether a total (as decoded: NaN when missing) after one counted from, itself not missing,
   // changes nothing but the total counted from: the same bits (an equal total of the other sign
   // of zero would keep the old one), or a rise that is rain by every rule.
+  // (Without a branch, for loops over runs of records.)
   static bool SteadyRise(float from, float to) {
-    return std::bit_cast<std::uint32_t>(from) == std::bit_cast<std::uint32_t>(to) ||
-           (to > from && to - from < RainLedger::kLeastJumpMm);
+    return (std::bit_cast<std::uint32_t>(from) == std::bit_cast<std::uint32_t>(to)) |
+           ((to > from) & (to - from < RainLedger::kLeastJumpMm));
   }
   // The time and total of the record fed last, which a run's first record steps from.
   std::int64_t LatestMilliseconds() const { return waitingMilliseconds_; }

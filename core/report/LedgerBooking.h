@@ -6,6 +6,7 @@
 // one step and books that one: the cost follows the changes, not the records.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -77,43 +78,126 @@ class LedgerBooking {
   // How many records from `from` on make a steady run after the last one booked: each exactly
   // `step` minutes after the one before (the same milliseconds past its minute, so the minutes are
   // that far apart too) with a total the ledger takes without a word. Records a step apart by
-  // other seconds are steady too but end the count, and go one by one.
+  // other seconds are steady too but end the count, and go one by one. The records are looked at
+  // in groups without a branch, the last group again one by one for where it ends.
   template <HistoryFormat kFormat>
   std::size_t SteadyCount(Record block, std::size_t from, std::int64_t step, const RecordClock& clock) const {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
+    constexpr std::size_t kGroup = 4;
     const std::size_t count = block.size() / kLength;
     std::int64_t previous = ledger_.LatestMilliseconds();
-    float total = ledger_.LatestTotal();
     // Before 1899-12-30 minutes are not milliseconds divided: such a start is never steady.
     if (previous < 0) return 0;
-    const std::int64_t stepMilliseconds = step * kMillisecondsPerMinute;
+    Steps<kFormat> steps(step);
     if constexpr (kFormat == HistoryFormat::Records36) {
       // The first record through the clock, the rest by their stamps: a stamp is whole seconds.
-      if (clock.Milliseconds<kFormat>(block.subspan(from * kLength, kLength)) - previous != stepMilliseconds) return 0;
-      const std::int64_t stepSeconds = step * 60;
-      std::int64_t stamp = LoadU32(block, from * kLength + kStampOffset) - stepSeconds;
-      for (std::size_t i = from; i < count; ++i) {
-        const Record record = block.subspan(i * kLength, kLength);
-        const std::int64_t next = RecordStamp(record);
-        const float rain = DecodeReading<kFormat, Reading::RainTotal>(record);
-        if (next - stamp != stepSeconds || !RecordLedger::SteadyRise(total, rain)) return i - from;
-        stamp = next;
-        total = rain;
-      }
-    } else {
-      for (std::size_t i = from; i < count; ++i) {
-        const Record record = block.subspan(i * kLength, kLength);
-        const double dateTime = LoadF64(record, kDateTimeOffset);
-        if (!IsUsableDateTime(dateTime)) return i - from;
-        const std::int64_t next = DateTimeToMilliseconds(dateTime);
-        const float rain = DecodeReading<kFormat, Reading::RainTotal>(record);
-        if (next - previous != stepMilliseconds || !RecordLedger::SteadyRise(total, rain)) return i - from;
-        previous = next;
-        total = rain;
-      }
+      if (clock.Milliseconds<kFormat>(block.subspan(from * kLength, kLength)) - previous !=
+          step * kMillisecondsPerMinute)
+        return 0;
+      previous = std::int64_t{RecordStamp(block.subspan(from * kLength, kLength))} - step * 60;
+    }
+    float total = ledger_.LatestTotal();
+    std::size_t i = from;
+    for (; i + kGroup <= count; i += kGroup) {
+      if (!steps.GroupSteady(block.data() + i * kLength, previous, total)) break;
+    }
+    for (; i < count; ++i) {
+      if (!steps.Steady(block.subspan(i * kLength, kLength), previous, total)) return i - from;
     }
     return count - from;
   }
+
+  // Whether a record is steady after one at `previous` (stamp seconds for 36-byte records, else
+  // milliseconds) with the total `total`; moves both on to it. GroupSteady asks the same of four
+  // records at once, in lanes for 36-byte records, and moves on only when all four are.
+  template <HistoryFormat kFormat>
+  struct Steps {
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+    using Floats = float __attribute__((vector_size(16)));
+    using Doubles = double __attribute__((vector_size(32)));
+    using Longs = std::int64_t __attribute__((vector_size(32)));
+    // Milliseconds below this are whole doubles, and so are the steps after them.
+    static constexpr std::int64_t kWholeDoubles = std::int64_t{1} << 52;
+    static constexpr std::size_t kLength = kRecordLength<kFormat>;
+    // The highest total reported: a rise above it is a missing total.
+    static constexpr float kMostTotal = 1.0e6f;
+    static_assert(IsReported(Reading::RainTotal, kMostTotal) && !IsReported(Reading::RainTotal, 1000000.0625f));
+
+    explicit Steps(std::int64_t step)
+        : length(kFormat == HistoryFormat::Records36 ? step * 60 : step * kMillisecondsPerMinute) {}
+
+    bool Steady(Record record, std::int64_t& previous, float& total) const {
+      const std::int64_t time = Time(record.data());
+      const float rain = DecodeReading<kFormat, Reading::RainTotal>(record);
+      const bool steady = (time - previous == length) & RecordLedger::SteadyRise(total, rain);
+      previous = time;
+      total = rain;
+      return steady;
+    }
+
+    bool GroupSteady(const std::byte* records, std::int64_t& previous, float& total) const {
+      const auto word = [records](std::size_t k, std::size_t offset) {
+        return LoadU32(Record(records + k * kLength, kLength), offset);
+      };
+      constexpr std::size_t kTotalOffset = kFormat == HistoryFormat::Records36 ? 20 : 28;
+      static_assert(kFormat == HistoryFormat::Records36 || detail::Offset56(Reading::RainTotal) == kTotalOffset);
+      const Words totalBits = {word(0, kTotalOffset), word(1, kTotalOffset), word(2, kTotalOffset), word(3, kTotalOffset)};
+      const Words bitsBefore = {std::bit_cast<std::uint32_t>(total), totalBits[0], totalBits[1], totalBits[2]};
+      const auto rain = std::bit_cast<Floats>(totalBits);
+      const auto before = std::bit_cast<Floats>(bitsBefore);
+      // As RecordLedger::SteadyRise on the decoded totals: the one before is reported, so the
+      // same bits are, and a rise is where it is not above the highest.
+      Words steady = (totalBits == bitsBefore) |
+                     std::bit_cast<Words>((rain > before) & (rain - before < RainLedger::kLeastJumpMm) & (rain <= kMostTotal));
+      std::int64_t last = 0;
+      if constexpr (kFormat == HistoryFormat::Records36) {
+        const Words stamps = {word(0, kStampOffset), word(1, kStampOffset), word(2, kStampOffset), word(3, kStampOffset)};
+        const Words stampsBefore = {static_cast<std::uint32_t>(previous), stamps[0], stamps[1], stamps[2]};
+        steady &= stamps - stampsBefore == static_cast<std::uint32_t>(length);
+        // The lanes' steps are modulo 2^32: four steps forward are four times one from the one before.
+        last = stamps[3];
+      } else {
+        // A record is the step after the one before when its time rounds to those milliseconds:
+        // within a quarter of one of them (the product's rounding is far smaller), where the
+        // milliseconds are whole doubles. Times that round to them from further off, or none,
+        // are looked at one by one.
+        const auto time = [records](std::size_t k) { return LoadF64(Record(records + k * kLength, kLength), kDateTimeOffset); };
+        const Doubles times = {time(0), time(1), time(2), time(3)};
+        last = previous + 4 * length;
+        const Doubles targets = static_cast<double>(previous) + Doubles{1, 2, 3, 4} * static_cast<double>(length);
+        const Doubles off = times * static_cast<double>(kMillisecondsPerDay) - targets;
+        const Longs near = (off > -0.25) & (off < 0.25);
+        if (previous >= kWholeDoubles) return false;
+        steady &= __builtin_convertvector(near, Words);
+      }
+      Words all = steady & __builtin_shuffle(steady, Words{2, 3, 0, 1});
+      all &= __builtin_shuffle(all, Words{1, 0, 3, 2});
+      if (all[0] == 0 || last - previous != 4 * length) return false;
+      previous = last;
+      total = rain[3];
+      return true;
+    }
+
+    // A record's time as the steps count it; for a 56-byte record whose time is none, or before
+    // 1899-12-30, one that is never steady (-1: the time before is never negative).
+    static std::int64_t Time(const std::byte* at) {
+      const Record record(at, kLength);
+      if constexpr (kFormat == HistoryFormat::Records36) {
+        return RecordStamp(record);
+      } else {
+        // DateTimeToMilliseconds without a branch, for times from 1899-12-30 on: truncation is
+        // the floor there, and a half goes to the even neighbour.
+        const double exact = LoadF64(record, kDateTimeOffset) * static_cast<double>(kMillisecondsPerDay);
+        const bool counted = exact >= 0.0 && exact < kMillisecondsLimit;
+        const auto whole = static_cast<std::int64_t>(counted ? exact : 0.0);
+        const double fraction = (counted ? exact : 0.0) - static_cast<double>(whole);
+        const std::int64_t rounded = whole + ((fraction > 0.5) | ((fraction == 0.5) & ((whole & 1) != 0)));
+        return counted ? rounded : -1;
+      }
+    }
+
+    std::int64_t length;
+  };
 
   // Moves the ledger past a steady run of `count` records from `from` on.
   template <HistoryFormat kFormat>
