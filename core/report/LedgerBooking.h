@@ -170,8 +170,8 @@ class LedgerBooking {
         if (previous >= kWholeDoubles) return false;
         steady &= __builtin_convertvector(near, Words);
       }
-      Words all = steady & __builtin_shuffle(steady, Words{2, 3, 0, 1});
-      all &= __builtin_shuffle(all, Words{1, 0, 3, 2});
+      Words all = steady & __builtin_shufflevector(steady, steady, 2, 3, 0, 1);
+      all &= __builtin_shufflevector(all, all, 1, 0, 3, 2);
       if (all[0] == 0 || last - previous != 4 * length) return false;
       previous = last;
       total = rain[3];
