@@ -109,7 +109,7 @@ class LedgerBooking {
 
   // Whether a record is steady after one at `previous` (stamp seconds for 36-byte records, else
   // milliseconds) with the total `total`; moves both on to it. GroupSteady asks the same of four
-  // records at once, in lanes for 36-byte records, and moves on only when all four are.
+  // records at once, in lanes, and moves on only when all four are.
   template <HistoryFormat kFormat>
   struct Steps {
     using Words = std::uint32_t __attribute__((vector_size(16)));
@@ -156,23 +156,24 @@ class LedgerBooking {
         steady &= stamps - stampsBefore == static_cast<std::uint32_t>(length);
         // The lanes' steps are modulo 2^32: four steps forward are four times one from the one before.
         last = stamps[3];
+        if (last - previous != 4 * length) return false;
       } else {
         // A record is the step after the one before when its time rounds to those milliseconds:
         // within a quarter of one of them (the product's rounding is far smaller), where the
         // milliseconds are whole doubles. Times that round to them from further off, or none,
         // are looked at one by one.
+        if (previous >= kWholeDoubles) return false;
         const auto time = [records](std::size_t k) { return LoadF64(Record(records + k * kLength, kLength), kDateTimeOffset); };
         const Doubles times = {time(0), time(1), time(2), time(3)};
-        last = previous + 4 * length;
         const Doubles targets = static_cast<double>(previous) + Doubles{1, 2, 3, 4} * static_cast<double>(length);
         const Doubles off = times * static_cast<double>(kMillisecondsPerDay) - targets;
         const Longs near = (off > -0.25) & (off < 0.25);
-        if (previous >= kWholeDoubles) return false;
         steady &= __builtin_convertvector(near, Words);
+        last = previous + 4 * length;
       }
       Words all = steady & __builtin_shufflevector(steady, steady, 2, 3, 0, 1);
       all &= __builtin_shufflevector(all, all, 1, 0, 3, 2);
-      if (all[0] == 0 || last - previous != 4 * length) return false;
+      if (all[0] == 0) return false;
       previous = last;
       total = rain[3];
       return true;
