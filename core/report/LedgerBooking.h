@@ -114,8 +114,7 @@ class LedgerBooking {
   struct Steps {
     using Words = std::uint32_t __attribute__((vector_size(16)));
     using Floats = float __attribute__((vector_size(16)));
-    using Doubles = double __attribute__((vector_size(32)));
-    using Longs = std::int64_t __attribute__((vector_size(32)));
+    using Doubles = double __attribute__((vector_size(16)));
     // Milliseconds below this are whole doubles, and so are the steps after them.
     static constexpr std::int64_t kWholeDoubles = std::int64_t{1} << 52;
     static constexpr std::size_t kLength = kRecordLength<kFormat>;
@@ -164,11 +163,14 @@ class LedgerBooking {
         // are looked at one by one.
         if (previous >= kWholeDoubles) return false;
         const auto time = [records](std::size_t k) { return LoadF64(Record(records + k * kLength, kLength), kDateTimeOffset); };
-        const Doubles times = {time(0), time(1), time(2), time(3)};
-        const Doubles targets = static_cast<double>(previous) + Doubles{1, 2, 3, 4} * static_cast<double>(length);
-        const Doubles off = times * static_cast<double>(kMillisecondsPerDay) - targets;
-        const Longs near = (off > -0.25) & (off < 0.25);
-        steady &= __builtin_convertvector(near, Words);
+        const auto near = [&](std::size_t k) {
+          const Doubles times = {time(k), time(k + 1)};
+          const double first = static_cast<double>(previous + static_cast<std::int64_t>(k + 1) * length);
+          const Doubles off = times * static_cast<double>(kMillisecondsPerDay) - (first + Doubles{0, 1} * static_cast<double>(length));
+          return std::bit_cast<Words>((off > -0.25) & (off < 0.25));
+        };
+        // Each lane's mask is 64 bits wide: their low halves side by side.
+        steady &= __builtin_shufflevector(near(0), near(2), 0, 2, 4, 6);
         last = previous + 4 * length;
       }
       Words all = steady & __builtin_shufflevector(steady, steady, 2, 3, 0, 1);
