@@ -27,7 +27,8 @@ using namespace testing;
 struct Series {
   std::vector<std::int64_t> seconds;  // from the first record
   std::vector<float> totals;
-  std::vector<bool> usable;  // a 56-byte record whose time is a date
+  std::vector<bool> usable;     // a 56-byte record whose time is a date
+  std::vector<double> lateMs;  // a 56-byte record's time past its second
 };
 
 // Every five minutes, the total rising by 0.3 mm at every third record (rain the ledger takes
@@ -40,6 +41,7 @@ Series SteadySeries(std::size_t count) {
     series.seconds.push_back(static_cast<std::int64_t>(i) * 300);
     series.totals.push_back(total);
     series.usable.push_back(true);
+    series.lateMs.push_back(0.0);
   }
   return series;
 }
@@ -59,7 +61,7 @@ Bytes Records(HistoryFormat kind, const Series& series) {
       record = Record36(Stamp(2024, 3, 1) + static_cast<std::uint32_t>(series.seconds[i]));
       PutF32(record, 20, series.totals[i]);
     } else {
-      record = Record56(Date(2024, 3, 1) + static_cast<double>(series.seconds[i]) / 86'400.0);
+      record = Record56(Date(2024, 3, 1) + (static_cast<double>(series.seconds[i]) + series.lateMs[i] / 1000.0) / 86'400.0);
       PutF32(record, 28, series.totals[i]);
       if (!series.usable[i]) PutF64(record, kDateTimeOffset, std::numeric_limits<double>::quiet_NaN());
     }
@@ -132,6 +134,7 @@ void ExpectSameLedger(const RecordLedger& got, const StepTally& gotIntervals, co
 struct Ending {
   const char* name;
   std::function<void(Series&, std::size_t)> apply;
+  bool only56 = false;  // what a 36-byte record cannot hold
 };
 
 void Shift(Series& s, std::size_t at, std::int64_t seconds) {
@@ -174,7 +177,11 @@ const std::vector<Ending>& Endings() {
       {"seconds past the minute", [](Series& s, std::size_t at) { Shift(s, at, 7); }},
       {"a doubled minute", [](Series& s, std::size_t at) { Shift(s, at, -300); }},
       {"a step back", [](Series& s, std::size_t at) { Shift(s, at, -3'000); }},
-      {"a time that is no date", [](Series& s, std::size_t at) { s.usable[at] = false; }},
+      {"a time that is no date", [](Series& s, std::size_t at) { s.usable[at] = false; }, true},
+      // The same milliseconds, but further from them than the lanes take as sure: one by one.
+      {"times a third of a millisecond late",
+       [](Series& s, std::size_t at) { std::fill(s.lateMs.begin() + static_cast<std::ptrdiff_t>(at), s.lateMs.end(), 0.3); },
+       true},
   };
   return endings;
 }
@@ -204,8 +211,7 @@ TEST(LedgerBooking, ARunEndingAtAnyRecordBooksAsEveryRecordOneByOne) {
       series.totals.back() = series.totals[series.totals.size() - 2] + 150.0f;
       const std::string what = std::string(ending.name) + " at record " + std::to_string(at + 1);
       ExpectSkippingBooksAsOneByOne<HistoryFormat::Records56>(series, "56-byte, " + what);
-      if (std::string(ending.name) != "a time that is no date")
-        ExpectSkippingBooksAsOneByOne<HistoryFormat::Records36>(series, "36-byte, " + what);
+      if (!ending.only56) ExpectSkippingBooksAsOneByOne<HistoryFormat::Records36>(series, "36-byte, " + what);
     }
   }
 }
