@@ -160,6 +160,11 @@ const std::vector<Ending>& Endings() {
        }},
       {"a missing total", [](Series& s, std::size_t at) { s.totals[at] = kMissing; }},
       {"a total below zero", [](Series& s, std::size_t at) { s.totals[at] = -1.0f; }},
+      // A jump to near the highest total a gauge reports, then rises past it: no reading there.
+      {"totals past the highest",
+       [](Series& s, std::size_t at) {
+         for (std::size_t i = at; i < s.totals.size(); ++i) s.totals[i] = 999'990.0f + 5.0f * static_cast<float>(i - at);
+       }},
       // A total of nothing, then the same with the sign bit set: equal, but other bits.
       {"the other zero",
        [](Series& s, std::size_t at) {
