@@ -2,7 +2,8 @@
 // stray runs a repair finds, on arbitrary bytes. The oracle is a plain count: the records the
 // report counts are those the file's size holds, each counted once among the years or as no date,
 // and no stray run holds more records than the file; the times (years, days, doubled minutes,
-// order, the future, the extremes) are what a plain look at every record says. Read again on two
+// order, the future, the extremes) are what a plain look at every record says, and the rain
+// faults and interval changes are those of the ledger fed every record. Read again on two
 // threads (the times on one, the readings on the other), the report is the same.
 #include <bit>
 #include <cstddef>
@@ -12,6 +13,9 @@
 
 #include "Check.h"
 #include "core/files/RecordStream.h"
+#include "core/format/RecordClock.h"
+#include "core/readings/RecordLedger.h"
+#include "core/readings/RecordReadings.h"
 #include "core/files/RunMonitor.h"
 #include "core/repair/StrayRecords.h"
 #include "core/report/HistoryReport.h"
@@ -103,6 +107,55 @@ void CheckTimes(const HistoryReport& report, std::span<const std::byte> file, st
   }
 }
 
+// The rain ledger and the intervals fed every record with a time, one by one: the report skips
+// the records that change nothing for them, and must find what they find.
+template <HistoryFormat kFormat>
+void CheckLedgerRecordByRecord(FileSystem& files, const std::string& path, const HistoryReport& report) {
+  constexpr std::size_t kLength = kRecordLength<kFormat>;
+  const std::unique_ptr<SourceFile> file = files.OpenSource(path);
+  FUZZ_CHECK(file != nullptr, "the source opens again");
+  const OperationOptions options;
+  RunMonitor monitor(options, report.size);
+  SourceReader reader(*file, path, report.size, kLength, monitor);
+  const RecordClock clock;
+  RecordLedger ledger;
+  StepTally intervals;
+  const auto tally = [&intervals](const LedgerLine& line) { intervals.Add(line.intervalMinutes); };
+  std::int64_t number = 0;
+  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
+    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+      const Record record = block.subspan(offset, kLength);
+      ++number;
+      if (kFormat == HistoryFormat::Records56 && !HasUsableTime(record)) continue;
+      ledger.Add(number, clock.Milliseconds<kFormat>(record), DecodeReading<kFormat, Reading::RainTotal>(record), tally);
+    }
+  });
+  ledger.Finish(tally);
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  const std::vector<RainFault>& faults = ledger.Rain().Faults();
+  FUZZ_CHECK(report.rainFaults.size() == faults.size() && report.rainFaultCounts.Total() == ledger.Rain().Counts().Total(),
+             "record by record: rain faults");
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    const RainFault& a = report.rainFaults[i];
+    const RainFault& b = faults[i];
+    FUZZ_CHECK(a.kind == b.kind && a.record == b.record && a.milliseconds == b.milliseconds &&
+                   bits(a.beforeMm) == bits(b.beforeMm) && bits(a.atMm) == bits(b.atMm) && bits(a.bookedMm) == bits(b.bookedMm),
+               "record by record: each rain fault");
+  }
+  const LoggingIntervals& changes = ledger.Intervals();
+  FUZZ_CHECK(report.firstIntervalMinutes == changes.FirstInterval() && report.intervalChangeCount == changes.ChangeCount() &&
+                 report.intervalChanges.size() == changes.Changes().size(),
+             "record by record: interval changes");
+  for (std::size_t i = 0; i < changes.Changes().size(); ++i) {
+    const IntervalChange& a = report.intervalChanges[i];
+    const IntervalChange& b = changes.Changes()[i];
+    FUZZ_CHECK(a.untilMinute == b.untilMinute && a.fromMinute == b.fromMinute && a.beforeMinutes == b.beforeMinutes &&
+                   a.afterMinutes == b.afterMinutes,
+               "record by record: each interval change");
+  }
+  if (report.last) FUZZ_CHECK(report.usualIntervalMinutes == intervals.Usual(), "record by record: the usual interval");
+}
+
 void CheckSameOnTwoThreads(const std::string& path, ReportOptions options, const HistoryReport& one) {
   options.threads = ReportThreads::Two;
   const HistoryReport two = ReadHistoryReport(path, options);
@@ -170,6 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)report.ProblemNames();
     CheckStrays(files, path, report);
     CheckTimes(report, input.source1, options.nowUnixSeconds);
+    if (report.format == HistoryFormat::Records36) CheckLedgerRecordByRecord<HistoryFormat::Records36>(files, path, report);
+    else CheckLedgerRecordByRecord<HistoryFormat::Records56>(files, path, report);
     CheckSameOnTwoThreads(path, options, report);
   } else {
     FUZZ_CHECK(report.recordCount == 0, "no records in what is no history file");

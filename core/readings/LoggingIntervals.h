@@ -34,6 +34,7 @@ class StepTally {
   }
   // The most common step, the shorter among equals; none when no step was counted.
   std::optional<std::int64_t> Usual() const;
+  bool operator==(const StepTally&) const = default;
 
  private:
   std::vector<std::int64_t> counts_ = std::vector<std::int64_t>(kLongestInterval + 1);

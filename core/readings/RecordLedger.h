@@ -3,6 +3,7 @@
 // feed the rain ledger, which judges a rise over the interval in force. Each takes one record of
 // look-ahead, so each record's line comes back two records late, in order.
 
+#include <bit>
 #include <cstdint>
 
 #include "core/readings/LoggingIntervals.h"
@@ -36,42 +37,53 @@ class RecordLedger {
     if (const std::optional<BookedRain> rain = rain_.Finish()) line(LedgerLine{bookedInterval_, *rain});
   }
 
-  // A run of records that changes nothing: each a step of the interval in force after the one
-  // before, each with the total counted from. Such a run books no rain, no fault and no change,
-  // so a pass that only wants the faults and changes may skip it: SteadyStep() is the step and
-  // SteadyTotal() the total a run must have (none while the ledger is not steady), and Skip
-  // moves the ledger past a run of at least three records, calling line for each line it books.
+  // A run of records that changes nothing the ledger tells: each a step of the interval in force
+  // after the one before, each total the one before it or a rise on it that no rule questions
+  // (under kLeastJumpMm, so never a jump). Such a run books no fault and no change, so a pass that
+  // only wants the faults and changes may skip it: SteadyStep() is the step a run must keep (none
+  // while the ledger is not steady), and Skip moves the ledger past a run of at least three
+  // records, leaving it as feeding each would have. It books run.count lines, each at the
+  // interval in force; their rain (nothing but rises) is not told.
   std::optional<std::int64_t> SteadyStep() const {
     const std::int64_t step = intervals_.inForce_;
     const bool steady = step != 0 && intervals_.seen_ > 2 && intervals_.next_ == step && intervals_.step_ == step &&
                         rain_.havePending_ && rain_.pending_.intervalMinutes == step && bookedInterval_ == step &&
-                        rain_.pending_.totalMm == rain_.trusted_ && waitingTotal_ == rain_.trusted_;
+                        !IsMissing(rain_.trusted_) && SteadyRise(rain_.trusted_, rain_.pending_.totalMm) &&
+                        SteadyRise(rain_.pending_.totalMm, waitingTotal_);
     if (!steady) return std::nullopt;
     return step;
   }
-  float SteadyTotal() const { return rain_.trusted_; }
-  // The run's count, and its last three records' numbers, times and minutes (the last first).
+  // Whether a total (as decoded: NaN when missing) after one counted from, itself not missing,
+  // changes nothing but the total counted from: the same bits (an equal total of the other sign
+  // of zero would keep the old one), or a rise that is rain by every rule.
+  // (Without a branch, for loops over runs of records.)
+  static bool SteadyRise(float from, float to) {
+    return (std::bit_cast<std::uint32_t>(from) == std::bit_cast<std::uint32_t>(to)) |
+           ((to > from) & (to - from < RainLedger::kLeastJumpMm));
+  }
+  // The time and total of the record fed last, which a run's first record steps from.
+  std::int64_t LatestMilliseconds() const { return waitingMilliseconds_; }
+  float LatestTotal() const { return waitingTotal_; }
+  // The run's count, and its last three records' numbers, times, totals and minutes (the last first).
   struct SteadyRun {
     std::int64_t count;
     std::int64_t records[3];
     std::int64_t milliseconds[3];
+    float totals[3];
     std::int64_t minutes[2];
   };
-  template <typename Line>
-  void Skip(const SteadyRun& run, Line&& line) {
+  void Skip(const SteadyRun& run) {
     const std::int64_t step = intervals_.inForce_;
-    const float total = rain_.trusted_;
     intervals_.seen_ += run.count;
     intervals_.latest_ = run.minutes[0];
     intervals_.pending_ = run.minutes[1];
     intervals_.before_ = step;
     rain_.previousMilliseconds_ = run.milliseconds[2];
-    rain_.pending_ = {run.records[1], run.milliseconds[1], total, step};
+    rain_.trusted_ = run.totals[2];
+    rain_.pending_ = {run.records[1], run.milliseconds[1], run.totals[1], step};
     waitingRecord_ = run.records[0];
     waitingMilliseconds_ = run.milliseconds[0];
-    waitingTotal_ = total;
-    // The two records waiting before and all but the run's last two are booked: no rain, in force.
-    for (std::int64_t i = 0; i < run.count; ++i) line(LedgerLine{step, BookedRain{0.0f, false}});
+    waitingTotal_ = run.totals[0];
   }
 
   const LoggingIntervals& Intervals() const { return intervals_; }
@@ -80,6 +92,9 @@ class RecordLedger {
   // The minute as records are ordered: by day, then time of day (before 1899-12-30 a time counts
   // its day back and its time of day forward).
   static std::int64_t MinuteOf(std::int64_t milliseconds) {
+    // From the start on, that is the count of whole minutes: one division instead of two.
+    if (milliseconds >= 0) [[likely]]
+      return milliseconds / kMillisecondsPerMinute;
     const RecordMinute minute = MinuteOfMilliseconds(milliseconds);
     return minute.day * kMinutesADay + minute.minuteOfDay;
   }

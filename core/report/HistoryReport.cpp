@@ -19,6 +19,7 @@
 #include "core/files/TwoThreadBlocks.h"
 #include "core/format/Trailer.h"
 #include "core/readings/RainFaultText.h"
+#include "core/report/LedgerBooking.h"
 #include "core/words/Wording.h"
 
 namespace orvandel {
@@ -148,101 +149,25 @@ class Scan {
   // The records of a block through the rain ledger and the intervals: every record with a time.
   template <HistoryFormat kFormat>
   void Book(Record block, std::int64_t number, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    // Most runs of records change nothing the ledger tells: skipped whole, at the cost of a look.
-    constexpr std::size_t kRun = 32 * kLength;
-    for (std::size_t offset = 0; offset < block.size(); offset += kRun) {
-      const Record run = block.subspan(offset, std::min(kRun, block.size() - offset));
-      const std::int64_t first = number + static_cast<std::int64_t>(offset / kLength);
-      if (!SkipSteady<kFormat>(run, first, clock)) BookEach<kFormat>(run, first, clock);
-    }
-  }
-
-  template <HistoryFormat kFormat>
-  void BookEach(Record block, std::int64_t number, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    const auto tally = [this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); };
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      ++number;
-      if constexpr (kFormat == HistoryFormat::Records56) {
-        if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]]
-          continue;
-      }
-      ledger_.Add(number, clock.Milliseconds<kFormat>(record), DecodeReading<kFormat, Reading::RainTotal>(record),
-                  tally);
-    }
-  }
-
-  // Whether every record of the block is a step of `step` minutes after the one before (the
-  // ledger's last record before the first) and holds the total whose bits are `total`.
-  template <HistoryFormat kFormat>
-  bool Steady(Record block, std::int64_t step, std::uint32_t total, const RecordClock& clock) const {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    std::int64_t previous = ledger_.Intervals().LatestMinute();
-    bool steady = true;
-    if constexpr (kFormat == HistoryFormat::Records36) {
-      // Stamps exactly the interval apart are that many minutes apart: the first record is looked
-      // at through the clock, the rest by their stamps and the rain total's bits alone. (Stamps
-      // apart by another count of seconds make no steady run, and go record by record.)
-      steady = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(block.first(kLength))) - previous == step;
-      const auto seconds = static_cast<std::uint32_t>(step * 60);
-      std::uint32_t stamp = LoadU32(block, 4);
-      for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-        const std::uint32_t next = LoadU32(block, offset + 4);
-        steady &= (offset == 0 || next - stamp == seconds) & (LoadU32(block, offset + 20) == total);
-        stamp = next;
-      }
-      return steady;
-    }
-    for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
-      const Record record(block.data() + offset, kLength);
-      if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) return false;
-      const std::int64_t minute = RecordLedger::MinuteOf(clock.Milliseconds<kFormat>(record));
-      steady &= (minute - previous == step) &
-                (std::bit_cast<std::uint32_t>(DecodeReading<kFormat, Reading::RainTotal>(record)) == total);
-      previous = minute;
-    }
-    return steady;
-  }
-
-  // Whether the block is a steady run for the ledger (every step the interval in force, every
-  // total the one counted from), skipped if so.
-  template <HistoryFormat kFormat>
-  bool SkipSteady(Record block, std::int64_t number, const RecordClock& clock) {
-    constexpr std::size_t kLength = kRecordLength<kFormat>;
-    const std::size_t count = block.size() / kLength;
-    const std::optional<std::int64_t> step = ledger_.SteadyStep();
-    if (!step || count < 3) return false;
-    const auto total = std::bit_cast<std::uint32_t>(ledger_.SteadyTotal());
-    if (!Steady<kFormat>(block, *step, total, clock)) return false;
-    RecordLedger::SteadyRun run{static_cast<std::int64_t>(count), {}, {}, {}};
-    for (std::size_t i = 0; i < 3; ++i) {
-      const Record record(block.data() + (count - 1 - i) * kLength, kLength);
-      run.records[i] = number + static_cast<std::int64_t>(count - i);
-      run.milliseconds[i] = clock.Milliseconds<kFormat>(record);
-      if (i < 2) run.minutes[i] = RecordLedger::MinuteOf(run.milliseconds[i]);
-    }
-    intervals_.Add(*step, run.count);
-    ledger_.Skip(run, [](const LedgerLine&) {});
-    return true;
+    booking_.Book<kFormat>(block, number, clock);
   }
 
   void Finish() {
     SettleWord(hot_);
     EndRun();
     EndYear();
-    ledger_.Finish([this](const LedgerLine& line) { intervals_.Add(line.intervalMinutes); });
-    report_.firstIntervalMinutes = ledger_.Intervals().FirstInterval();
-    report_.intervalChanges = ledger_.Intervals().Changes();
-    report_.intervalChangeCount = ledger_.Intervals().ChangeCount();
-    report_.rainFaults = ledger_.Rain().Faults();
-    report_.rainFaultCounts = ledger_.Rain().Counts();
+    booking_.Finish();
+    const RecordLedger& ledger = booking_.Ledger();
+    report_.firstIntervalMinutes = ledger.Intervals().FirstInterval();
+    report_.intervalChanges = ledger.Intervals().Changes();
+    report_.intervalChangeCount = ledger.Intervals().ChangeCount();
+    report_.rainFaults = ledger.Rain().Faults();
+    report_.rainFaultCounts = ledger.Rain().Counts();
     if (hot_.previousNumber == 0) return;
     report_.last = Placed(hot_.previousNumber, hot_.previousMilliseconds);
     report_.earliest = hot_.earliest;
     report_.latest = hot_.latest;
-    report_.usualIntervalMinutes = intervals_.Usual();
+    report_.usualIntervalMinutes = booking_.Intervals().Usual();
     if (!report_.usualIntervalMinutes) return;
     const Coverage::GapSummary gaps = report_.coverage.LongestGaps(*report_.GapLimitInForce(), HistoryReport::kLargestGaps);
     report_.gapCount = gaps.count;
@@ -518,8 +443,7 @@ class Scan {
   std::int64_t now_;
   std::int64_t length_;
   Hot hot_;
-  RecordLedger ledger_;
-  StepTally intervals_;  // the records' intervals in force, for the usual one
+  LedgerBooking booking_;
 };
 
 // The scan (the times, then the rain ledger and the intervals) and the readings' lanes share
