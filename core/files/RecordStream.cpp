@@ -77,6 +77,17 @@ void SourceReader::ReadFromHere() {
   begin_ = end_ = pieceBegin_ = 0;
 }
 
+std::unique_ptr<MappedWindow> SourceReader::MapNext(std::size_t length) {
+  if (road_ != ReadRoad::MappedWherePossible || begin_ != end_ || unread_ < static_cast<std::int64_t>(length))
+    return nullptr;
+  std::unique_ptr<MappedWindow> window = file_.MapWindow(Position(), length);
+  if (!window) return nullptr;
+  everMapped_ = true;
+  unread_ -= static_cast<std::int64_t>(length);
+  monitor_.Advance(static_cast<std::int64_t>(length));
+  return window;
+}
+
 void SourceReader::ThrowIfShrunk() {
   if (!everMapped_) return;
   // A fault marks the window; a cut inside the last page faults nowhere, but shows in the size.

@@ -66,6 +66,12 @@ class SourceReader {
   // IoError if the file ends before `bytes` is full.
   void ReadInto(std::span<std::byte> bytes);
 
+  // The next `length` bytes as a window of their own, for a pass that hands blocks to another
+  // thread without copying them; nothing (and nothing handed out) where the reader does not map
+  // or has bytes buffered: then ReadInto. The caller asks the window's LostBytes() once it is
+  // done with it.
+  std::unique_ptr<MappedWindow> MapNext(std::size_t length);
+
   // Throws IoError (SourceEndedEarly) if the file shrank under the mapped bytes handed out so far.
   // A mapping reads the file where it lies, so a pass that read through one asks this once it is
   // done with the bytes, before it reports or saves anything; on the read road it does nothing.

@@ -459,7 +459,12 @@ void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampR
   };
   const auto lanes = [&](Record block, std::int64_t number) { report.readings.AddBlock<kFormat>(block, number, clock); };
   if (twoThreads) {
-    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, lanes, scanned);
+    const auto booked = [&](Record block, std::int64_t number) { scan.Book<kFormat>(block, number, clock); };
+    const auto timesAndLanes = [&](Record block, std::int64_t number) {
+      scan.AddBlock<kFormat>(block, number, clock, stamps);
+      lanes(block, number);
+    };
+    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, booked, timesAndLanes);
     return;
   }
   std::int64_t number = 0;
@@ -547,10 +552,10 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   monitored.progress = options.progress;
   RunMonitor monitor(monitored, report.size);
   const bool twoThreads = OnTwoThreads(options.threads, report.size);
-  // One thread reads in place where it can; two hand read blocks over, which measured faster than
-  // each thread walking a mapping of its own (the second's mapping lies on the slower part's path).
+  // Read in place where the file can be mapped: on two threads the reading thread maps each block
+  // and hands the mapped block over (each thread walking a mapping of its own measured slower).
   SourceReader reader(source, path, report.size, RecordLength(report.format), monitor,
-                      twoThreads ? ReadRoad::Read : ReadRoad::MappedWherePossible);
+                      ReadRoad::MappedWherePossible);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));
