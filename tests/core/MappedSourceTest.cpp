@@ -264,15 +264,12 @@ TEST(MappedSource, FileThatShrinksUnderTheReaderIsReportedAsShrunk) {
       };
 
       for (const ReportThreads threads : {ReportThreads::One, ReportThreads::Two}) {
-        if (cut.atTheLastWindow && threads == ReportThreads::Two) continue;  // read before the cut
         WriteFile(source1, whole);
         WatchedFiles files;
         watched(files);
         ExpectShrunk([&] { Report(source1, files, threads); }, source1);
         EXPECT_FALSE(files.onFirstTouch);  // the cut came
-        if (threads == ReportThreads::One) {
-          EXPECT_GE(files.windows, 1);
-        }
+        EXPECT_GE(files.windows, 1);
       }
       if (cut.atTheLastWindow) continue;  // a merge reads its sources
 
