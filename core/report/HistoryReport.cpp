@@ -446,9 +446,9 @@ class Scan {
   LedgerBooking booking_;
 };
 
-// The scan (the times, then the rain ledger and the intervals) and the readings' lanes share
-// nothing until Finish: on two threads the reading thread folds the lanes and the second runs the
-// scan (the two come to about the same time, the read included), and the report is the same.
+// The times' pass, the rain ledger with the intervals, and the readings' lanes share nothing until
+// Finish: on two threads the reading thread books the ledger and the second runs the times and
+// the lanes (the two come to about the same time, the read included), and the report is the same.
 template <HistoryFormat kFormat>
 void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps, bool twoThreads) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
