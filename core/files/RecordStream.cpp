@@ -1,6 +1,8 @@
 #include "core/files/RecordStream.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Errors.h"
 
@@ -88,10 +90,16 @@ std::unique_ptr<MappedWindow> SourceReader::MapNext(std::size_t length) {
   return window;
 }
 
+void SourceReader::ThrowLostBytes() const {
+  if (file_.Size() < size_) throw SourceEndedEarly(name_);
+  throw IoError("Could not read " + name_ + ": " + std::strerror(EIO));
+}
+
 void SourceReader::ThrowIfShrunk() {
   if (!everMapped_) return;
   // A fault marks the window; a cut inside the last page faults nowhere, but shows in the size.
-  if ((window_ && window_->LostBytes()) || file_.Size() < size_) throw SourceEndedEarly(name_);
+  if (window_ && window_->LostBytes()) ThrowLostBytes();
+  if (file_.Size() < size_) throw SourceEndedEarly(name_);
 }
 
 void SourceReader::ReadInto(std::span<std::byte> bytes) {

@@ -72,8 +72,12 @@ class SourceReader {
   // done with it.
   std::unique_ptr<MappedWindow> MapNext(std::size_t length);
 
-  // Throws IoError (SourceEndedEarly) if the file shrank under the mapped bytes handed out so far.
-  // A mapping reads the file where it lies, so a pass that read through one asks this once it is
+  // Throws IoError if a window lost bytes: SourceEndedEarly where the file shrank under it, else a
+  // read error (the disk failed to give a page, which a mapping meets as a lost page too).
+  [[noreturn]] void ThrowLostBytes() const;
+
+  // Throws IoError (SourceEndedEarly) if the file shrank under the mapped bytes handed out so far,
+  // or a read error where the window lost bytes the file still holds. A mapping reads the file where it lies, so a pass that read through one asks this once it is
   // done with the bytes, before it reports or saves anything; on the read road it does nothing.
   void ThrowIfShrunk();
 

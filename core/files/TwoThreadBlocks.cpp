@@ -8,7 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include "core/Errors.h"
 
 namespace orvandel {
 namespace {
@@ -38,9 +37,10 @@ struct Slot {
     reader.ReadInto({bytes.get(), size});
     data = bytes.get();
   }
-  // A window the file shrank under read zeros where the bytes were lost: the pass must not go on.
+  // A window that lost bytes (the file shrank under it, or a page could not be read) read zeros
+  // where they were: the pass must not go on.
   void Release(const SourceReader& reader) {
-    if (window && window->LostBytes()) throw SourceEndedEarly(reader.name());
+    if (window && window->LostBytes()) reader.ThrowLostBytes();
     window.reset();
   }
 };

@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +36,8 @@ class WatchedFiles final : public FileSystem {
   std::function<void()> onFirstTouch;
   std::int64_t touchFrom = 0;
   int windows = 0;
+  // Every window reports lost bytes, as one does where the disk failed to give a page.
+  bool losesBytes = false;
 
   std::unique_ptr<SourceFile> OpenSource(const std::string& path, Refusal* refusal = nullptr) override {
     std::unique_ptr<SourceFile> inner = native_.OpenSource(path, refusal);
@@ -73,11 +77,22 @@ class WatchedFiles final : public FileSystem {
     std::unique_ptr<MappedWindow> MapWindow(std::int64_t offset, std::size_t length) override {
       std::unique_ptr<MappedWindow> window = inner_->MapWindow(offset, length);
       if (window) ++files_.windows;
+      if (window && files_.losesBytes) window = std::make_unique<LosingWindow>(std::move(window));
       files_.Touched(offset + static_cast<std::int64_t>(length));
       return window;
     }
 
    private:
+    class LosingWindow final : public MappedWindow {
+     public:
+      explicit LosingWindow(std::unique_ptr<MappedWindow> inner) : inner_(std::move(inner)) {}
+      std::span<const std::byte> Bytes() const override { return inner_->Bytes(); }
+      bool LostBytes() const override { return true; }
+
+     private:
+      std::unique_ptr<MappedWindow> inner_;
+    };
+
     WatchedFiles& files_;
     std::unique_ptr<SourceFile> inner_;
     std::int64_t position_ = 0;
@@ -285,6 +300,25 @@ TEST(MappedSource, FileThatShrinksUnderTheReaderIsReportedAsShrunk) {
       EXPECT_FALSE(files.onFirstTouch);
       EXPECT_EQ(dir.Entries(), before);  // no output, no temporary file
     }
+  }
+}
+
+// A window that lost bytes while the file kept its size met a page the disk could not give: a
+// read error, as the read road reports it, not a file that ended early.
+TEST(MappedSource, LostBytesOfAWholeFileAreAReadError) {
+  TempDir dir;
+  const std::string path = dir.Path("history.dat");
+  WriteFile(path, ManyWindows(HistoryFormat::Records36));
+  for (const ReportThreads threads : {ReportThreads::One, ReportThreads::Two}) {
+    WatchedFiles files;
+    files.losesBytes = true;
+    try {
+      Report(path, files, threads);
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(std::string(error.what()), "Could not read " + path + ": " + std::strerror(EIO));
+    }
+    EXPECT_GE(files.windows, 1);
   }
 }
 
