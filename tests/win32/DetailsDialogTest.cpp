@@ -32,6 +32,7 @@ namespace {
 using orvandel::ui::DetailsAction;
 using orvandel::ui::DetailsDialog;
 
+using orvandel::testing::DialogTest;
 using orvandel::testing::PlaceOf;
 using orvandel::testing::Text;
 
@@ -71,17 +72,7 @@ orvandel::ui::Details DetailsWithActions() {
             "ExportReadingsButton"}}};
 }
 
-class DetailsDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!GetDC(nullptr)) GTEST_SKIP() << "no display to draw the dialog on";
-  }
-  void TearDown() override {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-};
+using DetailsDialogTest = DialogTest;
 
 TEST_F(DetailsDialogTest, ShowsAButtonPerActionInARowEndingWithClose) {
   const orvandel::ui::Details details = DetailsWithActions();

@@ -33,6 +33,7 @@
 
 namespace ids = orvandel::ui::win32;
 using orvandel::test::ScriptedDesktop;
+using orvandel::testing::ListText;
 using orvandel::ui::Answer;
 using orvandel::ui::CurrentYear;
 using orvandel::ui::Message;
@@ -505,16 +506,6 @@ TEST_F(TForm1Test, ASourcesLinkOpensItsDetailsFromTheMouseAndTheKeyboard) {
   EXPECT_EQ(desktop.details[0].title, "Details: history.dat");
   EXPECT_EQ(desktop.details[0].rows.at(0).value, "Records36 (36-byte records, then a 28-byte trailer)");
   EXPECT_TRUE(desktop.messages.empty());
-}
-
-std::wstring ListText(HWND list, int row, int column) {
-  wchar_t text[256] = L"";
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
 }
 
 TEST(DetailsDialog, ShowsTheReportAsATableAndClosesInTheSystemsWord) {

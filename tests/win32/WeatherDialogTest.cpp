@@ -17,6 +17,8 @@
 
 namespace {
 
+using orvandel::testing::DialogTest;
+using orvandel::testing::ListText;
 using orvandel::testing::PlaceOf;
 using orvandel::testing::Text;
 using orvandel::ui::WeatherAction;
@@ -45,20 +47,10 @@ orvandel::ui::Weather TwoYears(double chartHeight = 500) {
   return weather;
 }
 
-std::wstring Cell(HWND list, int row, int column) {
-  wchar_t text[256] = L"";
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 std::vector<std::wstring> FirstCells(HWND list) {
   std::vector<std::wstring> cells;
   const auto rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
-  for (int row = 0; row < rows; ++row) cells.push_back(Cell(list, row, 0));
+  for (int row = 0; row < rows; ++row) cells.push_back(ListText(list, row, 0));
   return cells;
 }
 
@@ -68,17 +60,7 @@ std::wstring ComboItem(HWND combo, int index) {
   return text;
 }
 
-class WeatherDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!GetDC(nullptr)) GTEST_SKIP() << "no display to draw the dialog on";
-  }
-  void TearDown() override {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-};
+using WeatherDialogTest = DialogTest;
 
 TEST_F(WeatherDialogTest, OffersTheLatestYearFirstAndShowsTheChosenYearsMonths) {
   const WeatherDialog dialog(nullptr, TwoYears());
@@ -89,8 +71,8 @@ TEST_F(WeatherDialogTest, OffersTheLatestYearFirstAndShowsTheChosenYearsMonths) 
   EXPECT_EQ(dialog.Year(), 2024);
   const HWND table = GetDlgItem(dialog.Handle(), WeatherDialog::kTable);
   EXPECT_EQ(FirstCells(table), (std::vector<std::wstring>{L"Jan", L"Mar"}));
-  EXPECT_EQ(Cell(table, 1, 1), L"26.0");
-  EXPECT_EQ(Cell(table, 0, 3), L"E");
+  EXPECT_EQ(ListText(table, 1, 1), L"26.0");
+  EXPECT_EQ(ListText(table, 0, 3), L"E");
   // Another year, as the user chooses it in the list: its months replace the others.
   SendMessageW(years, CB_SETCURSEL, 1, 0);
   SendMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(WeatherDialog::kYears, CBN_SELCHANGE),

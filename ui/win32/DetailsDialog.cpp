@@ -276,13 +276,7 @@ DetailsDialog::PictureView DetailsDialog::PictureViewFor(int others) const {
 }
 
 // The action buttons in their order, then Close.
-std::vector<HWND> DetailsDialog::Buttons() const {
-  std::vector<HWND> buttons;
-  for (std::size_t i = 0; i < details_.buttons.size(); ++i)
-    buttons.push_back(GetDlgItem(dialog_, kFirstAction + static_cast<int>(i)));
-  buttons.push_back(GetDlgItem(dialog_, IDCANCEL));
-  return buttons;
-}
+std::vector<HWND> DetailsDialog::Buttons() const { return DialogButtons(dialog_, kFirstAction, details_.buttons.size()); }
 
 HWND DetailsDialog::ButtonNamed(std::string_view name) const {
   for (std::size_t i = 0; i < details_.buttons.size(); ++i)
@@ -313,7 +307,7 @@ LRESULT DetailsDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostMessageW(dialog_, WM_NULL, 0, 0);  // wakes the loop to see it
       return 0;
     case WM_ACTIVATE:
-      KeepFocus(LOWORD(wParam) != WA_INACTIVE);
+      KeepDialogFocus(dialog_, LOWORD(wParam) != WA_INACTIVE, lastFocus_, GetDlgItem(dialog_, IDCANCEL));
       return 0;
     case WM_SETFONT:
       UseFont(wParam ? reinterpret_cast<HFONT>(wParam) : systemFont_.get());
@@ -364,20 +358,6 @@ void DetailsDialog::MakeDefault(int id) {
   if (id == defaultId_) return;
   MarkDefaultButton(Buttons(), id);
   defaultId_ = id;
-}
-
-// A nested dialog (file dialog, message box, progress) takes the activation; when it gives it
-// back, the focus returns to the control that had it, as in the system's own dialogs.
-void DetailsDialog::KeepFocus(bool active) {
-  if (!active) {
-    const HWND focus = GetFocus();
-    if (focus && IsChild(dialog_, focus)) lastFocus_ = focus;
-    return;
-  }
-  const HWND focus = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_)
-                         ? lastFocus_
-                         : GetDlgItem(dialog_, IDCANCEL);
-  SetFocus(focus);
 }
 
 LRESULT CALLBACK DetailsDialog::PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

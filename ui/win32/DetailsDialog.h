@@ -55,7 +55,6 @@ class DetailsDialog {
   int Scaled(int pixels) const;
   void OnCommand(int id, int notification);
   void MakeDefault(int id);
-  void KeepFocus(bool active);
   std::vector<HWND> Buttons() const;
 
   HWND owner_;

@@ -54,6 +54,23 @@ void MarkDefaultButton(std::span<const HWND> buttons, int id) {
   }
 }
 
+std::vector<HWND> DialogButtons(HWND dialog, int firstId, std::size_t count) {
+  std::vector<HWND> buttons;
+  for (std::size_t i = 0; i < count; ++i) buttons.push_back(GetDlgItem(dialog, firstId + static_cast<int>(i)));
+  buttons.push_back(GetDlgItem(dialog, IDCANCEL));
+  return buttons;
+}
+
+void KeepDialogFocus(HWND dialog, bool active, HWND& lastFocus, HWND fallback) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(dialog, focus)) lastFocus = focus;
+    return;
+  }
+  const HWND focus = lastFocus && IsWindow(lastFocus) && IsWindowEnabled(lastFocus) ? lastFocus : fallback;
+  if (focus) SetFocus(focus);
+}
+
 int ScrollRequestOf(WPARAM key) {
   switch (key) {
     case VK_UP:

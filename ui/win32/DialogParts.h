@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 #include "GdiObjects.h"
 
@@ -26,6 +28,14 @@ void RunDialogLoop(HWND dialog, HWND owner, HWND focus, const bool& closed);
 
 // The button with the id `id` is the one Enter presses, and looks it; the others do not.
 void MarkDefaultButton(std::span<const HWND> buttons, int id);
+
+// A dialog's `count` action buttons (ids from `firstId` on) in their order, then Close.
+std::vector<HWND> DialogButtons(HWND dialog, int firstId, std::size_t count);
+
+// A nested dialog (file dialog, message box, progress) takes the activation: on leaving,
+// `lastFocus` keeps the control of `window` that had the focus; on coming back the focus returns
+// to it (or to `fallback`, if any, where it is gone or disabled), as in the system's own dialogs.
+void KeepDialogFocus(HWND window, bool active, HWND& lastFocus, HWND fallback);
 
 // The scroll bar's part a key stands for; -1 for a key that does not scroll.
 int ScrollRequestOf(WPARAM key);

@@ -14,6 +14,7 @@
 #include "ControlIds.h"
 #include "ControlText.h"
 #include "ControlPlaces.h"
+#include "DialogParts.h"
 #include "FormDesign.h"
 #include "LinkControl.h"
 #include "ShortenedPath.h"
@@ -610,14 +611,7 @@ std::string TForm1::SummaryOf(int id) const {
 // Leaving, the form remembers which control had the focus; coming back (at first, and after every
 // dialog and message box) it gives it back, as dialogs on Windows do.
 void TForm1::KeepFocus(bool active) {
-  if (!active) {
-    const HWND focus = GetFocus();
-    if (focus && IsChild(window_, focus)) lastFocus_ = focus;
-    return;
-  }
-  HWND focus = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_ : nullptr;
-  if (!focus) focus = GetNextDlgTabItem(window_, nullptr, FALSE);
-  if (focus) SetFocus(focus);
+  orvandel::ui::KeepDialogFocus(window_, active, lastFocus_, GetNextDlgTabItem(window_, nullptr, FALSE));
 }
 
 // One file dropped on a source row goes to that row; elsewhere, to the first empty source.

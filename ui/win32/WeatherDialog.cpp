@@ -259,13 +259,7 @@ void WeatherDialog::Layout() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::vector<HWND> WeatherDialog::Buttons() const {
-  std::vector<HWND> buttons;
-  for (std::size_t i = 0; i < weather_.buttons.size(); ++i)
-    buttons.push_back(GetDlgItem(dialog_, kFirstAction + static_cast<int>(i)));
-  buttons.push_back(GetDlgItem(dialog_, IDCANCEL));
-  return buttons;
-}
+std::vector<HWND> WeatherDialog::Buttons() const { return DialogButtons(dialog_, kFirstAction, weather_.buttons.size()); }
 
 HWND WeatherDialog::ButtonNamed(std::string_view name) const {
   for (std::size_t i = 0; i < weather_.buttons.size(); ++i)
@@ -295,14 +289,7 @@ LRESULT WeatherDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostMessageW(dialog_, WM_NULL, 0, 0);
       return 0;
     case WM_ACTIVATE:
-      // A nested dialog gives the activation back: the focus returns where it was.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus && IsChild(dialog_, focus)) lastFocus_ = focus;
-      } else {
-        SetFocus(lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_
-                                                                                    : GetDlgItem(dialog_, kYears));
-      }
+      KeepDialogFocus(dialog_, LOWORD(wParam) != WA_INACTIVE, lastFocus_, GetDlgItem(dialog_, kYears));
       return 0;
     case WM_MOUSEWHEEL:
       SendMessageW(GetDlgItem(dialog_, kChart), WM_MOUSEWHEEL, wParam, lParam);
