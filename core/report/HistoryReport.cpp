@@ -552,10 +552,9 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   monitored.progress = options.progress;
   RunMonitor monitor(monitored, report.size);
   const bool twoThreads = OnTwoThreads(options.threads, report.size);
-  // Read in place where the file can be mapped: on two threads the reading thread maps each block
-  // and hands the mapped block over (each thread walking a mapping of its own measured slower).
-  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor,
-                      ReadRoad::MappedWherePossible);
+  // Read into the buffer: once the scan got cheap, the copy cost less than mapping the pages and
+  // meeting them cold.
+  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
   Scan scan(report, now, RecordLength(report.format));
