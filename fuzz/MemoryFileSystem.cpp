@@ -35,6 +35,17 @@ class MemorySourceFile final : public SourceFile {
     position_ = static_cast<std::size_t>(offset);
   }
 
+  // Reads at offsets take no step: threads make them at once, and the steps count one thread's calls.
+  bool ReadsAtOffsets() const override { return true; }
+  std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer) override {
+    FUZZ_CHECK(offset >= 0, "a read before the start of a source");
+    const auto from = static_cast<std::size_t>(offset);
+    if (from >= bytes_->size()) return 0;
+    const std::size_t count = std::min(buffer.size(), bytes_->size() - from);
+    std::copy_n(bytes_->begin() + static_cast<std::ptrdiff_t>(from), count, buffer.begin());
+    return count;
+  }
+
  private:
   MemoryFileSystem& fileSystem_;
   std::shared_ptr<const Bytes> bytes_;  // the bytes as opened, like an open descriptor's file

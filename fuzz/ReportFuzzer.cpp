@@ -4,12 +4,12 @@
 // and no stray run holds more records than the file; the times (years, days, doubled minutes,
 // order, the future, the extremes) are what a plain look at every record says, and the rain
 // faults and interval changes are those of the ledger fed every record. Read again on two
-// threads (the times on one, the readings on the other), the report is the same.
+// threads (each a part of the file, the parts' reports joined), wherever the file is cut, the
+// report is the same.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <tuple>
 
 #include "Check.h"
 #include "core/files/RecordStream.h"
@@ -22,6 +22,7 @@
 #include "core/time/UnixTime.h"
 #include "FuzzInput.h"
 #include "support/ReferenceTimes.h"
+#include "support/ReportFields.h"
 #include "Workspace.h"
 
 namespace {
@@ -49,24 +50,6 @@ void CheckStrays(FileSystem& files, const std::string& path, const HistoryReport
     strayRecords += run.records;
   }
   FUZZ_CHECK(strayRecords <= report.recordCount, "no more stray records than records");
-}
-
-std::optional<std::int64_t> NumberOf(const std::optional<PlacedTime>& time) {
-  if (!time) return std::nullopt;
-  return time->place.number;
-}
-
-bool SameOccurrences(const Occurrences& a, const Occurrences& b) {
-  return a.count == b.count && a.firstMilliseconds == b.firstMilliseconds &&
-         (a.first ? a.first->number : 0) == (b.first ? b.first->number : 0);
-}
-
-bool SameReading(const ReadingSummary& a, const ReadingSummary& b) {
-  const auto at = [](const std::optional<ReadingAt>& reading) {
-    return reading ? std::tuple(std::bit_cast<std::uint32_t>(reading->value), reading->record, reading->milliseconds)
-                   : std::tuple(std::uint32_t{0}, std::int64_t{0}, std::int64_t{0});
-  };
-  return a.missing == b.missing && at(a.lowest) == at(b.lowest) && at(a.highest) == at(b.highest);
 }
 
 bool SameFirst(const Occurrences& a, const Occurrences& b) {
@@ -156,38 +139,19 @@ void CheckLedgerRecordByRecord(FileSystem& files, const std::string& path, const
   if (report.last) FUZZ_CHECK(report.usualIntervalMinutes == intervals.Usual(), "record by record: the usual interval");
 }
 
-void CheckSameOnTwoThreads(const std::string& path, ReportOptions options, const HistoryReport& one) {
+// On two threads, wherever the file is cut between them: the middle, its ends, and a cut the input
+// chooses, every field as on one thread.
+void CheckSameOnTwoThreads(const std::string& path, ReportOptions options, const HistoryReport& one,
+                           std::uint32_t choice) {
   options.threads = ReportThreads::Two;
-  const HistoryReport two = ReadHistoryReport(path, options);
-  FUZZ_CHECK(NumberOf(two.first) == NumberOf(one.first) && NumberOf(two.last) == NumberOf(one.last) &&
-                 NumberOf(two.earliest) == NumberOf(one.earliest) && NumberOf(two.latest) == NumberOf(one.latest),
-             "two threads: first, last and extremes");
-  FUZZ_CHECK(two.recordsPerYear == one.recordsPerYear && two.recordsInOtherYears == one.recordsInOtherYears,
-             "two threads: years");
-  FUZZ_CHECK(SameOccurrences(two.outOfOrder, one.outOfOrder) && SameOccurrences(two.sameMinutePairs, one.sameMinutePairs) &&
-                 SameOccurrences(two.doubledMinutes, one.doubledMinutes) &&
-                 SameOccurrences(two.inTheFuture, one.inTheFuture) && SameOccurrences(two.notADate, one.notADate),
-             "two threads: order, doubled minutes, the future, no dates");
-  FUZZ_CHECK(two.usualIntervalMinutes == one.usualIntervalMinutes && two.firstIntervalMinutes == one.firstIntervalMinutes &&
-                 two.intervalChangeCount == one.intervalChangeCount,
-             "two threads: intervals");
-  FUZZ_CHECK(two.rainFaults.size() == one.rainFaults.size() && two.rainFaultCounts.Total() == one.rainFaultCounts.Total(),
-             "two threads: rain faults");
-  for (std::size_t i = 0; i < one.rainFaults.size(); ++i)
-    FUZZ_CHECK(two.rainFaults[i].record == one.rainFaults[i].record && two.rainFaults[i].kind == one.rainFaults[i].kind,
-               "two threads: each rain fault");
-  FUZZ_CHECK(two.gapCount == one.gapCount && two.largestGaps == one.largestGaps, "two threads: gaps");
-  FUZZ_CHECK(two.coverage.Records() == one.coverage.Records() &&
-                 two.coverage.DistinctMinutes() == one.coverage.DistinctMinutes() &&
-                 two.coverage.MarkedDays() == one.coverage.MarkedDays(),
-             "two threads: coverage");
-  for (std::size_t reading = 0; reading < kReadingCount; ++reading)
-    FUZZ_CHECK(SameReading(two.readings[static_cast<Reading>(reading)], one.readings[static_cast<Reading>(reading)]),
-               "two threads: readings");
-  FUZZ_CHECK(two.readings.temperatureOutOfRange.count == one.readings.temperatureOutOfRange.count &&
-                 two.readings.windAbove75.count == one.readings.windAbove75.count &&
-                 two.readings.otherFlag.count == one.readings.otherFlag.count,
-             "two threads: implausible readings");
+  const std::int64_t records = one.recordCount;
+  const std::string fields = ReportFields(one), printed = PrintedReport(one);
+  for (const std::int64_t cut : {records / 2, std::int64_t{0}, records, static_cast<std::int64_t>(choice % (records + 1))}) {
+    options.secondThreadFrom = cut;
+    const HistoryReport two = ReadHistoryReport(path, options);
+    FUZZ_CHECK(ReportFields(two) == fields, "two threads: every field");
+    FUZZ_CHECK(PrintedReport(two) == printed, "two threads: the report as printed");
+  }
 }
 
 }  // namespace
@@ -225,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTimes(report, input.source1, options.nowUnixSeconds);
     if (report.format == HistoryFormat::Records36) CheckLedgerRecordByRecord<HistoryFormat::Records36>(files, path, report);
     else CheckLedgerRecordByRecord<HistoryFormat::Records56>(files, path, report);
-    CheckSameOnTwoThreads(path, options, report);
+    CheckSameOnTwoThreads(path, options, report, static_cast<std::uint32_t>(input.year) * 2'654'435'761u);
   } else {
     FUZZ_CHECK(report.recordCount == 0, "no records in what is no history file");
   }

@@ -32,6 +32,12 @@ class SourceFile {
   // Reads up to buffer.size() bytes; returns 0 only at the end of the file.
   virtual std::size_t ReadSome(std::span<std::byte> buffer) = 0;
   virtual void Seek(std::int64_t offset) = 0;
+  // Whether ReadSomeAt works: reads at offsets, which several threads may make at once, each in
+  // its own stretch of the file. Not by default.
+  virtual bool ReadsAtOffsets() const { return false; }
+  // Reads up to buffer.size() bytes from `offset` on, leaving the read position where it was;
+  // returns 0 only at the end of the file. Only where ReadsAtOffsets() says so.
+  virtual std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer);
   // [offset, offset + length) of the file mapped, independent of the read position; empty where
   // this file cannot be mapped (then it is read). Safe to call from several threads at once.
   virtual std::unique_ptr<MappedWindow> MapWindow(std::int64_t offset, std::size_t length) {

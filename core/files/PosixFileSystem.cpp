@@ -79,6 +79,15 @@ class PosixSourceFile final : public SourceFile {
     if (::lseek(fd_.get(), offset, SEEK_SET) < 0) ThrowIoError("Could not seek in", path_, errno);
   }
 
+  bool ReadsAtOffsets() const override { return true; }
+  std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer) override {
+    for (;;) {
+      const ssize_t count = ::pread(fd_.get(), buffer.data(), buffer.size(), offset);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) ThrowIoError("Could not read", path_, errno);
+    }
+  }
+
   std::unique_ptr<MappedWindow> MapWindow(std::int64_t offset, std::size_t length) override {
     return MapFileWindow(fd_.get(), offset, length);
   }

@@ -152,6 +152,23 @@ class WindowsSourceFile final : public SourceFile {
     }
   }
 
+  // A read with an offset on a handle opened for plain reads: it starts at the offset, whatever
+  // the position (which it moves, so ReadSome and ReadSomeAt are not mixed on one file).
+  bool ReadsAtOffsets() const override { return true; }
+  std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer) override {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD count = 0;
+    if (!ReadFile(handle_.get(), buffer.data(), wanted, &count, &at)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) return 0;
+      ThrowIoError("Could not read", path_, error);
+    }
+    return count;
+  }
+
  private:
   Handle handle_;
   std::string path_;

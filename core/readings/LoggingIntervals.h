@@ -34,6 +34,15 @@ class StepTally {
   }
   // The most common step, the shorter among equals; none when no step was counted.
   std::optional<std::int64_t> Usual() const;
+  // The counts of another tally added, or taken away (one counted among this one's).
+  StepTally& operator+=(const StepTally& other) {
+    for (std::size_t step = 0; step < counts_.size(); ++step) counts_[step] += other.counts_[step];
+    return *this;
+  }
+  StepTally& operator-=(const StepTally& other) {
+    for (std::size_t step = 0; step < counts_.size(); ++step) counts_[step] -= other.counts_[step];
+    return *this;
+  }
   bool operator==(const StepTally&) const = default;
 
  private:

@@ -35,6 +35,11 @@ struct ImplausibleReadings {
   void Note(const ReadingAt& at) {
     if (count++ == 0) first = at;
   }
+  // Those of records after these: the first stays the first.
+  void Include(const ImplausibleReadings& later) {
+    if (count == 0) first = later.first;
+    count += later.count;
+  }
 };
 
 struct ReadingStatistics {
@@ -67,6 +72,29 @@ struct ReadingStatistics {
     }
     if (unusual) [[unlikely]]
       NoteUnusualRecords<kFormat>(block, first, clock);
+  }
+
+  // The readings of records after these, read on their own: what all of them come to, each
+  // extreme still the first record holding it.
+  void Include(const ReadingStatistics& later) {
+    for (std::size_t reading = 0; reading < kReadingCount; ++reading) {
+      Extremes& mine = extremes_[reading];
+      const Extremes& theirs = later.extremes_[reading];
+      mine.missing += theirs.missing;
+      if (theirs.low < mine.low) {
+        mine.low = theirs.low;
+        mine.lowRecord = theirs.lowRecord;
+        mine.lowMilliseconds = theirs.lowMilliseconds;
+      }
+      if (theirs.high > mine.high) {
+        mine.high = theirs.high;
+        mine.highRecord = theirs.highRecord;
+        mine.highMilliseconds = theirs.highMilliseconds;
+      }
+    }
+    temperatureOutOfRange.Include(later.temperatureOutOfRange);
+    windAbove75.Include(later.windAbove75);
+    otherFlag.Include(later.otherFlag);
   }
 
  private:

@@ -3,8 +3,10 @@
 // feed the rain ledger, which judges a rise over the interval in force. Each takes one record of
 // look-ahead, so each record's line comes back two records late, in order.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "core/readings/LoggingIntervals.h"
 #include "core/readings/RainLedger.h"
@@ -89,6 +91,51 @@ class RecordLedger {
   const LoggingIntervals& Intervals() const { return intervals_; }
   const RainLedger& Rain() const { return rain_; }
 
+  // Whether this ledger stands where `other` does: fed the same records from here on, both book
+  // them alike, whatever each was fed before (what they told so far aside).
+  bool StandsAs(const RecordLedger& other) const {
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    const LoggingIntervals &a = intervals_, &b = other.intervals_;
+    const RainLedger &r = rain_, &s = other.rain_;
+    // Intervals tell apart only the first three records seen.
+    const auto seen = [](const LoggingIntervals& intervals) { return std::min<std::int64_t>(intervals.seen_, 3); };
+    return seen(a) == seen(b) && a.latest_ == b.latest_ && a.pending_ == b.pending_ && a.before_ == b.before_ &&
+           a.step_ == b.step_ && a.next_ == b.next_ && a.inForce_ == b.inForce_ &&
+           r.havePending_ == s.havePending_ && r.pending_.record == s.pending_.record &&
+           r.pending_.milliseconds == s.pending_.milliseconds && bits(r.pending_.totalMm) == bits(s.pending_.totalMm) &&
+           r.pending_.intervalMinutes == s.pending_.intervalMinutes && bits(r.trusted_) == bits(s.trusted_) &&
+           r.previousMilliseconds_ == s.previousMilliseconds_ && r.haveTime_ == s.haveTime_ &&
+           waitingRecord_ == other.waitingRecord_ && waitingMilliseconds_ == other.waitingMilliseconds_ &&
+           bits(waitingTotal_) == bits(other.waitingTotal_) && bookedInterval_ == other.bookedInterval_;
+  }
+
+  // Makes this ledger the one fed the records of `later` too, where `later` was fed them from a
+  // fresh start and `fresh` the first of them, and this one those first ones after its own, to
+  // stand where `fresh` does (StandsAs). From there `later` booked as this one would: it stands
+  // where `later` does, with what it told itself and what `later` told after `fresh`'s part.
+  // False, with nothing changed, where the lists kept would need more of later's than it kept.
+  bool Continue(const RecordLedger& later, const RecordLedger& fresh) {
+    const LoggingIntervals &mine = intervals_, &theirs = later.intervals_, &first = fresh.intervals_;
+    const RainLedger &rain = rain_, &laterRain = later.rain_, &freshRain = fresh.rain_;
+    RecordLedger joined = later;
+    LoggingIntervals& intervals = joined.intervals_;
+    if (!JoinedList(mine.changes_, theirs.changes_, first.changeCount_, theirs.changeCount_ - first.changeCount_,
+                    LoggingIntervals::kChangesKept, intervals.changes_) ||
+        !JoinedList(rain.faults_, laterRain.faults_, freshRain.counts_.Total(),
+                    laterRain.counts_.Total() - freshRain.counts_.Total(), RainLedger::kFaultsKept,
+                    joined.rain_.faults_))
+      return false;
+    intervals.seen_ = mine.seen_ + theirs.seen_ - first.seen_;
+    intervals.first_ = mine.first_ != 0 ? mine.first_ : theirs.first_;
+    intervals.changeCount_ = mine.changeCount_ + theirs.changeCount_ - first.changeCount_;
+    RainFaultCounts& counts = joined.rain_.counts_;
+    counts.jumps = rain.counts_.jumps + laterRain.counts_.jumps - freshRain.counts_.jumps;
+    counts.glitches = rain.counts_.glitches + laterRain.counts_.glitches - freshRain.counts_.glitches;
+    counts.resets = rain.counts_.resets + laterRain.counts_.resets - freshRain.counts_.resets;
+    *this = std::move(joined);
+    return true;
+  }
+
   // The minute as records are ordered: by day, then time of day (before 1899-12-30 a time counts
   // its day back and its time of day forward).
   static std::int64_t MinuteOf(std::int64_t milliseconds) {
@@ -100,6 +147,18 @@ class RecordLedger {
   }
 
  private:
+  // Into `joined`: the kept list `mine`, then the `told` entries that `theirs` kept after its first
+  // `skipped`, as many as fit in `kept`. False where `theirs` did not keep as many.
+  template <typename Entry>
+  static bool JoinedList(const std::vector<Entry>& mine, const std::vector<Entry>& theirs, std::int64_t skipped,
+                         std::int64_t told, std::size_t kept, std::vector<Entry>& joined) {
+    const auto wanted = std::min<std::int64_t>(static_cast<std::int64_t>(kept - mine.size()), told);
+    if (skipped + wanted > static_cast<std::int64_t>(theirs.size())) return false;
+    joined = mine;
+    joined.insert(joined.end(), theirs.begin() + skipped, theirs.begin() + skipped + wanted);
+    return true;
+  }
+
   // The waiting record's interval is known: on to the rain ledger, which books the one before.
   template <typename Line>
   void Pass(std::int64_t interval, Line& line) {

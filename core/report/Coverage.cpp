@@ -131,6 +131,54 @@ void Coverage::Include(const Coverage& other) {
   }
 }
 
+bool Coverage::Holds(const RecordMinute& minute) const {
+  const auto day = days_.find(minute.day);
+  return day != days_.end() && day->second.Holds(minute.minuteOfDay);
+}
+
+namespace {
+std::int64_t SharedMinutesOfDay(const DayCoverage& a, const DayCoverage& b) {
+  std::int64_t shared = 0;
+  for (std::size_t word = 0; word < DayCoverage::kWords; ++word) shared += std::popcount(a.minutes[word] & b.minutes[word]);
+  return shared;
+}
+}  // namespace
+
+std::int64_t Coverage::SharedMinutes(const Coverage& other) const {
+  if (days_.empty()) return 0;
+  const std::int64_t lastDay = days_.rbegin()->first;
+  std::int64_t shared = 0;
+  // Days past the last of these hold nothing of these: the later half of a file stops at once.
+  for (auto day = other.days_.begin(); day != other.days_.end() && day->first <= lastDay; ++day) {
+    const auto mine = days_.find(day->first);
+    if (mine != days_.end()) shared += SharedMinutesOfDay(mine->second, day->second);
+  }
+  return shared;
+}
+
+void Coverage::Append(Coverage&& later) {
+  for (auto next = later.days_.begin(); next != later.days_.end();) {
+    const auto day = next++;
+    // Past the last day of these (nearly every day of a later half): moved to the end at once.
+    if (days_.empty() || day->first > days_.rbegin()->first) {
+      days_.insert(days_.end(), later.days_.extract(day));
+      continue;
+    }
+    const auto mine = days_.find(day->first);
+    if (mine == days_.end()) {
+      days_.insert(later.days_.extract(day));
+      continue;
+    }
+    DayCoverage& ours = mine->second;
+    const DayCoverage& theirs = day->second;
+    ours.doubled += theirs.doubled + SharedMinutesOfDay(ours, theirs);
+    for (std::size_t word = 0; word < DayCoverage::kWords; ++word) ours.minutes[word] |= theirs.minutes[word];
+    ours.records += theirs.records;
+    ours.outOfOrder += theirs.outOfOrder;
+  }
+  later.days_.clear();
+}
+
 std::vector<DayCluster> StrayClusters(const Coverage& coverage, std::int64_t maxDays, std::int64_t separationDays) {
   const std::vector<DayCluster> clusters = coverage.Clusters(separationDays);
   std::vector<DayCluster> strays;

@@ -130,6 +130,15 @@ class Coverage {
   // Adds another coverage's days, as a merge of both files would hold them.
   void Include(const Coverage& other);
 
+  // Whether a record's minute is held.
+  bool Holds(const RecordMinute& minute) const;
+  // How many minutes both hold.
+  std::int64_t SharedMinutes(const Coverage& other) const;
+  // Adds the days of records that come after these in the file, counted on their own: in a minute
+  // both hold, each of the later records is a doubled one (the later coverage counted all but the
+  // first). Days are moved, not copied.
+  void Append(Coverage&& later);
+
  private:
   std::map<std::int64_t, DayCoverage> days_;
 };

@@ -1,9 +1,12 @@
 #include "core/report/HistoryReport.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <atomic>
+#include <bit>
+#include <exception>
 #include <limits>
+#include <stop_token>
 #include <thread>
 #include <utility>
 
@@ -16,7 +19,7 @@
 #include "core/time/MinuteOrder.h"
 #include "core/format/RecordClock.h"
 #include "core/files/RecordStream.h"
-#include "core/files/TwoThreadBlocks.h"
+#include "core/files/FileStretch.h"
 #include "core/format/Trailer.h"
 #include "core/readings/RainFaultText.h"
 #include "core/report/LedgerBooking.h"
@@ -88,7 +91,9 @@ class Scan {
       const Record record(block.data() + offset, kLength);
       ++number;
       if constexpr (kFormat == HistoryFormat::Records36) {
-        stamps.Fold(RecordStamp(record));
+        const std::uint32_t stamp = RecordStamp(record);
+        stamps.Fold(stamp);
+        hot.zeroStamp |= stamp == 0;
       } else if (!IsUsableDateTime(LoadF64(record, kDateTimeOffset))) [[unlikely]] {
         report_.notADate.Note(Place(number));
         continue;
@@ -152,6 +157,77 @@ class Scan {
     booking_.Book<kFormat>(block, number, clock);
   }
 
+  // Whether Include can join `later`: the years of both fit in the years kept one by one (else
+  // which years are kept depends on the order in which they came).
+  bool CanInclude(const Scan& later) const {
+    const auto& mine = report_.recordsPerYear;
+    const auto& theirs = later.report_.recordsPerYear;
+    std::size_t years = mine.size();
+    for (const auto& [year, count] : theirs) years += mine.contains(year) ? 0 : 1;
+    // The years still counted in Hot are the last in the map or one more.
+    return years + 2 <= HistoryReport::kMaxYears && report_.recordsInOtherYears == 0 &&
+           later.report_.recordsInOtherYears == 0;
+  }
+
+  // Joins the scan of the records after these (`later`, numbered on from these but scanned on its
+  // own from a fresh start): this scan then stands where one scan of all of them would, ready for
+  // Finish. At the seam the later's first record steps from the last of these; a minute both hold
+  // doubles each later record in it; the rain ledger takes the later records again until it stands
+  // where the later's did (LedgerBooking::Include). `records(visit)` hands the later records out
+  // again, a block at a time, to visit(block, recordsBefore), which says whether it wants more.
+  // Call where CanInclude says so, before Finish on either.
+  template <HistoryFormat kFormat, typename Records>
+  void Include(Scan& later, const Records& records, const RecordClock& clock, StampRange& stamps,
+               const StampRange& laterStamps) {
+    HistoryReport& theirs = later.report_;
+    for (Scan* scan : {this, &later}) {
+      SettleWord(scan->hot_);
+      scan->EndYear();
+    }
+    const bool mine = hot_.previousNumber != 0, have = later.hot_.previousNumber != 0;
+    Occurrences outOfOrder, sameMinute;  // the later's first record after the last of these
+    if (mine && have) {
+      const PlacedTime& next = *theirs.first;
+      const auto order = CompareMinuteKeys(MinuteOrder(hot_.previousMilliseconds), MinuteOrder(next.milliseconds));
+      if (order > 0) {
+        outOfOrder.Note(next.place, next.milliseconds);
+        ++theirs.coverage.Day(MinuteOfMilliseconds(next.milliseconds).day).outOfOrder;
+      } else if (order == 0) {
+        sameMinute.Note(next.place, next.milliseconds);
+      }
+    }
+    IncludeDoubled<kFormat>(theirs, records, clock);
+    report_.coverage.Append(std::move(theirs.coverage));
+    outOfOrder.Include(theirs.outOfOrder);
+    sameMinute.Include(theirs.sameMinutePairs);
+    report_.outOfOrder.Include(outOfOrder);
+    report_.sameMinutePairs.Include(sameMinute);
+    report_.inTheFuture.Include(theirs.inTheFuture);
+    report_.notADate.Include(theirs.notADate);
+    for (const auto& [year, count] : theirs.recordsPerYear) report_.recordsPerYear[year] += count;
+    if (!mine) report_.first = theirs.first;
+    if (have) {
+      Hot joined = later.hot_;
+      if (mine) {
+        if (!Before(joined.earliest.milliseconds, hot_.earliest.milliseconds)) joined.earliest = hot_.earliest;
+        if (!Before(hot_.latest.milliseconds, joined.latest.milliseconds)) joined.latest = hot_.latest;
+        joined.extremesCounted = Counted(joined.earliest.milliseconds) && Counted(joined.latest.milliseconds);
+      }
+      hot_ = joined;
+    }
+    // Nothing more is added: no day or word is open, no year counted in Hot.
+    hot_.coveredDay = kNoDay;
+    hot_.dayCoverage = nullptr;
+    hot_.yearCount = 0;
+    if constexpr (kFormat == HistoryFormat::Records36) {
+      // The lowest stamp, but a stamp of 0 starts the range again, whatever came before it.
+      if (have && (later.hot_.zeroStamp || stamps.first == 0 || laterStamps.first < stamps.first))
+        stamps.first = laterStamps.first;
+      stamps.last = std::max(stamps.last, laterStamps.last);
+    }
+    booking_.Include<kFormat>(later.booking_, records, clock);
+  }
+
   void Finish() {
     SettleWord(hot_);
     EndRun();
@@ -175,6 +251,46 @@ class Scan {
   }
 
  private:
+  // The later scan's doubled minutes joined to these: in a minute these hold, each later record is
+  // one. Where these hold none, the first is the later record that first lands in a minute of
+  // these, unless one of the later's own comes first: looked for again, up to that one.
+  template <HistoryFormat kFormat, typename Records>
+  void IncludeDoubled(const HistoryReport& theirs, const Records& records, const RecordClock& clock) {
+    Occurrences doubled = theirs.doubledMinutes;
+    doubled.count += report_.coverage.SharedMinutes(theirs.coverage);
+    if (report_.doubledMinutes.count == 0 && doubled.count > theirs.doubledMinutes.count) {
+      const std::int64_t until = doubled.first ? doubled.first->number : std::numeric_limits<std::int64_t>::max();
+      if (const std::optional<PlacedTime> held = FirstHeld<kFormat>(records, until, clock)) {
+        doubled.first = held->place;
+        doubled.firstMilliseconds = held->milliseconds;
+      }
+    }
+    report_.doubledMinutes.Include(doubled);
+  }
+
+  // The first of the records before record `until` whose minute these hold.
+  template <HistoryFormat kFormat, typename Records>
+  std::optional<PlacedTime> FirstHeld(const Records& records, std::int64_t until, const RecordClock& clock) const {
+    constexpr std::size_t kLength = kRecordLength<kFormat>;
+    std::optional<PlacedTime> held;
+    records([&](Record block, std::int64_t number) {
+      for (std::size_t offset = 0; offset < block.size(); offset += kLength) {
+        const Record record = block.subspan(offset, kLength);
+        if (++number >= until) return false;
+        if constexpr (kFormat == HistoryFormat::Records56) {
+          if (!HasUsableTime(record)) continue;
+        }
+        const std::int64_t milliseconds = clock.Milliseconds<kFormat>(record);
+        if (report_.coverage.Holds(MinuteOfMilliseconds(milliseconds))) {
+          held = Placed(number, milliseconds);
+          return false;
+        }
+      }
+      return true;
+    });
+    return held;
+  }
+
   static constexpr std::int64_t kCountedEnd = kFourDigitYears.end * kMillisecondsPerDay;
   // No step has this length: same minutes (0) and steps back never continue a run.
   static constexpr std::int64_t kNoRun = std::numeric_limits<std::int64_t>::min();
@@ -203,6 +319,8 @@ class Scan {
     std::int32_t wordIndex = kNoWord;
     std::uint64_t word = 0;
     std::int64_t dayRecords = 0, dayDoubled = 0;
+    // A stamp of 0 was folded (a steady batch holds none): the stamps' range starts again after it.
+    bool zeroStamp = false;
   };
 
   static void SettleWord(Hot& hot) {
@@ -365,7 +483,7 @@ class Scan {
   // The general road, for the first record and for times outside four-digit years.
   void AddAnyTime(std::int64_t number, std::int64_t milliseconds) {
     SettleWord(hot_);
-    const bool counted = milliseconds >= 0 && milliseconds < kCountedEnd;
+    const bool counted = Counted(milliseconds);
     const std::int64_t minute = MinuteNumber(milliseconds);
     const RecordMinute recordMinute = MinuteOfMilliseconds(milliseconds);
     if (recordMinute.day != hot_.coveredDay) CoverDay(recordMinute.day);
@@ -396,9 +514,10 @@ class Scan {
   void NoteExtremes(std::int64_t number, std::int64_t milliseconds) {
     if (Before(milliseconds, hot_.earliest.milliseconds)) hot_.earliest = Placed(number, milliseconds);
     if (Before(hot_.latest.milliseconds, milliseconds)) hot_.latest = Placed(number, milliseconds);
-    const auto counted = [](std::int64_t time) { return time >= 0 && time < kCountedEnd; };
-    hot_.extremesCounted = counted(hot_.earliest.milliseconds) && counted(hot_.latest.milliseconds);
+    hot_.extremesCounted = Counted(hot_.earliest.milliseconds) && Counted(hot_.latest.milliseconds);
   }
+  // Within four-digit years, where raw milliseconds order times.
+  static bool Counted(std::int64_t milliseconds) { return milliseconds >= 0 && milliseconds < kCountedEnd; }
 
   // A step of another length than the run before it: 0 or less is a record in the same or an
   // earlier minute. The record's day is the one covered.
@@ -446,33 +565,147 @@ class Scan {
   LedgerBooking booking_;
 };
 
-// The times' pass, the rain ledger with the intervals, and the readings' lanes share nothing until
-// Finish: on two threads the reading thread books the ledger and the second runs the times and
-// the lanes (the two come to about the same time, the read included), and the report is the same.
+TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
+  TrailerCheck check;
+  check.recordCount = LoadU32(trailer, kTrailerCountOffset);
+  check.firstTime = LoadU32(trailer, kTrailerFirstOffset);
+  check.lastTime = LoadU32(trailer, kTrailerLastOffset);
+  check.expectedCount = static_cast<std::uint32_t>(recordCount);
+  check.expectedFirst = stamps.first;
+  check.expectedLast = stamps.last;
+  return check;
+}
+
+// The records from the reader on, `count` of them with `before` ahead of them in the file, through
+// the times' pass, the rain ledger with the intervals and the readings' lanes, a block at a time
+// (so that each pass finds the block in the processor's cache). A stop asked for ends it.
 template <HistoryFormat kFormat>
-void ScanRecords(SourceReader& reader, HistoryReport& report, Scan& scan, StampRange& stamps, bool twoThreads) {
+void ScanRecords(SourceReader& reader, std::int64_t count, std::int64_t before, HistoryReport& report, Scan& scan,
+                 StampRange& stamps, const std::stop_token& stop = {}) {
   constexpr std::size_t kLength = kRecordLength<kFormat>;
   const RecordClock clock;
-  const auto scanned = [&](Record block, std::int64_t number) {
+  std::int64_t number = before;
+  ForEachBlock(reader, kLength, count, [&](Record block) {
+    if (stop.stop_requested()) throw Cancelled();
     scan.AddBlock<kFormat>(block, number, clock, stamps);
     scan.Book<kFormat>(block, number, clock);
-  };
-  const auto lanes = [&](Record block, std::int64_t number) { report.readings.AddBlock<kFormat>(block, number, clock); };
-  if (twoThreads) {
-    const auto booked = [&](Record block, std::int64_t number) { scan.Book<kFormat>(block, number, clock); };
-    const auto timesAndLanes = [&](Record block, std::int64_t number) {
-      scan.AddBlock<kFormat>(block, number, clock, stamps);
-      lanes(block, number);
-    };
-    ForEachBlockOnTwoThreads(reader, kLength, report.recordCount, booked, timesAndLanes);
-    return;
-  }
-  std::int64_t number = 0;
-  ForEachBlock(reader, kLength, report.recordCount, [&](Record block) {
-    scanned(block, number);
-    lanes(block, number);
+    report.readings.AddBlock<kFormat>(block, number, clock);
     number += static_cast<std::int64_t>(block.size() / kLength);
   });
+}
+
+// What a pass over some of the records makes: a report of its own, the scan filling it, the stamps.
+struct Part {
+  Part(const HistoryReport& opened, std::int64_t now) : report(opened), scan(report, now, RecordLength(opened.format)) {}
+  HistoryReport report;
+  Scan scan;
+  StampRange stamps;
+};
+
+// The bytes from the first record on that the records from `record` on take, the trailer included.
+std::int64_t BytesFrom(const HistoryReport& opened, std::int64_t record) {
+  const std::int64_t records = (opened.recordCount - record) * static_cast<std::int64_t>(RecordLength(opened.format));
+  return records + (opened.format == HistoryFormat::Records36 ? static_cast<std::int64_t>(kTrailerLength) : 0);
+}
+
+template <HistoryFormat kFormat>
+HistoryReport ReportOnOneThread(SourceFile& source, const std::string& path, const HistoryReport& opened,
+                                RunMonitor& monitor, std::int64_t now) {
+  Part part(opened, now);
+  SourceReader reader(source, path, opened.size, kRecordLength<kFormat>, monitor);
+  ScanRecords<kFormat>(reader, opened.recordCount, 0, part.report, part.scan, part.stamps);
+  if constexpr (kFormat == HistoryFormat::Records36)
+    part.report.trailer = CheckTrailer(reader.Next(kTrailerLength), opened.recordCount, part.stamps);
+  part.scan.Finish();
+  return std::move(part.report);
+}
+
+// The processor the calling thread runs on, where the system tells (else -1).
+int ProcessorHere() {
+#ifdef __linux__
+  return sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+// Keeps the calling thread off `processor` where it may run elsewhere: a new thread was seen to
+// stay on its parent's processor for a whole pass, the two taking turns. Only a hint: the pass is
+// the same wherever it runs, so a refusal changes nothing.
+void AvoidProcessor(int processor) {
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (processor < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !CPU_ISSET(processor, &allowed) ||
+      CPU_COUNT(&allowed) < 2)
+    return;
+  CPU_CLR(processor, &allowed);
+  (void)sched_setaffinity(0, sizeof allowed, &allowed);
+#else
+  (void)processor;
+#endif
+}
+
+// The records before `cut` read on this thread and the rest on a second one at once, each into a
+// part of its own, each part read at offsets; then the second part joined to the first (Scan::
+// Include). Nothing where the parts cannot be joined (more years than are kept one by one): the
+// caller then reads the file on one thread. Progress counts both parts; only this thread calls it.
+template <HistoryFormat kFormat>
+std::optional<HistoryReport> ReportInHalves(SourceFile& source, const std::string& path, const HistoryReport& opened,
+                                            std::int64_t cut, const ProgressCallback& progress, std::int64_t now) {
+  constexpr std::size_t kLength = kRecordLength<kFormat>;
+  const std::int64_t cutBytes = cut * static_cast<std::int64_t>(kLength);
+  const std::int64_t laterBytes = BytesFrom(opened, cut);
+  Part first(opened, now), second(opened, now);
+  std::array<std::byte, kTrailerLength> trailer{};
+  std::atomic<std::int64_t> secondDone{0};
+  OperationOptions firstOptions, secondOptions;
+  if (progress)
+    firstOptions.progress = [&](std::int64_t done, std::int64_t) {
+      progress(done + secondDone.load(std::memory_order_relaxed), opened.size);
+    };
+  secondOptions.progress = [&](std::int64_t done, std::int64_t) { secondDone.store(done, std::memory_order_relaxed); };
+  std::exception_ptr secondFailed;
+  {
+    const int here = ProcessorHere();
+    std::jthread thread([&](const std::stop_token& stop) {
+      try {
+        AvoidProcessor(here);
+        FileStretch stretch(source, cutBytes);
+        RunMonitor monitor(secondOptions, laterBytes);
+        SourceReader reader(stretch, path, laterBytes, kLength, monitor);
+        ScanRecords<kFormat>(reader, opened.recordCount - cut, cut, second.report, second.scan, second.stamps, stop);
+        if constexpr (kFormat == HistoryFormat::Records36) std::ranges::copy(reader.Next(kTrailerLength), trailer.begin());
+      } catch (...) {
+        secondFailed = std::current_exception();
+      }
+    });
+    FileStretch stretch(source, 0);
+    RunMonitor monitor(firstOptions, opened.size);
+    SourceReader reader(stretch, path, cutBytes, kLength, monitor);
+    ScanRecords<kFormat>(reader, cut, 0, first.report, first.scan, first.stamps);
+    thread.join();  // where this thread's pass threw, the thread is stopped before it is joined
+  }
+  if (secondFailed) std::rethrow_exception(secondFailed);
+  if (!first.scan.CanInclude(second.scan)) return std::nullopt;
+  // The second part's records again, for the few the join looks at twice.
+  const auto laterRecords = [&](const auto& visit) {
+    FileStretch stretch(source, cutBytes);
+    const OperationOptions quiet;
+    RunMonitor monitor(quiet, laterBytes);
+    SourceReader reader(stretch, path, laterBytes, kLength, monitor);
+    for (std::int64_t before = cut; before < opened.recordCount;) {
+      const Record block = reader.NextRecords(kLength, opened.recordCount - before);
+      if (!visit(block, before)) return;
+      before += static_cast<std::int64_t>(block.size() / kLength);
+    }
+  };
+  const RecordClock clock;
+  first.scan.Include<kFormat>(second.scan, laterRecords, clock, first.stamps, second.stamps);
+  first.report.readings.Include(second.report.readings);
+  if constexpr (kFormat == HistoryFormat::Records36)
+    first.report.trailer = CheckTrailer(trailer, opened.recordCount, first.stamps);
+  first.scan.Finish();
+  return std::move(first.report);
 }
 
 // The processors this process may run on: a run held to one (taskset, a container's share) reads
@@ -490,16 +723,6 @@ bool OnTwoThreads(ReportThreads threads, std::int64_t size) {
   return size >= kTwoThreadBytes && ProcessorsAvailable() > 1;
 }
 
-TrailerCheck CheckTrailer(Record trailer, std::int64_t recordCount, const StampRange& stamps) {
-  TrailerCheck check;
-  check.recordCount = LoadU32(trailer, kTrailerCountOffset);
-  check.firstTime = LoadU32(trailer, kTrailerFirstOffset);
-  check.lastTime = LoadU32(trailer, kTrailerLastOffset);
-  check.expectedCount = static_cast<std::uint32_t>(recordCount);
-  check.expectedFirst = stamps.first;
-  check.expectedLast = stamps.last;
-  return check;
-}
 
 }  // namespace
 
@@ -538,36 +761,33 @@ std::string HistoryReport::ReadingProblemsText() const { return RainFaultSummary
 HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& options) {
   NativeFileSystem nativeFiles;
   FileSystem& files = options.fileSystem ? *options.fileSystem : nativeFiles;
-  HistoryReport report;
+  HistoryReport opened;
   HistoryFile file;
-  const bool opened = OpenHistoryFile(path, file, files);
-  report.size = file.size;
-  report.format = file.format;
-  report.notHistory = file.notHistory;
-  if (!opened) return report;
+  const bool recognised = OpenHistoryFile(path, file, files);
+  opened.size = file.size;
+  opened.format = file.format;
+  opened.notHistory = file.notHistory;
+  if (!recognised) return opened;
   SourceFile& source = *file.source;
-  report.recordCount = RecordCount(report.format, report.size);
-
-  OperationOptions monitored;
-  monitored.progress = options.progress;
-  RunMonitor monitor(monitored, report.size);
-  const bool twoThreads = OnTwoThreads(options.threads, report.size);
-  // Read into the buffer: once the scan got cheap, the copy cost less than mapping the pages and
-  // meeting them cold.
-  SourceReader reader(source, path, report.size, RecordLength(report.format), monitor);
+  opened.recordCount = RecordCount(opened.format, opened.size);
   const std::int64_t now = StampToLocalMilliseconds(0, LocalEpochMilliseconds()) +
                            (options.nowUnixSeconds + kSecondsFrom1900To1970) * 1000;
-  Scan scan(report, now, RecordLength(report.format));
-  StampRange stamps;
-  if (report.format == HistoryFormat::Records36) {
-    ScanRecords<HistoryFormat::Records36>(reader, report, scan, stamps, twoThreads);
-    report.trailer = CheckTrailer(reader.Next(kTrailerLength), report.recordCount, stamps);
-  } else {
-    ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps, twoThreads);
-  }
-  reader.ThrowIfShrunk();
-  scan.Finish();
-  return report;
+  const bool inHalves = OnTwoThreads(options.threads, opened.size) && source.ReadsAtOffsets();
+  const auto read = [&]<HistoryFormat kFormat>() {
+    if (inHalves) {
+      const std::int64_t cut =
+          std::clamp<std::int64_t>(options.secondThreadFrom.value_or(opened.recordCount / 2), 0, opened.recordCount);
+      if (std::optional<HistoryReport> joined = ReportInHalves<kFormat>(source, path, opened, cut, options.progress, now))
+        return std::move(*joined);
+      source.Seek(0);  // a read at an offset may have moved the file's place
+    }
+    OperationOptions monitored;
+    monitored.progress = options.progress;
+    RunMonitor monitor(monitored, opened.size);
+    return ReportOnOneThread<kFormat>(source, path, opened, monitor, now);
+  };
+  if (opened.format == HistoryFormat::Records36) return read.template operator()<HistoryFormat::Records36>();
+  return read.template operator()<HistoryFormat::Records56>();
 }
 
 }  // namespace orvandel

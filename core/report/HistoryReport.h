@@ -48,6 +48,14 @@ struct Occurrences {
     first = place;
     firstMilliseconds = milliseconds;
   }
+  // Those of records after these: the first stays the first.
+  void Include(const Occurrences& later) {
+    if (count == 0) {
+      first = later.first;
+      firstMilliseconds = later.firstMilliseconds;
+    }
+    count += later.count;
+  }
 };
 
 struct TrailerCheck {
@@ -115,7 +123,8 @@ struct HistoryReport {
 };
 
 // How many threads read the file: two where the machine has a second core and the file is large
-// enough to pay for the second thread, unless told.
+// enough to pay for the second thread, unless told. On two, each reads its half of the file and
+// the second half's report is joined to the first's: the report is the one a single thread makes.
 enum class ReportThreads { Automatic, One, Two };
 
 struct ReportOptions {
@@ -124,9 +133,12 @@ struct ReportOptions {
   std::int64_t nowUnixSeconds = 0;
   ProgressCallback progress = nullptr;
   ReportThreads threads = ReportThreads::Automatic;
+  // On two threads, the record the second one starts at (the first is 0): the middle unless told.
+  std::optional<std::int64_t> secondThreadFrom = std::nullopt;
 };
 
-// Files from this size on are read on two threads where the machine has a second core.
+// Files from this size on are read on two threads where the machine has a second core and the
+// file can be read at offsets (SourceFile::ReadsAtOffsets).
 inline constexpr std::int64_t kTwoThreadBytes = std::int64_t{4} << 20;
 
 // Reads the file once, in blocks. Throws IoError when a read fails part-way.

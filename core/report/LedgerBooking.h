@@ -45,6 +45,34 @@ class LedgerBooking {
     }
   }
 
+  // Joins the booking of the records after these, made on its own from a fresh start (`later`).
+  // This booking takes those records again, one by one, beside a fresh booking, until it stands
+  // where the fresh one does: from there on `later` booked as this one would, so the rest is
+  // later's. Stations settle in a few records; where the two do not, this booking takes every
+  // record. `records(visit)` hands the records out in blocks of whole records, to
+  // visit(block, recordsBefore), which says whether it wants more.
+  template <HistoryFormat kFormat, typename Records>
+  void Include(const LedgerBooking& later, const Records& records, const RecordClock& clock) {
+    LedgerBooking fresh;
+    std::int64_t beside = 0;  // records booked beside the fresh booking; -1: given up
+    records([&](Record block, std::int64_t number) {
+      constexpr std::size_t kLength = kRecordLength<kFormat>;
+      const std::size_t count = block.size() / kLength;
+      std::size_t i = 0;
+      for (; i < count && beside >= 0; ++i, ++beside) {
+        if (TakeOver(later, fresh)) return false;
+        if (beside == kLongestCatchUp) {
+          beside = -1;
+          break;
+        }
+        BookEach<kFormat>(block, number, i, i + 1, clock);
+        fresh.BookEach<kFormat>(block, number, i, i + 1, clock);
+      }
+      if (beside < 0 && i < count) Book<kFormat>(block.subspan(i * kLength), number + static_cast<std::int64_t>(i), clock);
+      return true;
+    });
+  }
+
   // Books the records still waiting: call once, after the last block.
   void Finish() {
     ledger_.Finish([this](const LedgerLine& line) { Tally(line); });
@@ -56,6 +84,15 @@ class LedgerBooking {
 
  private:
   static constexpr std::size_t kLeastSkipped = 3;  // a skip takes over the last three records' places
+  static constexpr std::int64_t kLongestCatchUp = 4'096;
+
+  // Takes over from `later` where this booking stands as `fresh` does (see Include).
+  bool TakeOver(const LedgerBooking& later, const LedgerBooking& fresh) {
+    if (!ledger_.StandsAs(fresh.ledger_) || !ledger_.Continue(later.ledger_, fresh.ledger_)) return false;
+    intervals_ += later.intervals_;
+    intervals_ -= fresh.intervals_;
+    return true;
+  }
 
   void Tally(const LedgerLine& line) { intervals_.Add(line.intervalMinutes); }
 

@@ -1,20 +1,22 @@
-// info on two threads: the times' pass on one, the readings' (the rain ledger, the intervals, the
-// lanes) on the other, each over every block in file order. The report must be the one a single
-// thread gives, field by field and as info prints it, whatever lies where the blocks meet.
+// info on two threads: each reads its part of the file, and the second part's report is joined to
+// the first's. The report must be the one a single thread gives, field by field and as info prints
+// it, wherever the file is cut and whatever lies at the cut: a doubled minute, a record out of
+// order, a gap, a rain fault or a change of interval that spans it.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <random>
-#include <sstream>
+#include <set>
 
 #include "core/Errors.h"
 #include "core/files/RecordStream.h"
 #include "core/format/ByteOrder.h"
 #include "core/readings/Reading.h"
 #include "core/report/HistoryReport.h"
-#include "core/report/ReportRows.h"
 #include "support/FaultyFileSystem.h"
 #include "support/HistoryFixtures.h"
+#include "support/ReportFields.h"
 
 namespace orvandel {
 namespace {
@@ -23,117 +25,43 @@ using namespace testing;
 
 constexpr std::int64_t kNow = 1'735'689'600;  // 2025-01-01 00:00 UTC
 
-HistoryReport Report(const std::string& path, ReportThreads threads, FileSystem* files = nullptr) {
+HistoryReport Report(const std::string& path, ReportThreads threads, FileSystem* files = nullptr,
+                     std::optional<std::int64_t> cut = std::nullopt) {
   ReportOptions options;
   options.fileSystem = files;
   options.nowUnixSeconds = kNow;
   options.threads = threads;
+  options.secondThreadFrom = cut;
   return ReadHistoryReport(path, options);
+}
+
+// The report of the file cut at each of `cuts` (records the first thread reads) against the one
+// of a single thread.
+void ExpectSameWhereverCut(const std::string& path, const std::set<std::int64_t>& cuts) {
+  const HistoryReport one = Report(path, ReportThreads::One);
+  for (const std::int64_t cut : cuts) {
+    const HistoryReport two = Report(path, ReportThreads::Two, nullptr, cut);
+    EXPECT_EQ(ReportFields(two), ReportFields(one)) << "cut after record " << cut;
+    EXPECT_EQ(PrintedReport(two), PrintedReport(one)) << "cut after record " << cut;
+  }
+}
+
+// Every cut from `from` to `to`, and the ends of the file.
+std::set<std::int64_t> CutsAround(std::int64_t from, std::int64_t to, std::int64_t records) {
+  std::set<std::int64_t> cuts = {0, records};
+  for (std::int64_t cut = std::max<std::int64_t>(from, 0); cut <= std::min(to, records); ++cut) cuts.insert(cut);
+  return cuts;
 }
 
 void StoreF32(Bytes& record, std::size_t offset, float value) {
   StoreU32(record, offset, std::bit_cast<std::uint32_t>(value));
 }
 
-void Put(std::ostream& out, const std::optional<RecordPlace>& place) {
-  if (place) out << place->number << '@' << place->offset;
-  out << ';';
-}
-void Put(std::ostream& out, const std::optional<PlacedTime>& time) {
-  if (time) out << time->place.number << '@' << time->place.offset << '=' << time->milliseconds;
-  out << ';';
-}
-void Put(std::ostream& out, const Occurrences& what) {
-  out << what.count << ':';
-  Put(out, what.first);
-  out << what.firstMilliseconds.value_or(-1) << ';';
-}
-void Put(std::ostream& out, const std::optional<ReadingAt>& at) {
-  if (at) out << std::bit_cast<std::uint32_t>(at->value) << '#' << at->record << '=' << at->milliseconds;
-  out << ';';
-}
-void Put(std::ostream& out, const ImplausibleReadings& what) {
-  out << what.count << ':';
-  Put(out, what.first);
-}
-
-// Every field of the report, one a line, so that a difference names the field.
-std::string Fields(const HistoryReport& report) {
-  std::ostringstream out;
-  out << "kind " << static_cast<int>(report.format) << " size " << report.size << " records " << report.recordCount
-      << "\nfirst ";
-  Put(out, report.first);
-  out << "\nlast ";
-  Put(out, report.last);
-  out << "\nearliest ";
-  Put(out, report.earliest);
-  out << "\nlatest ";
-  Put(out, report.latest);
-  out << "\nyears ";
-  for (const auto& [year, count] : report.recordsPerYear) out << year << ':' << count << ' ';
-  out << report.recordsInOtherYears << "\nout of order ";
-  Put(out, report.outOfOrder);
-  out << "\nsame minute ";
-  Put(out, report.sameMinutePairs);
-  out << "\ndoubled ";
-  Put(out, report.doubledMinutes);
-  out << "\nin the future ";
-  Put(out, report.inTheFuture);
-  out << "\nno date ";
-  Put(out, report.notADate);
-  out << "\nusual interval " << report.usualIntervalMinutes.value_or(-1) << " first " << report.firstIntervalMinutes
-      << " changes " << report.intervalChangeCount << ':';
-  for (const IntervalChange& change : report.intervalChanges)
-    out << ' ' << change.untilMinute << '-' << change.fromMinute << ' ' << change.beforeMinutes << '>'
-        << change.afterMinutes;
-  out << "\nrain faults " << report.rainFaultCounts.jumps << '/' << report.rainFaultCounts.glitches << '/'
-      << report.rainFaultCounts.resets << ':';
-  for (const RainFault& fault : report.rainFaults)
-    out << ' ' << static_cast<int>(fault.kind) << '#' << fault.record << '=' << fault.milliseconds << ' '
-        << std::bit_cast<std::uint32_t>(fault.beforeMm) << ' ' << std::bit_cast<std::uint32_t>(fault.atMm) << ' '
-        << std::bit_cast<std::uint32_t>(fault.bookedMm);
-  out << "\ngaps " << report.gapCount << ':';
-  for (const CoverageGap& gap : report.largestGaps) out << ' ' << gap.lastMinute << '-' << gap.nextMinute;
-  out << "\ncoverage";
-  for (const auto& [day, coverage] : report.coverage.Days()) {
-    out << ' ' << day << ':' << coverage.records << '/' << coverage.doubled << '/' << coverage.outOfOrder;
-    for (const std::uint64_t word : coverage.minutes) out << ',' << word;
-  }
-  if (report.trailer)
-    out << "\ntrailer " << report.trailer->expectedCount << ' ' << report.trailer->expectedFirst << ' '
-        << report.trailer->expectedLast;
-  out << "\nreadings";
-  for (std::size_t reading = 0; reading < kReadingCount; ++reading) {
-    const ReadingSummary summary = report.readings[static_cast<Reading>(reading)];
-    out << "\n  " << reading << ' ' << summary.missing << ' ';
-    Put(out, summary.lowest);
-    Put(out, summary.highest);
-  }
-  out << "\ntemperature ";
-  Put(out, report.readings.temperatureOutOfRange);
-  out << " wind ";
-  Put(out, report.readings.windAbove75);
-  out << " flag ";
-  Put(out, report.readings.otherFlag);
-  return out.str();
-}
-
-// The report as info prints it: its rows, every gap listed.
-std::string Printed(const HistoryReport& report) {
-  std::string text;
-  for (const ReportRow& row : ReportRows(report, {60, 1'000'000}))
-    text += row.label + " | " + row.value + " | " + std::to_string(static_cast<int>(row.severity)) + '\n';
-  return text + report.ReadingProblemsText();
-}
-
-// Where a fault is put: next to where two blocks meet, or anywhere.
-enum class Seam { LastOfABlock, FirstOfABlock, Anywhere };
-
 // Random records of either kind over several blocks: steps of the interval in force, which
 // changes now and then, gaps, doubled minutes (the same minute again, or one far back), records
 // out of order, rain that rises, glitches, jumps and resets, readings missing or out of range,
-// and (56-byte) times that are no date. `seam` puts one of each fault at a block's edge.
-std::vector<Bytes> RandomRecords(HistoryFormat kind, std::uint32_t seed, Seam seam) {
+// and (56-byte) times that are no date.
+std::vector<Bytes> RandomRecords(HistoryFormat kind, std::uint32_t seed) {
   const bool is36 = kind == HistoryFormat::Records36;
   const std::size_t length = RecordLength(kind);
   const std::size_t perBlock = kBlockBytes / length;
@@ -141,22 +69,12 @@ std::vector<Bytes> RandomRecords(HistoryFormat kind, std::uint32_t seed, Seam se
   std::mt19937 random(seed);
   const auto oneIn = [&](std::uint32_t n) { return random() % n == 0; };
   const std::array<float, 8> values = {0.0f, 12.5f, -3.0f, 99.0f, 1'013.0f, 80.0f, -60.0f, 250.0f};
-  // The records at the edges of blocks, where this round puts its faults.
-  const auto atSeam = [&](std::size_t index) {
-    const std::size_t within = index % perBlock;
-    if (seam == Seam::LastOfABlock) return index > 0 && within == perBlock - 1;
-    if (seam == Seam::FirstOfABlock) return index > perBlock && within == 0;
-    return false;
-  };
   std::int64_t seconds = 0, interval = 300;
   float total = 100.0f;
   std::vector<std::int64_t> earlier;  // times already used, for minutes doubled far back
   std::vector<Bytes> records;
   for (std::size_t i = 0; i < count; ++i) {
-    const bool edge = atSeam(i);
-    // At the edges, each round another fault: over the rounds every one meets every edge.
-    const std::uint32_t fault =
-        edge ? (static_cast<std::uint32_t>(i / perBlock) + seed) % 5 : static_cast<std::uint32_t>(random() % 400);
+    const auto fault = static_cast<std::uint32_t>(random() % 400);
     std::int64_t at = seconds + interval;
     if (oneIn(3'000)) interval = std::array<std::int64_t, 4>{60, 300, 600, 1'800}[random() % 4];
     if (i == count / 3) interval = interval == 60 ? 600 : 60;  // one change at least
@@ -197,17 +115,16 @@ std::vector<Bytes> RandomRecords(HistoryFormat kind, std::uint32_t seed, Seam se
   return records;
 }
 
-TEST(ReportThreads, TwoThreadsReportWhatOneDoes) {
+// Random files cut at random, at their ends, and at and around the first of each fault.
+TEST(ReportThreads, TwoThreadsReportWhatOneDoesWhereverTheFileIsCut) {
   const ScopedBias bias(-60);
-  const std::array<Seam, 3> seams = {Seam::LastOfABlock, Seam::FirstOfABlock, Seam::Anywhere};
   for (const HistoryFormat kind : {HistoryFormat::Records36, HistoryFormat::Records56}) {
-    for (std::uint32_t round = 0; round < 6; ++round) {
-      const Seam seam = seams[round % seams.size()];
-      const std::vector<Bytes> records = RandomRecords(kind, 100 + round, seam);
+    for (std::uint32_t round = 0; round < 4; ++round) {
+      const std::vector<Bytes> records = RandomRecords(kind, 100 + round);
+      const auto count = static_cast<std::int64_t>(records.size());
       TempDir dir;
       WriteFile(dir.Path("h.dat"), kind == HistoryFormat::Records36 ? File36(records) : File56(records));
       const HistoryReport one = Report(dir.Path("h.dat"), ReportThreads::One);
-      const HistoryReport two = Report(dir.Path("h.dat"), ReportThreads::Two);
       SCOPED_TRACE(::testing::Message() << (kind == HistoryFormat::Records36 ? "36" : "56") << "-byte, round "
                                         << round);
       // What a random file must hold for the comparison to mean anything.
@@ -216,13 +133,128 @@ TEST(ReportThreads, TwoThreadsReportWhatOneDoes) {
       ASSERT_GT(one.gapCount, 0);
       ASSERT_GT(one.intervalChangeCount, 0);
       ASSERT_GT(one.rainFaultCounts.glitches, 0);
-      EXPECT_EQ(Fields(two), Fields(one));
-      EXPECT_EQ(Printed(two), Printed(one));
+      std::set<std::int64_t> cuts = {0, 1, count / 2, count - 1, count};
+      std::mt19937 random(round);
+      for (int i = 0; i < 6; ++i) cuts.insert(static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(count)));
+      // The first of each fault on either side of the cut, and as the second part's first record.
+      for (const Occurrences* occurrences : {&one.outOfOrder, &one.sameMinutePairs, &one.doubledMinutes})
+        for (const std::int64_t off : {-2, -1, 0}) cuts.insert(occurrences->first->number + off);
+      for (std::size_t fault = 0; fault < 3; ++fault)
+        for (const std::int64_t off : {-3, -2, -1, 0}) cuts.insert(one.rainFaults[fault].record + off);
+      ExpectSameWhereverCut(dir.Path("h.dat"), cuts);
     }
   }
 }
 
-// A small file and an empty one: the second thread has one block, or none.
+// Steady records `stepSeconds` apart, the rain total rising now and then.
+std::vector<Bytes> Steady36(std::uint32_t from, int count, int stepSeconds) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < count; ++i) {
+    Bytes record = Record36(from + static_cast<std::uint32_t>(i * stepSeconds));
+    StoreF32(record, 20, 100.0f + 0.3f * static_cast<float>(i / 7));
+    records.push_back(record);
+  }
+  return records;
+}
+
+// What lies at the cut, file by file, each cut at every record near the faults: what only the two
+// parts together show must show as it does on one thread.
+TEST(ReportThreads, WhatSpansTheCutIsToldAsOnOneThread) {
+  const ScopedBias bias(0);
+  const std::uint32_t start = Stamp(2024, 5, 1);
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    std::int64_t from, to;  // the cuts tried besides the ends
+  };
+  std::vector<Case> cases;
+  {
+    // A file joined to itself: the second part doubles every minute of the first, and holds none
+    // twice on its own; its first record steps back.
+    std::vector<Bytes> records = Steady36(start, 300, 300);
+    const std::vector<Bytes> again = records;
+    records.insert(records.end(), again.begin(), again.end());
+    cases.push_back({"a file twice", records, 295, 305});
+  }
+  {
+    // One later record doubles an early minute, and later ones double each other after it, or
+    // before it.
+    std::vector<Bytes> records = Steady36(start, 400, 300);
+    records[300] = Record36(start + 5 * 300);
+    records[260] = records[250];
+    cases.push_back({"doubled far back, and near", records, 240, 310});
+    std::vector<Bytes> later = Steady36(start, 400, 300);
+    later[300] = Record36(start + 5 * 300);
+    later[350] = later[349];
+    cases.push_back({"doubled far back, then near", later, 290, 355});
+  }
+  {
+    // The same minute, a step back, and a gap of hours, each as the second part's first record.
+    std::vector<Bytes> records = Steady36(start, 120, 60);
+    records[40] = Record36(start + 39 * 60 + 20);
+    records[80] = Record36(start + 70 * 60);
+    for (std::size_t i = 100; i < records.size(); ++i) StoreU32(records[i], 4, start + static_cast<std::uint32_t>(i) * 60 + 6 * 3600);
+    cases.push_back({"same minute, step back, gap", records, 35, 105});
+  }
+  {
+    // Rain: a glitch, a jump and a reset at the cut; the interval changes there.
+    std::vector<Bytes> records = Steady36(start, 200, 300);
+    StoreF32(records[50], 20, 1.0f);    // a glitch: back at the next record
+    StoreF32(records[90], 20, 900.0f);  // a jump, and the new total stays
+    for (std::size_t i = 91; i < 200; ++i) StoreF32(records[i], 20, 900.0f);
+    for (std::size_t i = 130; i < 200; ++i) StoreF32(records[i], 20, 2.0f);  // a reset
+    for (std::size_t i = 160; i < 200; ++i) StoreU32(records[i], 4, start + 159 * 300 + static_cast<std::uint32_t>(i - 159) * 60);
+    cases.push_back({"rain faults, interval change", records, 45, 170});
+  }
+  {
+    // The rain total missing in the second part: the ledgers of the parts never stand alike.
+    // Past the few thousand records the ledger takes one by one, it takes the rest as one part.
+    std::vector<Bytes> records = Steady36(start, 10'000, 300);
+    for (std::size_t i = 5'000; i < records.size(); ++i) StoreF32(records[i], 20, kMissing);
+    cases.push_back({"no rain total later", records, 4'998, 5'002});
+  }
+  {
+    // More glitches than are kept, on both sides of the cut.
+    std::vector<Bytes> records = Steady36(start, 5'000, 60);
+    for (std::size_t i = 1; i < records.size(); i += 2) StoreF32(records[i], 20, 0.0f);
+    cases.push_back({"glitches past the list", records, 2'498, 2'502});
+    std::vector<Bytes> late = Steady36(start, 5'000, 60);
+    for (std::size_t i = 2'001; i < late.size(); i += 2) StoreF32(late[i], 20, 0.0f);
+    cases.push_back({"glitches past the list, all later", late, 1'990, 2'010});
+  }
+  {
+    // A stamp of 0 starts the trailer's range again, in either part.
+    std::vector<Bytes> records = Steady36(start, 60, 300);
+    records[10] = Record36(0);
+    records[45] = Record36(0);
+    cases.push_back({"stamps of 0", records, 8, 48});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir.Path("h.dat"), File36(c.records));
+    ExpectSameWhereverCut(dir.Path("h.dat"), CutsAround(c.from, c.to, static_cast<std::int64_t>(c.records.size())));
+  }
+}
+
+// 56-byte records: times that are no date at the cut, and more years than are kept one by one
+// (the parts are then read again on one thread).
+TEST(ReportThreads, NoDatesAndCountlessYearsAtTheCut) {
+  const ScopedBias bias(0);
+  std::vector<Bytes> records;
+  for (int i = 0; i < 40; ++i) records.push_back(Record56(Date(2024, 1, 1) + i * 300 / 86'400.0));
+  for (int i = 15; i < 25; ++i) StoreF64(records[static_cast<std::size_t>(i)], kDateTimeOffset, std::numeric_limits<double>::quiet_NaN());
+  std::vector<Bytes> years;
+  for (int i = 0; i < 2'400; ++i) years.push_back(Record56(Date(2024, 1, 1) + (i % 2 == 0 ? 1 : -1) * i * 183.0));
+  TempDir dir;
+  WriteFile(dir.Path("dates.dat"), File56(records));
+  WriteFile(dir.Path("years.dat"), File56(years));
+  ExpectSameWhereverCut(dir.Path("dates.dat"), CutsAround(13, 27, 40));
+  ASSERT_GT(Report(dir.Path("years.dat"), ReportThreads::One).recordsInOtherYears, 0);
+  ExpectSameWhereverCut(dir.Path("years.dat"), {0, 700, 1'200, 2'400});
+}
+
+// A small file and an empty one.
 TEST(ReportThreads, OneBlockAndNoneAreTheSame) {
   const ScopedBias bias(0);
   TempDir dir;
@@ -233,19 +265,27 @@ TEST(ReportThreads, OneBlockAndNoneAreTheSame) {
   for (const std::string name : {"some.dat", "none.dat"}) {
     const HistoryReport one = Report(dir.Path(name), ReportThreads::One);
     const HistoryReport two = Report(dir.Path(name), ReportThreads::Two);
-    EXPECT_EQ(Fields(two), Fields(one)) << name;
+    EXPECT_EQ(ReportFields(two), ReportFields(one)) << name;
   }
 }
 
-// A read that fails part-way ends both threads and is thrown, at any block.
+// A read that fails, or a file that ends early, in either part ends both threads and is thrown.
 TEST(ReportThreads, AFailedReadIsThrownFromTwoThreads) {
   TempDir dir;
   std::vector<Bytes> records(40'000, Record36(Stamp(2024, 1, 1)));
   WriteFile(dir.Path("h.dat"), File36(records));
-  for (const std::int64_t at : {100, 300'000, 1'400'000}) {
-    FaultyFileSystem files(ReadFailsAt(at));
-    EXPECT_THROW(Report(dir.Path("h.dat"), ReportThreads::Two, &files), IoError) << at;
-    EXPECT_TRUE(files.Struck());
+  // The second part starts at byte 720,000.
+  for (const std::int64_t at : {100, 300'000, 719'990, 1'400'000}) {
+    FaultyFileSystem failing(ReadFailsAt(at));
+    EXPECT_THROW(Report(dir.Path("h.dat"), ReportThreads::Two, &failing), IoError) << at;
+    EXPECT_TRUE(failing.Struck());
+    FaultyFileSystem ending(SourceEndsAt(at));
+    try {
+      Report(dir.Path("h.dat"), ReportThreads::Two, &ending);
+      ADD_FAILURE() << "no error where the file ends at " << at;
+    } catch (const IoError& error) {
+      EXPECT_STREQ(error.what(), SourceEndedEarly(dir.Path("h.dat")).what()) << at;
+    }
   }
 }
 

@@ -15,18 +15,8 @@ class FaultySource final : public SourceFile {
   std::int64_t Size() override { return inner_->Size(); }
 
   std::size_t ReadSome(std::span<std::byte> buffer) override {
-    if (faults_.readFailsAt && position_ >= *faults_.readFailsAt) {
-      owner_.Strike();
-      throw IoError("Could not read source: Input/output error");
-    }
-    std::size_t wanted = buffer.size();
-    if (faults_.readPiece != 0) wanted = std::min(wanted, faults_.readPiece);
-    if (faults_.readFailsAt) wanted = Below(*faults_.readFailsAt, wanted);
-    if (faults_.readEndsAt) {
-      wanted = Below(*faults_.readEndsAt, wanted);
-      if (wanted == 0 && !buffer.empty()) owner_.Strike();
-    }
-    const std::size_t count = wanted == 0 ? 0 : inner_->ReadSome(buffer.first(wanted));
+    const std::size_t count =
+        Faulted(position_, buffer, [&](std::span<std::byte> part) { return inner_->ReadSome(part); });
     position_ += static_cast<std::int64_t>(count);
     return count;
   }
@@ -36,11 +26,32 @@ class FaultySource final : public SourceFile {
     position_ = offset;
   }
 
+  bool ReadsAtOffsets() const override { return inner_->ReadsAtOffsets(); }
+  std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer) override {
+    return Faulted(offset, buffer, [&](std::span<std::byte> part) { return inner_->ReadSomeAt(offset, part); });
+  }
+
  private:
-  // At most `wanted`, and never past `limit`.
-  std::size_t Below(std::int64_t limit, std::size_t wanted) const {
+  // The faults of a read from `offset`, then `read` of what is left to read.
+  template <typename Read>
+  std::size_t Faulted(std::int64_t offset, std::span<std::byte> buffer, const Read& read) {
+    if (faults_.readFailsAt && offset >= *faults_.readFailsAt) {
+      owner_.Strike();
+      throw IoError("Could not read source: Input/output error");
+    }
+    std::size_t wanted = buffer.size();
+    if (faults_.readPiece != 0) wanted = std::min(wanted, faults_.readPiece);
+    if (faults_.readFailsAt) wanted = Below(offset, *faults_.readFailsAt, wanted);
+    if (faults_.readEndsAt) {
+      wanted = Below(offset, *faults_.readEndsAt, wanted);
+      if (wanted == 0 && !buffer.empty()) owner_.Strike();
+    }
+    return wanted == 0 ? 0 : read(buffer.first(wanted));
+  }
+  // At most `wanted` from `offset` on, and never past `limit`.
+  static std::size_t Below(std::int64_t offset, std::int64_t limit, std::size_t wanted) {
     return static_cast<std::size_t>(
-        std::clamp<std::int64_t>(limit - position_, 0, static_cast<std::int64_t>(wanted)));
+        std::clamp<std::int64_t>(limit - offset, 0, static_cast<std::int64_t>(wanted)));
   }
 
   std::unique_ptr<SourceFile> inner_;

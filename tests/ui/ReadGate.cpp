@@ -16,6 +16,11 @@ class GatedSource final : public SourceFile {
     return source_->ReadSome(buffer);
   }
   void Seek(std::int64_t offset) override { source_->Seek(offset); }
+  bool ReadsAtOffsets() const override { return source_->ReadsAtOffsets(); }
+  std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer) override {
+    gate_.Pass();
+    return source_->ReadSomeAt(offset, buffer);
+  }
 
  private:
   std::unique_ptr<SourceFile> source_;
