@@ -17,7 +17,6 @@
 
 #include "core/Errors.h"
 #include "core/files/FileSystem.h"
-#include "core/files/MappedWindows.h"
 
 namespace orvandel {
 
@@ -77,10 +76,6 @@ class PosixSourceFile final : public SourceFile {
 
   void Seek(std::int64_t offset) override {
     if (::lseek(fd_.get(), offset, SEEK_SET) < 0) ThrowIoError("Could not seek in", path_, errno);
-  }
-
-  std::unique_ptr<MappedWindow> MapWindow(std::int64_t offset, std::size_t length) override {
-    return MapFileWindow(fd_.get(), offset, length);
   }
 
  private:

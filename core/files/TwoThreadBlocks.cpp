@@ -8,41 +8,17 @@
 #include <mutex>
 #include <thread>
 
-
 namespace orvandel {
 namespace {
 
 // Three blocks: one being read, one with each part, so that neither part waits on the read.
 constexpr std::size_t kSlots = 3;
 
-// A block is a window of the file where it can be mapped (no copy), else read into the slot's
-// own bytes.
 struct Slot {
-  std::unique_ptr<MappedWindow> window;
   std::unique_ptr<std::byte[]> bytes;
-  const std::byte* data = nullptr;
   std::size_t size = 0;
   std::int64_t recordsBefore = 0;
-  std::span<const std::byte> Block() const { return {data, size}; }
-
-  // Takes the next `size` bytes of the reader, the block before being done with by both parts.
-  void Fill(SourceReader& reader, std::size_t blockBytes) {
-    Release(reader);
-    window = reader.MapNext(size);
-    if (window) {
-      data = window->Bytes().data();
-      return;
-    }
-    if (!bytes) bytes = std::make_unique_for_overwrite<std::byte[]>(blockBytes);
-    reader.ReadInto({bytes.get(), size});
-    data = bytes.get();
-  }
-  // A window that lost bytes (the file shrank under it, or a page could not be read) read zeros
-  // where they were: the pass must not go on.
-  void Release(const SourceReader& reader) {
-    if (window && window->LostBytes()) reader.ThrowLostBytes();
-    window.reset();
-  }
+  std::span<const std::byte> Block() const { return {bytes.get(), size}; }
 };
 
 // What the two threads share: how many blocks were handed over and how many the second part is
@@ -127,8 +103,9 @@ class SecondThread {
 void ForEachBlockOnTwoThreads(SourceReader& reader, std::size_t length, std::int64_t recordCount,
                               const BlockVisit& here, const BlockVisit& there) {
   const auto blockRecords = static_cast<std::int64_t>(std::max<std::size_t>(kBlockBytes / length, 1));
-  const std::size_t blockBytes = static_cast<std::size_t>(blockRecords) * length;
   std::array<Slot, kSlots> slots;
+  for (Slot& slot : slots)
+    slot.bytes = std::make_unique_for_overwrite<std::byte[]>(static_cast<std::size_t>(blockRecords) * length);
   Handover handover;
   SecondThread second(handover, slots, there);
   std::int64_t before = 0;
@@ -137,14 +114,13 @@ void ForEachBlockOnTwoThreads(SourceReader& reader, std::size_t length, std::int
     const std::int64_t count = std::min(blockRecords, recordCount - before);
     slot.size = static_cast<std::size_t>(count) * length;
     slot.recordsBefore = before;
-    slot.Fill(reader, blockBytes);
+    reader.ReadInto({slot.bytes.get(), slot.size});
     handover.Hand();
     here(slot.Block(), before);
     before += count;
   }
   second.Finish();
   if (const std::exception_ptr failure = handover.Failure()) std::rethrow_exception(failure);
-  for (Slot& slot : slots) slot.Release(reader);
 }
 
 }  // namespace orvandel

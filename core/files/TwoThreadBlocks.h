@@ -16,8 +16,7 @@ namespace orvandel {
 using BlockVisit = std::function<void(std::span<const std::byte> block, std::int64_t recordsBefore)>;
 
 // The next `recordCount` records of `length` bytes, a block at a time, to `here` on this thread
-// and to `there` on a second one. A few blocks are kept (windows of the file where the reader maps
-// it, else copies), each until both parts are done with it.
+// and to `there` on a second one. A few blocks are kept, each until both parts are done with it.
 // An exception from either part (or from the read) ends both and is thrown here.
 void ForEachBlockOnTwoThreads(SourceReader& reader, std::size_t length, std::int64_t recordCount,
                               const BlockVisit& here, const BlockVisit& there);

@@ -565,7 +565,6 @@ HistoryReport ReadHistoryReport(const std::string& path, const ReportOptions& op
   } else {
     ScanRecords<HistoryFormat::Records56>(reader, report, scan, stamps, twoThreads);
   }
-  reader.ThrowIfShrunk();
   scan.Finish();
   return report;
 }
