@@ -14,16 +14,6 @@
 
 namespace orvandel {
 
-// A stretch of a source file mapped into memory read-only: its bytes are read where the page cache
-// holds them, without a copy. The bytes stay readable while the window lives even if the file
-// shrinks under it; the lost part then reads as zeros, and LostBytes() says so.
-class MappedWindow {
- public:
-  virtual ~MappedWindow() = default;
-  virtual std::span<const std::byte> Bytes() const = 0;
-  virtual bool LostBytes() const = 0;
-};
-
 // An existing regular file opened for reading only.
 class SourceFile {
  public:
@@ -38,13 +28,6 @@ class SourceFile {
   // Reads up to buffer.size() bytes from `offset` on, leaving the read position where it was;
   // returns 0 only at the end of the file. Only where ReadsAtOffsets() says so.
   virtual std::size_t ReadSomeAt(std::int64_t offset, std::span<std::byte> buffer);
-  // [offset, offset + length) of the file mapped, independent of the read position; empty where
-  // this file cannot be mapped (then it is read). Safe to call from several threads at once.
-  virtual std::unique_ptr<MappedWindow> MapWindow(std::int64_t offset, std::size_t length) {
-    (void)offset;
-    (void)length;
-    return nullptr;
-  }
 };
 
 // A new file that replaces the file at its path only when committed. Until then the path keeps

@@ -17,7 +17,6 @@
 
 #include "core/Errors.h"
 #include "core/files/FileSystem.h"
-#include "core/files/MappedWindows.h"
 
 namespace orvandel {
 
@@ -86,10 +85,6 @@ class PosixSourceFile final : public SourceFile {
       if (count >= 0) return static_cast<std::size_t>(count);
       if (errno != EINTR) ThrowIoError("Could not read", path_, errno);
     }
-  }
-
-  std::unique_ptr<MappedWindow> MapWindow(std::int64_t offset, std::size_t length) override {
-    return MapFileWindow(fd_.get(), offset, length);
   }
 
  private:

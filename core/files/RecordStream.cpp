@@ -1,29 +1,24 @@
 #include "core/files/RecordStream.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "core/Errors.h"
 
 namespace orvandel {
 
 SourceReader::SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
-                           RunMonitor& monitor, ReadRoad road)
+                           RunMonitor& monitor)
     // A whole number of records per block, so a record never straddles two reads. The buffer is
-    // left uninitialised: every byte is read into before it is used (on the mapped road, none is).
+    // left uninitialised: every byte is read into before it is used.
     : file_(file),
       name_(std::move(name)),
       size_(size),
       unread_(size),
       monitor_(monitor),
-      road_(road),
       capacity_(kBlockBytes / recordLength * recordLength),
-      buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)),
-      data_(buffer_.get()) {}
+      buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)) {}
 
 void SourceReader::Refill(std::size_t length) {
-  if (road_ == ReadRoad::MappedWherePossible && MapNextWindow(length)) return;
   const std::size_t kept = end_ - begin_;
   std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   begin_ = 0;
@@ -41,77 +36,7 @@ void SourceReader::Refill(std::size_t length) {
   if (end_ < length) throw SourceEndedEarly(name_);
 }
 
-bool SourceReader::MapNextWindow(std::size_t length) {
-  // The window starts at the first byte not handed out, so a record the last window cut is whole
-  // in this one; the last window goes first, so that only one is mapped at a time.
-  const std::int64_t position = Position();
-  const std::int64_t left = size_ - position;
-  if (window_) {
-    ThrowIfShrunk();
-    window_.reset();
-  }
-  if (left < static_cast<std::int64_t>(length)) throw SourceEndedEarly(name_);
-  const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
-      left, static_cast<std::int64_t>(std::max(kWindowBytes, length))));
-  window_ = file_.MapWindow(position, wanted);
-  if (!window_) {
-    ReadFromHere();
-    return false;
-  }
-  everMapped_ = true;
-  data_ = window_->Bytes().data();
-  begin_ = pieceBegin_ = 0;
-  end_ = wanted;
-  const std::int64_t before = unread_;
-  unread_ = left - static_cast<std::int64_t>(wanted);
-  monitor_.Advance(before - unread_);
-  return true;
-}
-
-void SourceReader::ReadFromHere() {
-  road_ = ReadRoad::Read;
-  data_ = buffer_.get();
-  if (!everMapped_) return;  // the file stands where the reader began
-  // A file that stops mapping part-way is read on from the first byte not handed out.
-  const std::int64_t position = size_ - unread_ - static_cast<std::int64_t>(end_ - begin_);
-  file_.Seek(position);
-  unread_ = size_ - position;
-  begin_ = end_ = pieceBegin_ = 0;
-}
-
-std::unique_ptr<MappedWindow> SourceReader::MapNext(std::size_t length) {
-  if (road_ != ReadRoad::MappedWherePossible || begin_ != end_ || unread_ < static_cast<std::int64_t>(length))
-    return nullptr;
-  std::unique_ptr<MappedWindow> window = file_.MapWindow(Position(), length);
-  if (!window) return nullptr;
-  everMapped_ = true;
-  unread_ -= static_cast<std::int64_t>(length);
-  monitor_.Advance(static_cast<std::int64_t>(length));
-  return window;
-}
-
-void SourceReader::ThrowLostBytes() const {
-  if (file_.Size() < size_) throw SourceEndedEarly(name_);
-  throw IoError("Could not read " + name_ + ": " + std::strerror(EIO));
-}
-
-void SourceReader::ThrowIfShrunk() {
-  if (!everMapped_) return;
-  // A fault marks the window; a cut inside the last page faults nowhere, but shows in the size.
-  if (window_ && window_->LostBytes()) ThrowLostBytes();
-  if (file_.Size() < size_) throw SourceEndedEarly(name_);
-}
-
 void SourceReader::ReadInto(std::span<std::byte> bytes) {
-  if (road_ == ReadRoad::MappedWherePossible) {
-    for (std::size_t filled = 0; filled < bytes.size();) {
-      if (begin_ == end_) Refill(1);
-      const std::size_t count = std::min(end_ - begin_, bytes.size() - filled);
-      std::memcpy(bytes.data() + filled, Next(count).data(), count);
-      filled += count;
-    }
-    return;
-  }
   // What is buffered comes first, so that the pieces before and after stay in file order.
   std::size_t filled = std::min(end_ - begin_, bytes.size());
   std::memcpy(bytes.data(), buffer_.get() + begin_, filled);

@@ -2,7 +2,6 @@
 // Block-buffered reading and writing of records: one system call per block, not per record.
 // The per-record calls are inline, so a loop over records compiles to plain loads and copies.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,37 +24,28 @@ inline constexpr std::size_t kBlockBytes = ORVANDEL_BLOCK_BYTES;
 inline constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 #endif
 
-// How a reader comes by the bytes: read into its buffer, or, where the file can be mapped, read in
-// place through a window of the file.
-enum class ReadRoad { Read, MappedWherePossible };
-
-// Windows of 1 MiB: a mapping costs little beside the pages it maps (2 and 4 MiB were no faster),
-// and the pages of one window at a time keep memory near what the read buffer takes.
-inline constexpr std::size_t kWindowBytes = std::size_t{1} << 20;
-
 // Reads the first `size` bytes of a source, in order, in pieces of the caller's choosing.
 class SourceReader {
  public:
   SourceReader(SourceFile& file, std::string name, std::int64_t size, std::size_t recordLength,
-               RunMonitor& monitor, ReadRoad road = ReadRoad::Read);
+               RunMonitor& monitor);
 
   // The next `length` bytes, valid until the following call. Throws IoError if the file
   // ends before them (it shrank after it was measured).
   std::span<const std::byte> Next(std::size_t length) {
     if (end_ - begin_ < length) [[unlikely]]
       Refill(length);
-    const std::span<const std::byte> piece(data_ + begin_, length);
+    const std::span<const std::byte> piece(buffer_.get() + begin_, length);
     pieceBegin_ = begin_;
     begin_ += length;
     return piece;
   }
 
   // The next whole records already read, at least one and at most `most`, so that a caller can
-  // work through a block in one loop. Valid until the following call. A block at a time, mapped
-  // or read, so that a caller's passes over it find it in the processor's cache.
+  // work through a block in one loop. Valid until the following call.
   std::span<const std::byte> NextRecords(std::size_t length, std::int64_t most) {
     if (end_ - begin_ < length) Refill(length);
-    const std::size_t ready = std::min((end_ - begin_) / length, capacity_ / length);
+    const std::size_t ready = (end_ - begin_) / length;
     const std::size_t count =
         most < static_cast<std::int64_t>(ready) ? static_cast<std::size_t>(most) : ready;
     return Next(count * length);
@@ -66,49 +56,26 @@ class SourceReader {
   // IoError if the file ends before `bytes` is full.
   void ReadInto(std::span<std::byte> bytes);
 
-  // The next `length` bytes as a window of their own, for a pass that hands blocks to another
-  // thread without copying them; nothing (and nothing handed out) where the reader does not map
-  // or has bytes buffered: then ReadInto. The caller asks the window's LostBytes() once it is
-  // done with it.
-  std::unique_ptr<MappedWindow> MapNext(std::size_t length);
-
-  // Throws IoError if a window lost bytes: SourceEndedEarly where the file shrank under it, else a
-  // read error (the disk failed to give a page, which a mapping meets as a lost page too).
-  [[noreturn]] void ThrowLostBytes() const;
-
-  // Throws IoError (SourceEndedEarly) if the file shrank under the mapped bytes handed out so far,
-  // or a read error where the window lost bytes the file still holds. A mapping reads the file where it lies, so a pass that read through one asks this once it is
-  // done with the bytes, before it reports or saves anything; on the read road it does nothing.
-  void ThrowIfShrunk();
-
   const std::string& name() const { return name_; }
   // Bytes handed out so far: the offset in the file of the next byte.
   std::int64_t Position() const { return size_ - unread_ - static_cast<std::int64_t>(end_ - begin_); }
   // The piece the last call handed out (still valid), and its offset in the file: where a caller
   // looks for the record that just failed it.
   std::span<const std::byte> LastPiece() const {
-    return std::span<const std::byte>(data_ + pieceBegin_, begin_ - pieceBegin_);
+    return std::span<const std::byte>(buffer_.get() + pieceBegin_, begin_ - pieceBegin_);
   }
   std::int64_t LastPieceOffset() const { return Position() - static_cast<std::int64_t>(begin_ - pieceBegin_); }
 
  private:
   void Refill(std::size_t length);
-  // Maps the window from Position() on, of `length` bytes at least; false (and the read road from
-  // here on) where the file cannot be mapped.
-  bool MapNextWindow(std::size_t length);
-  void ReadFromHere();
 
   SourceFile& file_;
   std::string name_;
   std::int64_t size_;
-  std::int64_t unread_;  // bytes of the file not yet in the buffer or the window
+  std::int64_t unread_;  // bytes of the file not yet in the buffer
   RunMonitor& monitor_;
-  ReadRoad road_;
-  bool everMapped_ = false;
   std::size_t capacity_;
   std::unique_ptr<std::byte[]> buffer_;
-  std::unique_ptr<MappedWindow> window_;
-  const std::byte* data_;  // the buffer or the window
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t pieceBegin_ = 0;
