@@ -5,6 +5,7 @@
 // fails, and whatever a test wants done between the sync and the rename. Failures are thrown as IoError, as
 // the machine's own files do.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -100,7 +101,7 @@ class FaultyFileSystem final : public FileSystem {
   Faults faults_;
   NativeFileSystem native_;
   FileSystem& inner_;
-  bool struck_ = false;
+  std::atomic<bool> struck_ = false;  // two threads may strike at once
   int commits_ = 0;
   int scratchMade_ = 0;
   int scratchAlive_ = 0;
