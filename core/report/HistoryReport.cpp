@@ -224,7 +224,7 @@ class Scan {
   // nothing unless one lands on a minute already held, and change the pass's state in a way worked
   // out at once: their minutes' bits, the counts, the last record. This saves the two divisions
   // and the branches a record costs on the other road.
-  static constexpr std::size_t kBatch = 32;
+  static constexpr std::size_t kBatch = 256;
   struct Batch {
     std::size_t records;  // how many records the batch took, or are to go one by one
     bool steady;          // whether they were added here
@@ -313,9 +313,10 @@ class Scan {
       // Stamps compare modulo 2^32: the last one must not lie past the largest.
       if (std::uint64_t{first} + (count - 1) * std::uint64_t{seconds} > std::numeric_limits<std::uint32_t>::max())
         return false;
-      std::uint32_t differ = 0;
-      for (std::size_t i = 0; i < count; ++i)
-        differ |= LoadU32(records, i * kLength + kStampOffset) ^ (first + static_cast<std::uint32_t>(i) * seconds);
+      // The expected stamp is added up, not multiplied: a record costs a load, an add and two logic steps.
+      std::uint32_t differ = 0, expected = first;
+      for (std::size_t i = 0; i < count; ++i, expected += seconds)
+        differ |= LoadU32(records, i * kLength + kStampOffset) ^ expected;
       return differ == 0;
     } else {
       // A stored time rounds to the expected milliseconds when its product lies within a quarter
