@@ -322,10 +322,13 @@ class Scan {
       // A stored time rounds to the expected milliseconds when its product lies within a quarter
       // of them (two doubles that close differ exactly; the margin holds even for a product left
       // unrounded in a fused operation); NaN and infinities are not near. Others go one by one.
+      // The expected milliseconds are whole numbers far below 2^53, so adding them up in doubles
+      // is exact.
       bool near = true;
-      for (std::size_t i = 0; i < count; ++i) {
-        const double exact = LoadF64(records, i * kLength + kDateTimeOffset) * static_cast<double>(kMillisecondsPerDay);
-        const double off = exact - static_cast<double>(firstMilliseconds + static_cast<std::int64_t>(i) * stepMilliseconds);
+      double expected = static_cast<double>(firstMilliseconds);
+      const auto step = static_cast<double>(stepMilliseconds);
+      for (std::size_t i = 0; i < count; ++i, expected += step) {
+        const double off = LoadF64(records, i * kLength + kDateTimeOffset) * static_cast<double>(kMillisecondsPerDay) - expected;
         near &= off > -0.25 && off < 0.25;
       }
       return near;
