@@ -225,6 +225,7 @@ class Scan {
   // out at once: their minutes' bits, the counts, the last record. This saves the two divisions
   // and the branches a record costs on the other road.
   static constexpr std::size_t kBatch = 256;
+  static constexpr std::size_t kFirstOneByOne = 32;  // at a file's start, and after a time outside four-digit years
   struct Batch {
     std::size_t records;  // how many records the batch took, or are to go one by one
     bool steady;          // whether they were added here
@@ -264,7 +265,7 @@ class Scan {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
     const std::size_t available = records.size() / kLength;
     // The first records of a file, and those after a time outside four-digit years, go one by one.
-    if (!hot.previousCounted || !hot.extremesCounted) return {std::min(kBatch, available), false};
+    if (!hot.previousCounted || !hot.extremesCounted) return {std::min(kFirstOneByOne, available), false};
     // A batch continues a run of steps shorter than a day; the record after a step back starts one.
     if (hot.runStep <= 0 || hot.runStep >= kMinutesPerDay) return {1, false};
     // A record that breaks the run or leaves the day goes alone; the next may start a batch.
@@ -340,6 +341,22 @@ class Scan {
   template <class Visit>
   static void ForEachWordOfSteps(std::int32_t first, std::int32_t last, std::int32_t step, Visit visit) {
     const std::uint64_t pattern = kStepPatterns[static_cast<std::size_t>(std::min(step, 64))];
+    if (step <= 64) {
+      // Every word from the first minute's to the last's holds some, and each word's first minute
+      // follows from the one before's by the rest of 64 divided by the step: no bit is searched for.
+      const std::int32_t rest = 64 % step, lastWord = last >> 6;
+      std::int32_t word = first >> 6, phase = first & 63;
+      if (word < lastWord) {
+        visit(static_cast<std::size_t>(word), pattern << phase);
+        phase = (step - (64 - phase) % step) % step;
+        for (++word; word < lastWord; ++word) {
+          visit(static_cast<std::size_t>(word), pattern << phase);
+          phase += phase < rest ? step - rest : -rest;
+        }
+      }
+      visit(static_cast<std::size_t>(lastWord), (pattern << phase) & (~std::uint64_t{0} >> (63 - (last & 63))));
+      return;
+    }
     for (std::int32_t minute = first; minute <= last;) {
       const std::int32_t end = std::min(last, minute | 63);
       const std::uint64_t bits = (pattern << (minute & 63)) & (~std::uint64_t{0} >> (63 - (end & 63)));
