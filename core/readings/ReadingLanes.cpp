@@ -116,8 +116,10 @@ struct LanePart {
 
 // Records are folded a batch at a time with plain minimums and maximums; where a batch's lowest or
 // highest beats the one so far, the batch is looked at again (its values are kept) for the first
-// record holding it. Once the extremes settle that is rare, except for a rising rain total.
-constexpr std::size_t kBatch = 32;
+// record holding it. Once the extremes settle that is rare, except for a rising rain total. A
+// batch of 64 spends fewer steps at its end a record than one of 32 (their values take 2 KiB a
+// part of the vector, well inside the first cache).
+constexpr std::size_t kBatch = 64;
 
 // The first record of a batch holding each lane's `extreme` onto `at`, where `moved`: looked for
 // from the batch's end, so that the earliest equal value is the one left. The count is kCount,
