@@ -65,8 +65,8 @@ struct LanePart {
   }
 
   // The words of the part's lanes, and (Records36) the speed's word in the speed's lane and the
-  // direction's. The stamp's lane takes the indoor humidity, the low byte of the last word; the
-  // last lane the outdoor humidity, its third byte.
+  // direction's. The stamp's lane takes the last word, for the indoor humidity in its low byte;
+  // the last lane keeps it, for the outdoor humidity in its third.
   [[gnu::always_inline]] static void Words(const std::byte* record, I& words, I& speed) {
     static_assert(std::endian::native == std::endian::little, "the lanes read the records' byte order");
     const std::byte* at = record + kLayout.offset;
@@ -75,7 +75,7 @@ struct LanePart {
     } else if constexpr (kWidth == kLanes) {
       I raw;
       std::memcpy(&raw, at, sizeof raw);
-      words = __builtin_shufflevector(raw, raw >> 16, 7, 1, 2, 3, 4, 5, 6, 15);
+      words = __builtin_shufflevector(raw, raw, 7, 1, 2, 3, 4, 5, 6, 7);
       speed = __builtin_shufflevector(raw, raw, 0, 0, 2, 2, 0, 0, 0, 0);
     } else {
       I first, second;
@@ -85,7 +85,7 @@ struct LanePart {
         words = __builtin_shufflevector(first, second, 7, 1, 2, 3);
         speed = __builtin_shufflevector(first, first, 0, 0, 2, 2);
       } else {
-        words = __builtin_shufflevector(second, second >> 16, 0, 1, 2, 7);
+        words = second;
         speed = second;  // no wind lane here: a NaN lane of noWind keeps every lane
       }
     }
@@ -108,15 +108,18 @@ struct LanePart {
     // The speed and the direction are kept unless the speed's word is the no-data speed.
     if constexpr (kLayout.records36) shown &= __builtin_bit_cast(F, speed) != noWind;
     reported += shown;
-    // A value not reported becomes a NaN: all its exponent bits and the quiet bit set.
-    values = __builtin_bit_cast(F, bits | (~shown & lanes::kQuietNaNBits));
+    // A value not reported becomes a NaN (which one does not matter: none is ever lowest, highest
+    // or equal), picked in one blend.
+    values = __builtin_bit_cast(F, shown ? bits : I{} + lanes::kQuietNaNBits);
   }
 };
 
 // Records are folded a batch at a time with plain minimums and maximums; where a batch's lowest or
 // highest beats the one so far, the batch is looked at again (its values are kept) for the first
-// record holding it. Once the extremes settle that is rare, except for a rising rain total.
-constexpr std::size_t kBatch = 32;
+// record holding it. Once the extremes settle that is rare, except for a rising rain total. A
+// batch of 64 spends fewer steps at its end a record than one of 32 (their values take 2 KiB a
+// part of the vector, well inside the first cache).
+constexpr std::size_t kBatch = 64;
 
 // The first record of a batch holding each lane's `extreme` onto `at`, where `moved`: looked for
 // from the batch's end, so that the earliest equal value is the one left. The count is kCount,
@@ -256,15 +259,17 @@ template <const LaneLayout& kLayout, std::size_t kWidth, std::size_t kLength, ty
 
 template <std::size_t kWidth>
 [[gnu::always_inline]] inline void Fold36(std::span<const std::byte> block, LaneFold& fold, std::uint32_t& otherFlag) {
-  // Every flag is 1 when they and'ed and or'ed are both 1.
-  std::uint32_t every = 1, any = 1;
+  // Every flag is 1 when none differs from 1 in a bit. The flags are the first lane of a vector
+  // loaded at each record's start: two vector steps a record, the load in the first.
+  using I = typename Vectors<kWidth>::I;
+  const I one = I{} + 1;
+  I differ{};
   FoldLayout<lanes::k36, kWidth, kRecords36Length>(block, fold, [&](const std::byte* record) {
-    std::uint32_t flag;
-    std::memcpy(&flag, record, sizeof flag);
-    every &= flag;
-    any |= flag;
+    I start;
+    std::memcpy(&start, record, sizeof start);
+    differ |= start ^ one;
   });
-  otherFlag |= (every ^ 1u) | (any ^ 1u);
+  otherFlag |= static_cast<std::uint32_t>(differ[0]);
 }
 
 template <std::size_t kWidth>

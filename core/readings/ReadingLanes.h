@@ -55,13 +55,14 @@ inline constexpr FloatLanes kNoWindLanes{kNaN, kNaN, kNoWindSpeed, kNoWindSpeed,
 constexpr int R(Reading reading) { return static_cast<int>(reading); }
 
 // Records36, loaded from the stamp on: the stamp's lane takes the indoor humidity (the low byte of
-// the last word), the last lane the outdoor humidity (its third byte).
+// the last word), the last lane the outdoor humidity (its third byte, masked where it lies and
+// scaled by 2^-16: exact, and no shift to make).
 inline constexpr LaneLayout k36{
     true,
     4,
-    {0xFF, -1, -1, 0xFF, -1, -1, -1, 0xFF},
+    {0xFF, -1, -1, 0xFF, -1, -1, -1, 0xFF0000},
     {true, false, false, true, false, false, false, true},
-    {1, 1, 1, 22.5f, 1, 1, 1, 1},
+    {1, 1, 1, 22.5f, 1, 1, 1, 1.0f / 65536},
     {0, 100, 0, 0, 0, -100, -100, 0},
     {kMostHumidity, 1500, 100, kLast, 1.0e6f, kBelowNoData, kBelowNoData, kMostHumidity},
     {-kInf, -kInf, -kInf, -kInf, -kInf, kColdestWeather, kColdestWeather, -kInf},

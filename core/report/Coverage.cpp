@@ -1,6 +1,7 @@
 #include "core/report/Coverage.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -22,6 +23,33 @@ bool HoldsInnerRun(std::uint64_t word, std::int64_t zeros) {
   if (zeros > length) runs &= runs >> (zeros - length);
   return runs != 0;
 }
+
+// A day's minutes whose steps between records are all no longer than the least limit, found so
+// by a walk over its words: a later day with the same minutes needs only its first and last.
+struct QuietDay {
+  std::array<std::uint64_t, DayCoverage::kWords> minutes{};
+  std::int32_t first = -1, last = -1;  // -1: none found yet
+
+  bool Is(const DayCoverage& day) const { return first >= 0 && day.minutes == minutes; }
+  // Takes the day's minutes when they are quiet for runs of `least` empty minutes; false if not.
+  bool Take(const DayCoverage& day, std::int64_t least) {
+    std::int32_t from = -1, to = -1;
+    for (std::size_t index = 0; index < DayCoverage::kWords; ++index) {
+      const std::uint64_t word = day.minutes[index];
+      if (word == 0) continue;
+      const auto base = static_cast<std::int32_t>(index * 64);
+      if (to >= 0 && base + std::countr_zero(word) - to > least) return false;
+      if (HoldsInnerRun(word, least)) return false;
+      if (from < 0) from = base + std::countr_zero(word);
+      to = base + 63 - std::countl_zero(word);
+    }
+    if (from < 0) return false;
+    minutes = day.minutes;
+    first = from;
+    last = to;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -67,17 +95,25 @@ void Coverage::ForEachGap(const GapLimit& limit, const std::function<void(const 
     started = true;
     last = minute;
   };
+  QuietDay quiet;
   for (const auto& [day, coverage] : days_) {
+    const std::int64_t base = day * kMinutesPerDay;
     // A day with a record in every minute (a one-minute station's usual day) has no gap inside
     // for any limit of a minute or more: only its first and last minute matter.
     if (least >= 1 && coverage.Full()) {
-      step(day * kMinutesPerDay);
-      last = day * kMinutesPerDay + kMinutesPerDay - 1;
+      step(base);
+      last = base + kMinutesPerDay - 1;
+      continue;
+    }
+    // A station's days mostly hold the minutes of the day before: a day like the last quiet one
+    // is passed by its ends, a new one walked once to tell whether it is quiet.
+    if (least >= 1 && (quiet.Is(coverage) || quiet.Take(coverage, least))) {
+      step(base + quiet.first);
+      last = base + quiet.last;
       continue;
     }
     // A step no longer than the least limit is no gap: a word whose empty runs are all shorter
     // than that needs only its first and last minute.
-    const std::int64_t base = day * kMinutesPerDay;
     for (std::size_t index = 0; index < DayCoverage::kWords; ++index) {
       const std::uint64_t word = coverage.minutes[index];
       if (word == 0) continue;

@@ -104,8 +104,12 @@ class Coverage {
   static constexpr std::int64_t kClusterSeparationDays = 366;
 
   // The day a record falls in, made when it is first asked for. The reference stays valid while
-  // the coverage lives (a map's elements do not move).
-  DayCoverage& Day(std::int64_t day) { return days_[day]; }
+  // the coverage lives (a map's elements do not move). A file's days mostly come in order: a day
+  // after the last goes in at the end without a search.
+  DayCoverage& Day(std::int64_t day) {
+    if (days_.empty() || day > days_.rbegin()->first) return days_.emplace_hint(days_.end(), day, DayCoverage{})->second;
+    return days_[day];
+  }
   bool Add(const RecordMinute& minute) { return Day(minute.day).Add(minute.minuteOfDay); }
 
   const std::map<std::int64_t, DayCoverage>& Days() const { return days_; }

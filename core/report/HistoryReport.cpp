@@ -342,7 +342,8 @@ class Scan {
   // nothing unless one lands on a minute already held, and change the pass's state in a way worked
   // out at once: their minutes' bits, the counts, the last record. This saves the two divisions
   // and the branches a record costs on the other road.
-  static constexpr std::size_t kBatch = 32;
+  static constexpr std::size_t kBatch = 256;
+  static constexpr std::size_t kFirstOneByOne = 32;  // at a file's start, and after a time outside four-digit years
   struct Batch {
     std::size_t records;  // how many records the batch took, or are to go one by one
     bool steady;          // whether they were added here
@@ -382,7 +383,7 @@ class Scan {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
     const std::size_t available = records.size() / kLength;
     // The first records of a file, and those after a time outside four-digit years, go one by one.
-    if (!hot.previousCounted || !hot.extremesCounted) return {std::min(kBatch, available), false};
+    if (!hot.previousCounted || !hot.extremesCounted) return {std::min(kFirstOneByOne, available), false};
     // A batch continues a run of steps shorter than a day; the record after a step back starts one.
     if (hot.runStep <= 0 || hot.runStep >= kMinutesPerDay) return {1, false};
     // A record that breaks the run or leaves the day goes alone; the next may start a batch.
@@ -431,18 +432,22 @@ class Scan {
       // Stamps compare modulo 2^32: the last one must not lie past the largest.
       if (std::uint64_t{first} + (count - 1) * std::uint64_t{seconds} > std::numeric_limits<std::uint32_t>::max())
         return false;
-      std::uint32_t differ = 0;
-      for (std::size_t i = 0; i < count; ++i)
-        differ |= LoadU32(records, i * kLength + kStampOffset) ^ (first + static_cast<std::uint32_t>(i) * seconds);
+      // The expected stamp is added up, not multiplied: a record costs a load, an add and two logic steps.
+      std::uint32_t differ = 0, expected = first;
+      for (std::size_t i = 0; i < count; ++i, expected += seconds)
+        differ |= LoadU32(records, i * kLength + kStampOffset) ^ expected;
       return differ == 0;
     } else {
       // A stored time rounds to the expected milliseconds when its product lies within a quarter
       // of them (two doubles that close differ exactly; the margin holds even for a product left
       // unrounded in a fused operation); NaN and infinities are not near. Others go one by one.
+      // The expected milliseconds are whole numbers far below 2^53, so adding them up in doubles
+      // is exact.
       bool near = true;
-      for (std::size_t i = 0; i < count; ++i) {
-        const double exact = LoadF64(records, i * kLength + kDateTimeOffset) * static_cast<double>(kMillisecondsPerDay);
-        const double off = exact - static_cast<double>(firstMilliseconds + static_cast<std::int64_t>(i) * stepMilliseconds);
+      double expected = static_cast<double>(firstMilliseconds);
+      const auto step = static_cast<double>(stepMilliseconds);
+      for (std::size_t i = 0; i < count; ++i, expected += step) {
+        const double off = LoadF64(records, i * kLength + kDateTimeOffset) * static_cast<double>(kMillisecondsPerDay) - expected;
         near &= off > -0.25 && off < 0.25;
       }
       return near;
@@ -454,6 +459,22 @@ class Scan {
   template <class Visit>
   static void ForEachWordOfSteps(std::int32_t first, std::int32_t last, std::int32_t step, Visit visit) {
     const std::uint64_t pattern = kStepPatterns[static_cast<std::size_t>(std::min(step, 64))];
+    if (step <= 64) {
+      // Every word from the first minute's to the last's holds some, and each word's first minute
+      // follows from the one before's by the rest of 64 divided by the step: no bit is searched for.
+      const std::int32_t rest = 64 % step, lastWord = last >> 6;
+      std::int32_t word = first >> 6, phase = first & 63;
+      if (word < lastWord) {
+        visit(static_cast<std::size_t>(word), pattern << phase);
+        phase = (step - (64 - phase) % step) % step;
+        for (++word; word < lastWord; ++word) {
+          visit(static_cast<std::size_t>(word), pattern << phase);
+          phase += phase < rest ? step - rest : -rest;
+        }
+      }
+      visit(static_cast<std::size_t>(lastWord), (pattern << phase) & (~std::uint64_t{0} >> (63 - (last & 63))));
+      return;
+    }
     for (std::int32_t minute = first; minute <= last;) {
       const std::int32_t end = std::min(last, minute | 63);
       const std::uint64_t bits = (pattern << (minute & 63)) & (~std::uint64_t{0} >> (63 - (end & 63)));

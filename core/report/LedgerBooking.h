@@ -120,7 +120,7 @@ class LedgerBooking {
   template <HistoryFormat kFormat>
   std::size_t SteadyCount(Record block, std::size_t from, std::int64_t step, const RecordClock& clock) const {
     constexpr std::size_t kLength = kRecordLength<kFormat>;
-    constexpr std::size_t kGroup = 4;
+    constexpr std::size_t kGroup = 8;
     const std::size_t count = block.size() / kLength;
     std::int64_t previous = ledger_.LatestMilliseconds();
     // Before 1899-12-30 minutes are not milliseconds divided: such a start is never steady.
@@ -145,8 +145,8 @@ class LedgerBooking {
   }
 
   // Whether a record is steady after one at `previous` (stamp seconds for 36-byte records, else
-  // milliseconds) with the total `total`; moves both on to it. GroupSteady asks the same of four
-  // records at once, in lanes, and moves on only when all four are.
+  // milliseconds) with the total `total`; moves both on to it. GroupSteady asks the same of eight
+  // records at once, in lanes, and moves on only when all eight are.
   template <HistoryFormat kFormat>
   struct Steps {
     using Words = std::uint32_t __attribute__((vector_size(16)));
@@ -171,7 +171,24 @@ class LedgerBooking {
       return steady;
     }
 
+    // Eight records: two fours, told steady or not in one step at the end.
     bool GroupSteady(const std::byte* records, std::int64_t& previous, float& total) const {
+      std::int64_t middle = 0, last = 0;
+      float middleTotal = 0, lastTotal = 0;
+      Words all = FourSteady(records, previous, total, middle, middleTotal) &
+                  FourSteady(records + 4 * kLength, middle, middleTotal, last, lastTotal);
+      all &= __builtin_shufflevector(all, all, 2, 3, 0, 1);
+      all &= __builtin_shufflevector(all, all, 1, 0, 3, 2);
+      if (all[0] == 0) return false;
+      previous = last;
+      total = lastTotal;
+      return true;
+    }
+
+    // The lanes of four records, all ones where a record is steady after the one before it (the
+    // first after `previous` with `total`); `last` and `lastTotal` are the fourth's.
+    Words FourSteady(const std::byte* records, std::int64_t previous, float total, std::int64_t& last,
+                     float& lastTotal) const {
       const auto word = [records](std::size_t k, std::size_t offset) {
         return LoadU32(Record(records + k * kLength, kLength), offset);
       };
@@ -185,20 +202,21 @@ class LedgerBooking {
       // same bits are, and a rise is where it is not above the highest.
       Words steady = (totalBits == bitsBefore) |
                      std::bit_cast<Words>((rain > before) & (rain - before < RainLedger::kLeastJumpMm) & (rain <= kMostTotal));
-      std::int64_t last = 0;
+      lastTotal = rain[3];
       if constexpr (kFormat == HistoryFormat::Records36) {
         const Words stamps = {word(0, kStampOffset), word(1, kStampOffset), word(2, kStampOffset), word(3, kStampOffset)};
         const Words stampsBefore = {static_cast<std::uint32_t>(previous), stamps[0], stamps[1], stamps[2]};
         steady &= stamps - stampsBefore == static_cast<std::uint32_t>(length);
         // The lanes' steps are modulo 2^32: four steps forward are four times one from the one before.
         last = stamps[3];
-        if (last - previous != 4 * length) return false;
+        if (last - previous != 4 * length) return Words{};
       } else {
         // A record is the step after the one before when its time rounds to those milliseconds:
         // within a quarter of one of them (the product's rounding is far smaller), where the
         // milliseconds are whole doubles. Times that round to them from further off, or none,
         // are looked at one by one.
-        if (previous >= kWholeDoubles) return false;
+        last = previous + 4 * length;
+        if (previous >= kWholeDoubles) return Words{};
         const auto time = [records](std::size_t k) { return LoadF64(Record(records + k * kLength, kLength), kDateTimeOffset); };
         const auto near = [&](std::size_t k) {
           const Doubles times = {time(k), time(k + 1)};
@@ -208,14 +226,8 @@ class LedgerBooking {
         };
         // Each lane's mask is 64 bits wide: their low halves side by side.
         steady &= __builtin_shufflevector(near(0), near(2), 0, 2, 4, 6);
-        last = previous + 4 * length;
       }
-      Words all = steady & __builtin_shufflevector(steady, steady, 2, 3, 0, 1);
-      all &= __builtin_shufflevector(all, all, 1, 0, 3, 2);
-      if (all[0] == 0) return false;
-      previous = last;
-      total = rain[3];
-      return true;
+      return steady;
     }
 
     // A record's time as the steps count it; for a 56-byte record whose time is none, or before

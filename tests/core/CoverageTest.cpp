@@ -32,6 +32,16 @@ std::vector<CoverageGap> AllGaps(const Coverage& coverage, std::int64_t longerTh
   return gaps;
 }
 
+// The gaps of a walk over the minutes that hold records, in time order.
+std::vector<CoverageGap> WalkedGaps(const std::vector<std::int64_t>& minutes, const GapLimit& limit) {
+  std::vector<CoverageGap> walked;
+  for (std::size_t i = 1; i < minutes.size(); ++i) {
+    const std::int64_t step = minutes[i] - minutes[i - 1];
+    if (step > limit.Least() && step > limit.At(minutes[i - 1])) walked.push_back({minutes[i - 1], minutes[i]});
+  }
+  return walked;
+}
+
 TEST(Coverage, GapsAreRunsOfMissingMinutesInTimeOrder) {
   Coverage coverage;
   const std::int64_t start = MinuteAt(2024, 3, 1);
@@ -94,14 +104,56 @@ TEST(Coverage, GapsAreThoseOfAWalkOverEveryMinute) {
     const std::int64_t least = 3 * usual + static_cast<std::int64_t>(random() % 3) - 1;
     const GapLimit limit(least + 1 + static_cast<std::int64_t>(random() % 5),
                          {{start + kDay, least}, {start + 2 * kDay, least + 40}});
-    std::vector<CoverageGap> walked;
-    for (std::size_t i = 1; i < minutes.size(); ++i) {
-      const std::int64_t step = minutes[i] - minutes[i - 1];
-      if (step > limit.Least() && step > limit.At(minutes[i - 1])) walked.push_back({minutes[i - 1], minutes[i]});
-    }
     std::vector<CoverageGap> found;
     coverage.ForEachGap(limit, [&](const CoverageGap& gap) { found.push_back(gap); });
-    ASSERT_EQ(found, walked) << "round " << round;
+    ASSERT_EQ(found, WalkedGaps(minutes, limit)) << "round " << round;
+  }
+}
+
+// A day holding the same minutes as an earlier quiet one is passed by its ends: the gaps must still
+// be the walk's where such days follow days that are not quiet, where a run across two words or at
+// a day's edge is a gap, and where the limit changes between days of the same minutes.
+TEST(Coverage, DaysLikeAnEarlierOneKeepTheWalksGaps) {
+  struct Day {
+    std::int64_t from, step;  // records every `step` minutes from `from` of the day
+    std::int64_t lostFrom = 0, lostUntil = 0;  // minutes of the day without them
+  };
+  const std::int64_t start = MinuteAt(2024, 3, 1);
+  const Day every5{0, 5}, later5{3, 5}, every7{1, 7};
+  const Day acrossWords{0, 5, 120, 140};  // 25 minutes empty, from word 1 into word 2
+  const Day inWord{0, 5, 70, 90};         // within word 1
+  const Day lateStart{200, 5}, earlyEnd{0, 5, 1300, kDay};
+  const struct {
+    const char* name;
+    std::vector<Day> days;
+    GapLimit limit;
+  } cases[] = {
+      {"same days", {every5, every5, every5}, 15},
+      {"a run across words between same days", {every5, acrossWords, every5, acrossWords}, 15},
+      {"a run in a word between same days", {every5, inWord, every5, inWord, inWord}, 15},
+      {"days that start late or end early", {every5, lateStart, every5, earlyEnd, earlyEnd, every5}, 15},
+      {"shifted minutes", {every5, later5, every5, later5, every7, every7}, 15},
+      {"steps of the limit itself", {every7, every7}, 7},
+      {"steps just over the limit", {every7, every7, every5}, 6},
+      {"a limit that changes", {every5, every5, every5, every5}, GapLimit(15, {{start + 2 * kDay, 4}})},
+      {"a day lost between same days", {every5, {0, 0}, every5, every5}, 15},
+  };
+  for (const auto& test : cases) {
+    Coverage coverage;
+    std::vector<std::int64_t> minutes;
+    for (std::size_t index = 0; index < test.days.size(); ++index) {
+      const Day& day = test.days[index];
+      if (day.step == 0) continue;
+      const std::int64_t base = start + static_cast<std::int64_t>(index) * kDay;
+      for (std::int64_t minute = day.from; minute < kDay; minute += day.step) {
+        if (minute >= day.lostFrom && minute < day.lostUntil) continue;
+        minutes.push_back(base + minute);
+        AddMinute(coverage, base + minute);
+      }
+    }
+    std::vector<CoverageGap> found;
+    coverage.ForEachGap(test.limit, [&](const CoverageGap& gap) { found.push_back(gap); });
+    EXPECT_EQ(found, WalkedGaps(minutes, test.limit)) << test.name;
   }
 }
 

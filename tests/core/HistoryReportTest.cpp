@@ -583,7 +583,7 @@ TEST(HistoryReport, ARecordThatBreaksASteadyRunIsToldWhereverItFalls) {
   for (const HistoryFormat kind : {HistoryFormat::Records36, HistoryFormat::Records56}) {
     for (const Case& c : cases) {
       if (c.onlyFiftySix && kind == HistoryFormat::Records36) continue;
-      for (const std::int64_t minutes : {1, 5, 7, 90}) {
+      for (const std::int64_t minutes : {1, 5, 7, 64, 90}) {
         for (std::int64_t at = kStart; at < kStart + 34; ++at) {
           std::vector<Bytes> records;
           for (const double second : c.seconds(minutes * 60, at)) {
