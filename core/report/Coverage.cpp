@@ -24,6 +24,13 @@ bool HoldsInnerRun(std::uint64_t word, std::int64_t zeros) {
   return runs != 0;
 }
 
+// How many minutes two days both hold.
+std::int64_t SharedMinutesOfDay(const DayCoverage& a, const DayCoverage& b) {
+  std::int64_t shared = 0;
+  for (std::size_t word = 0; word < DayCoverage::kWords; ++word) shared += std::popcount(a.minutes[word] & b.minutes[word]);
+  return shared;
+}
+
 // A day's minutes whose steps between records are all no longer than the least limit, found so
 // by a walk over its words: a later day with the same minutes needs only its first and last.
 struct QuietDay {
@@ -171,14 +178,6 @@ bool Coverage::Holds(const RecordMinute& minute) const {
   const auto day = days_.find(minute.day);
   return day != days_.end() && day->second.Holds(minute.minuteOfDay);
 }
-
-namespace {
-std::int64_t SharedMinutesOfDay(const DayCoverage& a, const DayCoverage& b) {
-  std::int64_t shared = 0;
-  for (std::size_t word = 0; word < DayCoverage::kWords; ++word) shared += std::popcount(a.minutes[word] & b.minutes[word]);
-  return shared;
-}
-}  // namespace
 
 std::int64_t Coverage::SharedMinutes(const Coverage& other) const {
   if (days_.empty()) return 0;

@@ -157,33 +157,23 @@ class Scan {
     booking_.Book<kFormat>(block, number, clock);
   }
 
-  // Whether Include can join `later`: the years of both fit in the years kept one by one (else
-  // which years are kept depends on the order in which they came).
-  bool CanInclude(const Scan& later) const {
-    const auto& mine = report_.recordsPerYear;
-    const auto& theirs = later.report_.recordsPerYear;
-    std::size_t years = mine.size();
-    for (const auto& [year, count] : theirs) years += mine.contains(year) ? 0 : 1;
-    // The years still counted in Hot are the last in the map or one more.
-    return years + 2 <= HistoryReport::kMaxYears && report_.recordsInOtherYears == 0 &&
-           later.report_.recordsInOtherYears == 0;
-  }
-
   // Joins the scan of the records after these (`later`, numbered on from these but scanned on its
   // own from a fresh start): this scan then stands where one scan of all of them would, ready for
   // Finish. At the seam the later's first record steps from the last of these; a minute both hold
   // doubles each later record in it; the rain ledger takes the later records again until it stands
   // where the later's did (LedgerBooking::Include). `records(visit)` hands the later records out
   // again, a block at a time, to visit(block, recordsBefore), which says whether it wants more.
-  // Call where CanInclude says so, before Finish on either.
+  // Call before Finish on either. False where the two cannot be joined: together they hold more
+  // years than are kept one by one, and which are kept depends on the order in which they came.
   template <HistoryFormat kFormat, typename Records>
-  void Include(Scan& later, const Records& records, const RecordClock& clock, StampRange& stamps,
+  bool Include(Scan& later, const Records& records, const RecordClock& clock, StampRange& stamps,
                const StampRange& laterStamps) {
     HistoryReport& theirs = later.report_;
     for (Scan* scan : {this, &later}) {
       SettleWord(scan->hot_);
       scan->EndYear();
     }
+    if (!YearsFit(theirs)) return false;
     const bool mine = hot_.previousNumber != 0, have = later.hot_.previousNumber != 0;
     Occurrences outOfOrder, sameMinute;  // the later's first record after the last of these
     if (mine && have) {
@@ -226,6 +216,7 @@ class Scan {
       stamps.last = std::max(stamps.last, laterStamps.last);
     }
     booking_.Include<kFormat>(later.booking_, records, clock);
+    return true;
   }
 
   void Finish() {
@@ -251,6 +242,14 @@ class Scan {
   }
 
  private:
+  // Whether the years of both reports together are all kept one by one.
+  bool YearsFit(const HistoryReport& theirs) const {
+    const auto& mine = report_.recordsPerYear;
+    std::size_t years = mine.size();
+    for (const auto& [year, count] : theirs.recordsPerYear) years += mine.contains(year) ? 0 : 1;
+    return years <= HistoryReport::kMaxYears && report_.recordsInOtherYears == 0 && theirs.recordsInOtherYears == 0;
+  }
+
   // The later scan's doubled minutes joined to these: in a minute these hold, each later record is
   // one. Where these hold none, the first is the later record that first lands in a minute of
   // these, unless one of the later's own comes first: looked for again, up to that one.
@@ -707,7 +706,6 @@ std::optional<HistoryReport> ReportInHalves(SourceFile& source, const std::strin
     thread.join();  // where this thread's pass threw, the thread is stopped before it is joined
   }
   if (secondFailed) std::rethrow_exception(secondFailed);
-  if (!first.scan.CanInclude(second.scan)) return std::nullopt;
   // The second part's records again, for the few the join looks at twice.
   const auto laterRecords = [&](const auto& visit) {
     FileStretch stretch(source, cutBytes);
@@ -721,7 +719,7 @@ std::optional<HistoryReport> ReportInHalves(SourceFile& source, const std::strin
     }
   };
   const RecordClock clock;
-  first.scan.Include<kFormat>(second.scan, laterRecords, clock, first.stamps, second.stamps);
+  if (!first.scan.Include<kFormat>(second.scan, laterRecords, clock, first.stamps, second.stamps)) return std::nullopt;
   first.report.readings.Include(second.report.readings);
   if constexpr (kFormat == HistoryFormat::Records36)
     first.report.trailer = CheckTrailer(trailer, opened.recordCount, first.stamps);
